@@ -1,0 +1,9 @@
+#include "async/clock.h"
+
+namespace zt::async {
+
+Clock::Duration SteadyClock::now() const {
+    return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}  // namespace zt::async

@@ -1,0 +1,49 @@
+#include "core/logging/app_logging.h"
+#include "core/logging/console_sink.h"
+
+#include "log/logger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace zentrik {
+namespace {
+
+std::string printed(const zt::log::LogRecord &record) {
+    std::FILE *stream = std::tmpfile();
+    printToConsole(record, stream);
+    std::rewind(stream);
+    std::string text;
+    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) text += static_cast<char>(c);
+    std::fclose(stream);
+    return text;
+}
+
+TEST(ConsoleSinkTest, StackTraceIsPrintedApartAfterTheLine) {
+    const zt::log::LogRecord record{
+        zt::log::levels::Warning, "Mixer settings failed to load.", "AudioInit", {}, "Format error: bad",
+        "#0 load\n#1 main"};
+    EXPECT_EQ(printed(record),
+              "WARNING [AudioInit] Mixer settings failed to load.\n  Error: Format error: bad\n"
+              "#0 load\n#1 main\n");
+}
+
+TEST(ConsoleSinkTest, RecordWithoutErrorIsOneLine) {
+    const zt::log::LogRecord record{zt::log::levels::Info, "Shutdown complete.", "DesktopMain", {}, {}, {}};
+    EXPECT_EQ(printed(record), "INFO [DesktopMain] Shutdown complete.\n");
+}
+
+TEST(AppLoggingTest, SetsRootLevelToInfoOnceOnly) {
+    zt::log::setRootLevel(zt::log::levels::All);
+    initializeAppLogging();
+    EXPECT_EQ(zt::log::rootLevel(), zt::log::levels::Info);
+    zt::log::setRootLevel(zt::log::levels::All);
+    initializeAppLogging();  // a second call changes nothing
+    EXPECT_EQ(zt::log::rootLevel(), zt::log::levels::All);
+    zt::log::setRootLevel(zt::log::levels::Info);
+}
+
+}  // namespace
+}  // namespace zentrik

@@ -1,0 +1,80 @@
+#include "ui/program_under_test.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace zentrik::testing {
+
+ProgramUnderTest::ProgramUnderTest() {
+    _process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+ProgramUnderTest::~ProgramUnderTest() {
+    if (_process.state() != QProcess::NotRunning) {
+        _process.kill();
+        _process.waitForFinished(5000);
+    }
+}
+
+bool ProgramUnderTest::start() {
+    _process.start(QStringLiteral(ZENTRIK_PROGRAM), {});
+    return _process.waitForStarted(10000);
+}
+
+QString ProgramUnderTest::output() const {
+    return QString::fromLocal8Bit(const_cast<QProcess &>(_process).readAll());
+}
+
+QImage ProgramUnderTest::waitForScreen(const std::function<bool(const QImage &)> &ready,
+                                       std::chrono::milliseconds timeout) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QImage shot;
+    while (true) {
+        QCoreApplication::processEvents();
+        shot =
+            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        if (ready(shot) || elapsed.elapsed() > timeout.count()) return shot;
+        if (_process.state() == QProcess::NotRunning) return shot;
+        QThread::msleep(200);
+    }
+}
+
+QRect boundsOfColour(const QImage &image, QRgb colour) {
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) != (colour & 0xFFFFFF)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+int countNearColour(const QImage &image, const QRect &area, QRgb colour, int tolerance) {
+    int count = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            const QRgb p = line[x];
+            if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
+                std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+                std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace zentrik::testing
