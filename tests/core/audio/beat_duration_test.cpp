@@ -17,12 +17,17 @@ struct BeatCase {
 
 TEST(BeatDurationTest, RoundsTheExactBeatHalfAwayFromZero) {
     const BeatCase cases[] = {
-        {120, 4, 500'000},         {90, 8, 333'333},   {64, 32, 117'188},  // 117187.5 rounds up
-        {100, 4, 600'000},         {60, 1, 4'000'000}, {320, 32, 23'438},
-        {20, 1, 12'000'000},       {7, 3, 11'428'571},  // 11428571.43: a unit no power of two still rounds
-                                                        // once
-        {480'000'000, 1, 1},                            // exactly one half rounds up
-        {480'000'001, 1, 0},                            // below one half rounds down
+        {120, 4, 500'000},
+        {90, 8, 333'333},
+        {64, 32, 117'188},  // 117187.5 rounds up
+        {100, 4, 600'000},
+        {60, 1, 4'000'000},
+        {320, 32, 23'438},
+        {20, 1, 12'000'000},
+        {7, 3, 11'428'571},   // 11428571.43: a unit no power of two still rounds
+                              // once
+        {480'000'000, 1, 1},  // exactly one half rounds up
+        {480'000'001, 1, 0},  // below one half rounds down
         {INT64_MAX, INT64_MAX, 0},
     };
     for (const auto &c : cases) {
