@@ -146,23 +146,30 @@ public:
     }
 
 private:
-    std::int64_t nextIndex() const { return static_cast<std::int64_t>(_entries.size()) + 1; }
+    // Appends a played bar; the caller fills in where it comes from.
+    EntryFields &appendEntry(std::string label, SongBeatmapBarKind kind, std::int64_t pass,
+                             const TempoConfig &tempo, BeatPattern pattern,
+                             std::vector<SongBeatmapEvent> events) {
+        return _entries.emplace_back(
+            EntryFields{.playbackBarIndex = static_cast<std::int64_t>(_entries.size()) + 1,
+                        .barLabel = std::move(label),
+                        .barKind = kind,
+                        .repeatPass = pass,
+                        .bpm = tempo.bpm,
+                        .beatsPerBar = tempo.beatsPerBar,
+                        .beatUnit = tempo.beatUnit,
+                        .subdivision = pattern.subdivision,
+                        .accentPattern = std::move(pattern.accents),
+                        .events = std::move(events),
+                        .audioCueTriggers = {}});
+    }
 
+    // Played at the tempo and pattern of bar 1; nothing carries out of it.
     void addCountIn() {
         const auto tempo = tempoOf(_tempo.at(1));
         for (auto barsBefore = _song.countInBars(); barsBefore >= 1; --barsBefore) {
-            auto pattern = patternAt(1, 1, tempo.beatsPerBar);
-            _entries.push_back(EntryFields{.playbackBarIndex = nextIndex(),
-                                           .barLabel = "-" + std::to_string(barsBefore),
-                                           .barKind = SongBeatmapBarKind::countIn,
-                                           .repeatPass = 1,
-                                           .bpm = tempo.bpm,
-                                           .beatsPerBar = tempo.beatsPerBar,
-                                           .beatUnit = tempo.beatUnit,
-                                           .subdivision = pattern.subdivision,
-                                           .accentPattern = std::move(pattern.accents),
-                                           .events = {},
-                                           .audioCueTriggers = {}});
+            appendEntry("-" + std::to_string(barsBefore), SongBeatmapBarKind::countIn, 1, tempo,
+                        patternAt(1, 1, tempo.beatsPerBar), {});
         }
     }
 
@@ -172,8 +179,9 @@ private:
         std::int64_t lastPlayed = 0;
         std::int64_t loopNumber = 0;
         for (const auto &loop : _loopsInOrder) {
-            while (lastPlayed < loop.startBar() && lastPlayed + 1 < loop.startBar())
+            while (lastPlayed < loop.startBar() && lastPlayed + 1 < loop.startBar()) {
                 addNotationBar(++lastPlayed, 1);
+            }
             playLoop(loop, ++loopNumber);
             lastPlayed = loop.endBar();
         }
@@ -183,10 +191,11 @@ private:
     void playLoop(const SongLoop &loop, std::int64_t loopNumber) {
         if (loop.repeatCount() < 0) return;
         const auto passes = passCount(loop);
-        std::map<std::int64_t, const SongLoopAlternativeEnding *>
-            endingByPass;  // the first ending of each pass
-        for (const auto &ending : loop.alternativeEndings())
+        // Only the first ending listed for a pass plays.
+        std::map<std::int64_t, const SongLoopAlternativeEnding *> endingByPass;
+        for (const auto &ending : loop.alternativeEndings()) {
             endingByPass.emplace(ending.repeatPass(), &ending);
+        }
         const auto playPass = [&](std::int64_t pass) {
             const auto ending = endingByPass.find(pass);
             playLoopPass(loop, loopNumber, pass, ending == endingByPass.end() ? nullptr : ending->second);
@@ -222,22 +231,12 @@ private:
         // a tempo set in an ending holds on after it; its default accents still
         // count the song's own meter.
         const auto tempo = _carried && _changesByBar.at(bar).empty() ? *_carried : root;
-        auto pattern = patternAt(bar, pass, root.beatsPerBar);
         auto label = pass == 1 ? std::to_string(bar) : std::to_string(bar) + "." + std::to_string(pass);
         auto events = rootEvents(bar, pass, label);
         _notationEntries.emplace_back(bar, _entries.size());
-        _entries.push_back(EntryFields{.playbackBarIndex = nextIndex(),
-                                       .barLabel = std::move(label),
-                                       .barKind = SongBeatmapBarKind::notation,
-                                       .repeatPass = pass,
-                                       .notationBarIndex = bar,
-                                       .bpm = tempo.bpm,
-                                       .beatsPerBar = tempo.beatsPerBar,
-                                       .beatUnit = tempo.beatUnit,
-                                       .subdivision = pattern.subdivision,
-                                       .accentPattern = std::move(pattern.accents),
-                                       .events = std::move(events),
-                                       .audioCueTriggers = {}});
+        appendEntry(std::move(label), SongBeatmapBarKind::notation, pass, tempo,
+                    patternAt(bar, pass, root.beatsPerBar), std::move(events))
+            .notationBarIndex = bar;
         _carried = tempo;
     }
 
@@ -254,27 +253,19 @@ private:
         auto label =
             std::to_string(loopNumber) + "." + std::to_string(endingBar) + "." + std::to_string(pass);
         std::vector<SongBeatmapEvent> events;
-        for (const auto position : changes)
+        for (const auto position : changes) {
             events.push_back(tempoChangeEvent(ending.tempoChanges()[position], label));
+        }
         for (const auto position : lookup.events.at(endingBar)) {
             events.push_back(markerEvent(ending.songEvents()[position], label));
         }
         _endingEntries[{loop.id(), ending.id(), endingBar}].push_back(_entries.size());
-        _entries.push_back(EntryFields{.playbackBarIndex = nextIndex(),
-                                       .barLabel = std::move(label),
-                                       .barKind = SongBeatmapBarKind::alternativeEnding,
-                                       .repeatPass = pass,
-                                       .notationBarIndex = loop.endBar(),
-                                       .loopId = loop.id(),
-                                       .alternativeEndingId = ending.id(),
-                                       .alternativeEndingBarIndex = endingBar,
-                                       .bpm = tempo.bpm,
-                                       .beatsPerBar = tempo.beatsPerBar,
-                                       .beatUnit = tempo.beatUnit,
-                                       .subdivision = pattern.subdivision,
-                                       .accentPattern = std::move(pattern.accents),
-                                       .events = std::move(events),
-                                       .audioCueTriggers = {}});
+        auto &entry = appendEntry(std::move(label), SongBeatmapBarKind::alternativeEnding, pass, tempo,
+                                  std::move(pattern), std::move(events));
+        entry.notationBarIndex = loop.endBar();
+        entry.loopId = loop.id();
+        entry.alternativeEndingId = ending.id();
+        entry.alternativeEndingBarIndex = endingBar;
         _carried = tempo;
     }
 

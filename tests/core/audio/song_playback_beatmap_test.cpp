@@ -89,52 +89,42 @@ TEST(SongPlaybackBeatmapBuilderTest, WorkedExample) {
 }
 
 TEST(SongPlaybackBeatmapBuilderTest, WorkedExampleEventAndTriggerFields) {
-    const auto beatmap = build(workedExample());
     using Event = SongBeatmapEvent::Fields;
-    EXPECT_EQ(beatmap.entryForPlaybackBar(3).events().at(0).fields(),
-              (Event{.id = "intro",
-                     .kind = SongBeatmapEventKind::songMarker,
-                     .label = "Intro",
-                     .barLabel = "1",
-                     .sourceBarIndex = 1}));
-    EXPECT_EQ(beatmap.entryForPlaybackBar(8).events().at(0).fields(),
-              (Event{.id = "L",
-                     .kind = SongBeatmapEventKind::loopStart,
-                     .label = "Loop start (2/2)",
-                     .barLabel = "3.2",
+    using enum SongBeatmapEventKind;
+    const auto loopPassTwo = [](SongBeatmapEventKind kind, const char *label, const char *barLabel,
+                                std::int64_t sourceBar) {
+        return Event{.id = "L",
+                     .kind = kind,
+                     .label = label,
+                     .barLabel = barLabel,
                      .loopStartBar = 3,
                      .loopEndBar = 4,
                      .loopIteration = 2,
                      .loopTotalIterations = 2,
-                     .sourceBarIndex = 3}));
-    EXPECT_EQ(beatmap.entryForPlaybackBar(9).events().at(0).fields(),
-              (Event{.id = "L",
-                     .kind = SongBeatmapEventKind::loopEnd,
-                     .label = "Loop end (2/2)",
-                     .barLabel = "4.2",
-                     .loopStartBar = 3,
-                     .loopEndBar = 4,
-                     .loopIteration = 2,
-                     .loopTotalIterations = 2,
-                     .sourceBarIndex = 4}));
-    EXPECT_EQ(beatmap.entryForPlaybackBar(10).events().at(0).fields(),
-              (Event{.id = "tB",
-                     .kind = SongBeatmapEventKind::tempoChange,
-                     .label = "Tempo -> 120 BPM (3/4)",
-                     .barLabel = "1.1.2",
-                     .bpm = 120,
-                     .beatsPerBar = 3,
+                     .sourceBarIndex = sourceBar};
+    };
+    const auto tempo = [](const char *id, const char *label, const char *barLabel, std::int64_t bpm,
+                          std::int64_t beatsPerBar, std::int64_t sourceBar) {
+        return Event{.id = id,
+                     .kind = tempoChange,
+                     .label = label,
+                     .barLabel = barLabel,
+                     .bpm = bpm,
+                     .beatsPerBar = beatsPerBar,
                      .beatUnit = 4,
-                     .sourceBarIndex = 1}));
-    EXPECT_EQ(beatmap.entryForPlaybackBar(12).events().at(0).fields(),
-              (Event{.id = "t6",
-                     .kind = SongBeatmapEventKind::tempoChange,
-                     .label = "Tempo -> 90 BPM (4/4)",
-                     .barLabel = "6",
-                     .bpm = 90,
-                     .beatsPerBar = 4,
-                     .beatUnit = 4,
-                     .sourceBarIndex = 6}));
+                     .sourceBarIndex = sourceBar};
+    };
+    const std::pair<std::int64_t, Event> firstEvents[] = {
+        {3, {.id = "intro", .kind = songMarker, .label = "Intro", .barLabel = "1", .sourceBarIndex = 1}},
+        {8, loopPassTwo(loopStart, "Loop start (2/2)", "3.2", 3)},
+        {9, loopPassTwo(loopEnd, "Loop end (2/2)", "4.2", 4)},
+        {10, tempo("tB", "Tempo -> 120 BPM (3/4)", "1.1.2", 120, 3, 1)},
+        {12, tempo("t6", "Tempo -> 90 BPM (4/4)", "6", 90, 4, 6)},
+    };
+    const auto beatmap = build(workedExample());
+    for (const auto &[index, event] : firstEvents) {
+        EXPECT_EQ(beatmap.entryForPlaybackBar(index).events().at(0).fields(), event) << index;
+    }
     EXPECT_EQ(beatmap.entryForPlaybackBar(1).audioCueTriggers().at(0).fields(),
               (SongBeatmapAudioCueTrigger::Fields{
                   .sourceEventId = "intro", .sourceBarLabel = "1", .label = "Intro", .audioCue = toneCue()}));
