@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace zentrik {
 namespace {
@@ -346,8 +349,9 @@ private:
                 }
             }
         }
-        for (std::size_t i = 0; i < _entries.size(); ++i)
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
             _entries[i].audioCueTriggers = std::move(triggers[i]);
+        }
     }
 
     const Song &_song;
