@@ -21,6 +21,20 @@ namespace {
 using zentrik::testing::LogCapture;
 using zentrik::testing::runTask;
 
+using Values = std::vector<std::int64_t>;
+
+Subscription collect(const Watch<std::int64_t> &watch, Values &values) {
+    return watch.listen([&values](const std::int64_t &n) { values.push_back(n); });
+}
+
+std::string messageOf(const std::exception_ptr &error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        return failure.what();
+    }
+}
+
 class WatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,48 +81,48 @@ TEST_F(WatchTest, RunsAtTheFirstListenAndAgainAfterEachWriteToItsTable) {
     barrier();
     EXPECT_EQ(queries, 0);
 
-    std::vector<std::int64_t> values;
-    const Subscription subscription = watch.listen([&](const std::int64_t &n) { values.push_back(n); });
+    Values values;
+    const Subscription subscription = collect(watch, values);
     EXPECT_TRUE(values.empty());  // the query runs on the worker
     barrier();
-    EXPECT_EQ(values, (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(values, (Values{0}));
 
     write("INSERT INTO other VALUES (1)");
     barrier();
-    EXPECT_EQ(values, (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(values, (Values{0}));
 
     write("INSERT INTO items VALUES (1)");
     barrier();
-    EXPECT_EQ(values, (std::vector<std::int64_t>{0, 1}));
+    EXPECT_EQ(values, (Values{0, 1}));
     EXPECT_EQ(queries, 2);
 }
 
 TEST_F(WatchTest, ALateListenerGetsTheLatestValueAtOnce) {
     const auto watch = countOf("items");
-    std::vector<std::int64_t> first;
-    const Subscription early = watch.listen([&](const std::int64_t &n) { first.push_back(n); });
+    Values first;
+    const Subscription early = collect(watch, first);
     write("INSERT INTO items VALUES (1)");
     barrier();
     ASSERT_EQ(first.back(), 1);
     const int runs = queries;
 
-    std::vector<std::int64_t> late;
-    const Subscription subscription = watch.listen([&](const std::int64_t &n) { late.push_back(n); });
-    EXPECT_EQ(late, (std::vector<std::int64_t>{1}));
+    Values late;
+    const Subscription subscription = collect(watch, late);
+    EXPECT_EQ(late, (Values{1}));
     barrier();
-    EXPECT_EQ(late, (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(late, (Values{1}));
     EXPECT_EQ(queries, runs);
 
     write("INSERT INTO items VALUES (2)");
     barrier();
-    EXPECT_EQ(late, (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(late, (Values{1, 2}));
     EXPECT_EQ(first.back(), 2);
 }
 
 TEST_F(WatchTest, ARolledBackWriteWakesNobody) {
     const auto watch = countOf("items");
-    std::vector<std::int64_t> values;
-    const Subscription subscription = watch.listen([&](const std::int64_t &n) { values.push_back(n); });
+    Values values;
+    const Subscription subscription = collect(watch, values);
     barrier();
     EXPECT_THROW(runTask(database->transaction([](Connection &connection) {
                      connection.execute("INSERT INTO items VALUES (1)");
@@ -116,14 +130,14 @@ TEST_F(WatchTest, ARolledBackWriteWakesNobody) {
                  })),
                  std::runtime_error);
     barrier();
-    EXPECT_EQ(values, (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(values, (Values{0}));
     EXPECT_EQ(queries, 1);
 }
 
 TEST_F(WatchTest, ACascadingDeleteWakesTheWatchersOfTheChildTable) {
     const auto watch = countOf("child");
-    std::vector<std::int64_t> values;
-    const Subscription subscription = watch.listen([&](const std::int64_t &n) { values.push_back(n); });
+    Values values;
+    const Subscription subscription = collect(watch, values);
     write("DELETE FROM parent");
     barrier();
     EXPECT_EQ(values.back(), 0);
@@ -132,8 +146,8 @@ TEST_F(WatchTest, ACascadingDeleteWakesTheWatchersOfTheChildTable) {
 
 TEST_F(WatchTest, WritesInQuickSuccessionEndAtTheLatestValue) {
     const auto watch = countOf("items");
-    std::vector<std::int64_t> values;
-    const Subscription subscription = watch.listen([&](const std::int64_t &n) { values.push_back(n); });
+    Values values;
+    const Subscription subscription = collect(watch, values);
     barrier();
     auto first =
         database->run([](Connection &connection) { connection.execute("INSERT INTO items VALUES (1)"); });
@@ -148,40 +162,35 @@ TEST_F(WatchTest, WritesInQuickSuccessionEndAtTheLatestValue) {
 
 TEST_F(WatchTest, ACancelledListenerHearsNothingMoreAndAnIdleWatchRests) {
     const auto watch = countOf("items");
-    std::vector<std::int64_t> values;
-    Subscription subscription = watch.listen([&](const std::int64_t &n) { values.push_back(n); });
+    Values values;
+    Subscription subscription = collect(watch, values);
     barrier();
     subscription.cancel();
     EXPECT_FALSE(subscription.isActive());
     write("INSERT INTO items VALUES (1)");
     barrier();
-    EXPECT_EQ(values, (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(values, (Values{0}));
     EXPECT_EQ(queries, 1);
 
     // The next listener hears the last value, then the current one.
-    std::vector<std::int64_t> later;
-    const Subscription again = watch.listen([&](const std::int64_t &n) { later.push_back(n); });
+    Values later;
+    const Subscription again = collect(watch, later);
     barrier();
-    EXPECT_EQ(later, (std::vector<std::int64_t>{0, 1}));
+    EXPECT_EQ(later, (Values{0, 1}));
 }
 
 TEST_F(WatchTest, AFailingQueryArrivesAsAnErrorEvent) {
     const auto watch = database->watch({"items"}, [](Connection &connection) {
         return connection.queryOne("SELECT n FROM missing_table")->get<std::int64_t>("n");
     });
-    std::vector<std::string> errors;
+    std::vector<std::exception_ptr> errors;
     const Subscription subscription =
         watch.listen([](const std::int64_t &) { FAIL() << "no value expected"; },
-                     [&](const std::exception_ptr &error) {
-                         try {
-                             std::rethrow_exception(error);
-                         } catch (const SqliteError &failure) {
-                             errors.emplace_back(failure.what());
-                         }
-                     });
+                     [&](const std::exception_ptr &error) { errors.push_back(error); });
     barrier();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "no such table: missing_table (code 1)");
+    EXPECT_THROW(std::rethrow_exception(errors[0]), SqliteError);
+    EXPECT_EQ(messageOf(errors[0]), "no such table: missing_table (code 1)");
 }
 
 TEST_F(WatchTest, AnErrorWithoutAHandlerIsReportedAsUnhandled) {
@@ -198,14 +207,8 @@ TEST_F(WatchTest, AWatchOfAClosedDatabaseReportsTheClosure) {
     const auto watch = countOf("items");
     database->close();
     std::string failure;
-    const Subscription subscription = watch.listen([](const std::int64_t &) {},
-                                                   [&](const std::exception_ptr &error) {
-                                                       try {
-                                                           std::rethrow_exception(error);
-                                                       } catch (const Error &closed) {
-                                                           failure = closed.what();
-                                                       }
-                                                   });
+    const Subscription subscription = watch.listen(
+        [](const std::int64_t &) {}, [&](const std::exception_ptr &error) { failure = messageOf(error); });
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(failure, "The database is closed");
 }
