@@ -78,7 +78,8 @@ public:
 
     // Lets the worker finish every job issued so far, closes the connection
     // and joins the worker; later jobs fail with Error "The database is
-    // closed". Blocks until done; safe to call twice (and on aboutToQuit).
+    // closed". Blocks until done, so never call it from a job; safe to call
+    // twice (and on aboutToQuit).
     // Results of finished jobs still reach their tasks through the event loop
     // while this object lives; destroying it abandons tasks still waiting.
     void close();
