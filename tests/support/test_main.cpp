@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without an X display, tests that ask for one run offscreen and skip themselves.
+    const bool wantsX = qgetenv("QT_QPA_PLATFORM") == "xcb";
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || (wantsX && qEnvironmentVariableIsEmpty("DISPLAY")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -35,12 +37,52 @@ TEST(ConsoleSinkTest, RecordWithoutErrorIsOneLine) {
     EXPECT_EQ(printed(record), "INFO [DesktopMain] Shutdown complete.\n");
 }
 
-TEST(AppLoggingTest, SetsRootLevelToInfoOnceOnly) {
-    zt::log::setRootLevel(zt::log::levels::All);
+// Captures what the process writes to standard error while it lives.
+class StderrCapture {
+public:
+    StderrCapture() : _file(std::tmpfile()), _saved(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        dup2(fileno(_file), STDERR_FILENO);
+    }
+    ~StderrCapture() {
+        restore();
+        std::fclose(_file);
+    }
+    std::string text() {
+        restore();
+        std::rewind(_file);
+        std::string text;
+        for (int c = std::fgetc(_file); c != EOF; c = std::fgetc(_file)) text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void restore() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+        _saved = -1;
+    }
+    std::FILE *_file;
+    int _saved;
+};
+
+TEST(AppLoggingTest, EachRecordIsPrintedOnceEvenAfterASecondInitialisation) {
+    StderrCapture capture;
+    initializeAppLogging();
+    initializeAppLogging();
+    const zt::log::Logger logger("AppLoggingTest");
+    logger.info("printed once");
+    logger.fine("discarded");
+    EXPECT_EQ(capture.text(), "INFO [AppLoggingTest] printed once\n");
+}
+
+TEST(AppLoggingTest, LaterCallsLeaveTheRootLevelAlone) {
     initializeAppLogging();
     EXPECT_EQ(zt::log::rootLevel(), zt::log::levels::Info);
     zt::log::setRootLevel(zt::log::levels::All);
-    initializeAppLogging();  // a second call changes nothing
+    initializeAppLogging();
     EXPECT_EQ(zt::log::rootLevel(), zt::log::levels::All);
     zt::log::setRootLevel(zt::log::levels::Info);
 }
