@@ -1,8 +1,7 @@
 #include "core/files/dialog_linked_audio_picker.h"
 
+#include "core/domain/whitespace.h"
 #include "core/errors.h"
-
-#include <QString>
 
 namespace zentrik {
 
@@ -16,7 +15,7 @@ QCoro::Task<std::optional<PickedLinkedAudioFile>> DialogLinkedAudioPicker::pickA
     const std::optional<LinkedAudioPickerResult> chosen =
         co_await _client.pickAudioFile(acceptedExtensions());
     if (!chosen) co_return std::nullopt;
-    if (QString::fromStdString(chosen->path).trimmed().isEmpty()) {
+    if (isBlank(chosen->path)) {
         throw StateError("Picked audio files must expose a local file path.");
     }
     co_return PickedLinkedAudioFile(chosen->path, chosen->name);

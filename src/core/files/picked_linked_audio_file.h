@@ -9,7 +9,6 @@ namespace zentrik {
 // file's name with its extension, shown to the user.
 class PickedLinkedAudioFile {
 public:
-    PickedLinkedAudioFile() = default;
     PickedLinkedAudioFile(std::string path, std::string name)
         : _path(std::move(path)), _name(std::move(name)) {}
 

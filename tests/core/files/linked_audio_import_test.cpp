@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zentrik {
 namespace {
 
@@ -29,6 +31,8 @@ protected:
 struct NamingCase {
     const char *name;
     const char *storedSuffix;  // what follows the UUID in the stored file's name
+
+    friend void PrintTo(const NamingCase &naming, std::ostream *out) { *out << naming.name; }
 };
 
 class ImportNamingTest : public LinkedAudioImportTest, public ::testing::WithParamInterface<NamingCase> {};
