@@ -15,9 +15,10 @@ QString joined(const QString &folder, const QString &name) {
 
 QString resolvedFolderPath(const QString &path) {
     if (path.isEmpty()) return {};
-    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // Resolve the deepest folder that exists; the missing rest below it cannot hold links.
+    QString existing = cleaned;
     QStringList missing;
-    // Resolve the deepest folder that exists; the missing rest cannot hold links.
     for (;;) {
         const QString canonical = QFileInfo(existing).canonicalFilePath();
         if (!canonical.isEmpty()) {
@@ -27,10 +28,9 @@ QString resolvedFolderPath(const QString &path) {
             return result;
         }
         const QFileInfo info(existing);
-        const QString parent = info.path();
-        if (parent == existing) return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        if (info.path() == existing) return cleaned;
         missing.append(info.fileName());
-        existing = parent;
+        existing = info.path();
     }
 }
 
