@@ -6,6 +6,15 @@
 #include <algorithm>
 
 namespace zt::mixer {
+namespace {
+
+// Separate arrays (restrict), so that the compiler vectorises the loop.
+void addScaled(float *__restrict target, const float *__restrict source, std::int64_t count,
+               float gain) noexcept {
+    for (std::int64_t k = 0; k < count; ++k) target[k] += source[k] * gain;
+}
+
+}  // namespace
 
 Mixer::Mixer(const async::Clock &clock, MixerLimits limits)
     : _clock(clock),
@@ -275,10 +284,7 @@ void Mixer::mixVoices(float *out, std::int64_t frames) noexcept {
         if (offset >= frames) continue;
         const std::int64_t count = std::min(frames - offset, voice.frames - voice.position);
         if (count > 0) {
-            const float *source = voice.samples + 2 * voice.position;
-            float *target = out + 2 * offset;
-            const float volume = voice.volume;
-            for (std::int64_t k = 0; k < 2 * count; ++k) target[k] += source[k] * volume;
+            addScaled(out + 2 * offset, voice.samples + 2 * voice.position, 2 * count, voice.volume);
             voice.position += count;
         }
         if (voice.position >= voice.frames) endVoice(i);

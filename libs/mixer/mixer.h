@@ -56,6 +56,8 @@ public:
     // Control thread: closes the output, ends every voice and frees every source.
     void stop() noexcept;
     bool isRunning() const noexcept { return _output != nullptr; }
+    // Throws the not-running Error unless running.
+    void requireRunning() const;
     const StreamFormat &format() const noexcept { return _format; }
     // The constant delay from a call to the frame where its voice starts.
     std::int64_t latencyFrames() const noexcept { return 2 * static_cast<std::int64_t>(_format.blockFrames); }
@@ -127,7 +129,6 @@ private:
         std::uint32_t source = 0;
     };
 
-    void requireRunning() const;
     void send(const Command &command);
     // The slot of a voice the control side still counts as playing, or null.
     Slot *liveSlot(VoiceHandle voice);

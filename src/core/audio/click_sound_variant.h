@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/domain/enum_names.h"
+
+#include <cstdint>
+
+namespace zentrik {
+
+// The four samples of a click sound set. Never stored; its text form
+// ("ClickSoundVariant.accentLow") appears in the audio engine's messages.
+enum class ClickSoundVariant : std::uint8_t { accentHigh, accentLow, normal, subdivision };
+
+template <>
+struct EnumNames<ClickSoundVariant> {
+    static constexpr std::string_view typeName = "ClickSoundVariant";
+    static constexpr std::array<std::string_view, 4> names{"accentHigh", "accentLow", "normal",
+                                                           "subdivision"};
+};
+
+}  // namespace zentrik
