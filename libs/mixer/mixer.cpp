@@ -97,19 +97,16 @@ VoiceHandle Mixer::play(SourceHandle source, float volume, bool paused) {
 
     Slot &slot = _slots[index];
     if (++slot.generation == 0) slot.generation = 1;
+    const VoiceHandle voice = VoiceHandle::of(static_cast<std::uint32_t>(index), slot.generation);
     _ended[index].store(false, std::memory_order_relaxed);
-    Command command;
-    command.kind = Command::Kind::Play;
+    Command command = voiceCommand(Command::Kind::Play, voice);
     command.flag = paused;
-    command.slot = static_cast<std::uint32_t>(index);
-    command.generation = slot.generation;
     command.volume = volume;
-    command.time = _clock.now().count();
     command.buffer = _sources[source.index].get();
     send(command);
     slot.state = Slot::State::Playing;
     slot.source = source.index;
-    return VoiceHandle::of(command.slot, command.generation);
+    return voice;
 }
 
 Mixer::Slot *Mixer::liveSlot(VoiceHandle voice) {
@@ -118,25 +115,27 @@ Mixer::Slot *Mixer::liveSlot(VoiceHandle voice) {
     return slot.state == Slot::State::Playing && slot.generation == voice.generation() ? &slot : nullptr;
 }
 
-void Mixer::setPaused(VoiceHandle voice, bool paused) {
-    requireRunning();
-    if (liveSlot(voice) == nullptr) return;
+Mixer::Command Mixer::voiceCommand(Command::Kind kind, VoiceHandle voice) const {
     Command command;
-    command.kind = Command::Kind::SetPaused;
-    command.flag = paused;
+    command.kind = kind;
     command.slot = voice.slot();
     command.generation = voice.generation();
     command.time = _clock.now().count();
+    return command;
+}
+
+void Mixer::setPaused(VoiceHandle voice, bool paused) {
+    requireRunning();
+    if (liveSlot(voice) == nullptr) return;
+    Command command = voiceCommand(Command::Kind::SetPaused, voice);
+    command.flag = paused;
     send(command);
 }
 
 void Mixer::seek(VoiceHandle voice, std::chrono::microseconds position) {
     requireRunning();
     if (liveSlot(voice) == nullptr) return;
-    Command command;
-    command.kind = Command::Kind::Seek;
-    command.slot = voice.slot();
-    command.generation = voice.generation();
+    Command command = voiceCommand(Command::Kind::Seek, voice);
     command.frame = std::max<std::int64_t>(0, position.count()) * _format.sampleRate / 1'000'000;
     send(command);
 }
@@ -145,11 +144,7 @@ void Mixer::stopVoice(VoiceHandle voice) {
     requireRunning();
     Slot *slot = liveSlot(voice);
     if (slot == nullptr) return;
-    Command command;
-    command.kind = Command::Kind::Stop;
-    command.slot = voice.slot();
-    command.generation = voice.generation();
-    send(command);
+    send(voiceCommand(Command::Kind::Stop, voice));
     slot->state = Slot::State::Stopping;
 }
 
@@ -183,23 +178,22 @@ void Mixer::setGlobalVolume(float volume) noexcept {
 }
 
 void Mixer::activateLimiter() {
-    requireRunning();
-    Command command;
-    command.kind = Command::Kind::Limiter;
-    command.flag = true;
-    command.limiter = _limiterSettings;
-    send(command);
+    sendLimiter(true, _limiterSettings);
     _limiterActive = true;
 }
 
 void Mixer::setLimiterSettings(const LimiterSettings &settings) {
+    sendLimiter(_limiterActive, settings);
+    _limiterSettings = settings;
+}
+
+void Mixer::sendLimiter(bool on, const LimiterSettings &settings) {
     requireRunning();
     Command command;
     command.kind = Command::Kind::Limiter;
-    command.flag = _limiterActive;
+    command.flag = on;
     command.limiter = settings;
     send(command);
-    _limiterSettings = settings;
 }
 
 float Mixer::takePeakLoad() noexcept {

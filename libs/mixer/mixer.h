@@ -130,6 +130,9 @@ private:
     };
 
     void send(const Command &command);
+    // A command for the voice, stamped with the time of the call.
+    Command voiceCommand(Command::Kind kind, VoiceHandle voice) const;
+    void sendLimiter(bool on, const LimiterSettings &settings);
     // The slot of a voice the control side still counts as playing, or null.
     Slot *liveSlot(VoiceHandle voice);
     void reapEndedVoices() noexcept;

@@ -20,17 +20,7 @@ ClickSoundSetAssets ClickSoundSetAssets::forSoundSet(ClickSoundSet soundSet) {
 }
 
 const std::string &ClickSoundSetAssets::pathFor(ClickSoundVariant variant) const {
-    switch (variant) {
-        case ClickSoundVariant::accentHigh:
-            return _fields.accentHigh;
-        case ClickSoundVariant::accentLow:
-            return _fields.accentLow;
-        case ClickSoundVariant::normal:
-            return _fields.normal;
-        case ClickSoundVariant::subdivision:
-            break;
-    }
-    return _fields.subdivision;
+    return memberFor(_fields, variant);
 }
 
 }  // namespace zentrik

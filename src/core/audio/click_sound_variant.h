@@ -17,4 +17,21 @@ struct EnumNames<ClickSoundVariant> {
                                                            "subdivision"};
 };
 
+// The member of a per-variant record (one with the fields accentHigh,
+// accentLow, normal and subdivision) that belongs to the variant.
+template <typename Record>
+auto &memberFor(Record &record, ClickSoundVariant variant) {
+    switch (variant) {
+        case ClickSoundVariant::accentHigh:
+            return record.accentHigh;
+        case ClickSoundVariant::accentLow:
+            return record.accentLow;
+        case ClickSoundVariant::normal:
+            return record.normal;
+        case ClickSoundVariant::subdivision:
+            break;
+    }
+    return record.subdivision;
+}
+
 }  // namespace zentrik
