@@ -64,7 +64,8 @@ public:
 
     // Control thread, while running: moves rendering to another output; voices
     // and sources carry on. The new output is opened before the old one
-    // closes, so a refusal (Error) leaves the old one playing.
+    // closes, so a refusal to open (Error) leaves the old one playing; a
+    // refusal to start (Error) leaves the mixer running silent until stop().
     void switchOutput(std::unique_ptr<Output> output);
 
     // Control thread, while running (Error otherwise).
