@@ -1,0 +1,105 @@
+#include "mixer/decoder.h"
+
+#include "mixer/error.h"
+#include "mixer/ffmpeg_decoder.h"
+#include "mixer/sndfile_decoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <samplerate.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zt::mixer {
+namespace {
+
+// Enough to tell the formats apart.
+constexpr qint64 kHeadBytes = 16;
+
+QByteArray readWhole(QFile &file) {
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("Could not read audio file " + file.fileName().toStdString() + ": " +
+                    file.errorString().toStdString());
+    return file.readAll();
+}
+
+}  // namespace
+
+DecodedAudio decodeFile(const std::string &path) {
+    const QString name = QString::fromStdString(path);
+    QFile file(name);
+    if (name.startsWith(":/")) return decodeBytes(readWhole(file));
+    if (!QFileInfo(name).isFile()) throw Error("Audio file not found: " + path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("Could not read audio file " + path + ": " + file.errorString().toStdString());
+    const QByteArray head = file.read(kHeadBytes);
+    file.close();
+    return detail::needsFfmpeg(head) ? detail::decodeWithFfmpeg(path) : detail::decodeWithSndfile(path);
+}
+
+DecodedAudio decodeBytes(const QByteArray &encoded) {
+    return detail::needsFfmpeg(encoded.first(std::min<qint64>(kHeadBytes, encoded.size())))
+               ? detail::decodeWithFfmpeg(encoded)
+               : detail::decodeWithSndfile(encoded);
+}
+
+SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
+    if (audio.channels <= 0 || audio.sampleRate <= 0 || sampleRate <= 0)
+        throw Error("Could not convert audio: bad channel count or sample rate.");
+    const std::int64_t frames = audio.frames();
+    SampleBuffer stereo;
+    stereo.samples.resize(static_cast<std::size_t>(frames) * 2);
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
+        const float *input = audio.samples.data() + frame * audio.channels;
+        stereo.samples[2 * frame] = input[0];
+        stereo.samples[2 * frame + 1] = input[audio.channels > 1 ? 1 : 0];
+    }
+    if (audio.sampleRate == sampleRate || frames == 0) return stereo;
+
+    const double ratio = static_cast<double>(sampleRate) / audio.sampleRate;
+    SampleBuffer resampled;
+    resampled.samples.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(frames) * ratio) + 16) *
+                             2);
+    SRC_DATA data{};
+    data.data_in = stereo.samples.data();
+    data.data_out = resampled.samples.data();
+    data.input_frames = static_cast<long>(frames);
+    data.output_frames = static_cast<long>(resampled.samples.size() / 2);
+    data.src_ratio = ratio;
+    if (const int error = src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 2); error != 0)
+        throw Error(std::string("Could not resample audio: ") + src_strerror(error));
+    resampled.samples.resize(static_cast<std::size_t>(data.output_frames_gen) * 2);
+    return resampled;
+}
+
+std::vector<float> readSamples(const QByteArray &encoded, std::int64_t count, double startSeconds,
+                               double endSeconds, bool average) {
+    const DecodedAudio audio = decodeBytes(encoded);
+    const std::int64_t frames = audio.frames();
+    const auto frameAt = [&](double seconds) {
+        return std::clamp<std::int64_t>(static_cast<std::int64_t>(seconds * audio.sampleRate), 0, frames);
+    };
+    const std::int64_t first = frameAt(std::max(startSeconds, 0.0));
+    const std::int64_t last = endSeconds < 0.0 ? frames : std::max(first, frameAt(endSeconds));
+    const std::int64_t span = last - first;
+    const int channels = audio.channels;
+
+    std::vector<float> points(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), 0.0f);
+    for (std::int64_t point = 0; point < count; ++point) {
+        const std::int64_t from = first + point * span / count;
+        const std::int64_t to = std::max(first + (point + 1) * span / count, std::min(from + 1, last));
+        if (from >= last) continue;
+        if (!average) {
+            points[point] = audio.samples[from * channels];
+            continue;
+        }
+        double sum = 0.0;
+        for (std::int64_t i = from * channels; i < to * channels; ++i) sum += std::fabs(audio.samples[i]);
+        points[point] = static_cast<float>(sum / static_cast<double>((to - from) * channels));
+    }
+    return points;
+}
+
+}  // namespace zt::mixer

@@ -1,0 +1,49 @@
+#pragma once
+
+// Decoding whole audio files into float samples. WAV, FLAC, Ogg and MP3 go
+// through libsndfile; AAC and the MP4 family (m4a, mp4), told apart by their
+// first bytes, through the `ffmpeg` program to a temporary WAV file that is
+// removed afterwards. Sources for the mixer are then made stereo and
+// resampled (libsamplerate) to the mixer's rate.
+//
+// Every function blocks and may run on any thread (not the audio thread);
+// failures are Error.
+
+#include "mixer/sample_buffer.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zt::mixer {
+
+// Audio in the format it was stored in: interleaved, `channels` per frame.
+struct DecodedAudio {
+    std::vector<float> samples;
+    int channels = 0;
+    int sampleRate = 0;
+
+    std::int64_t frames() const {
+        return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+    }
+};
+
+// A file on disk, or a Qt resource (a path beginning ":/").
+DecodedAudio decodeFile(const std::string &path);
+// A whole encoded file held in memory.
+DecodedAudio decodeBytes(const QByteArray &encoded);
+
+// Stereo at `sampleRate`: mono is doubled, channels past the second dropped.
+SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate);
+
+// `count` points spread evenly over the time range of an encoded file (from
+// `startSeconds` to `endSeconds`, a negative end meaning the end of the file),
+// for drawing a waveform. With `average` each point is the mean absolute value
+// of all samples in its stretch; without, the first channel's sample at the
+// stretch's start. Points past the end of the audio are 0.
+std::vector<float> readSamples(const QByteArray &encoded, std::int64_t count, double startSeconds,
+                               double endSeconds, bool average);
+
+}  // namespace zt::mixer

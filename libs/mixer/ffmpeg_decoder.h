@@ -1,0 +1,23 @@
+#pragma once
+
+// Decoding through the `ffmpeg` program (internal to the mixer library): the
+// input is converted to a float WAV file in a temporary folder, read with
+// libsndfile, and the folder removed.
+
+#include "mixer/decoder.h"
+
+#include <QByteArray>
+
+#include <span>
+#include <string>
+
+namespace zt::mixer::detail {
+
+// Whether the first bytes of a file mark a format that libsndfile cannot read
+// and ffmpeg can: the MP4 family ("ftyp" box) or raw AAC (ADIF or ADTS).
+bool needsFfmpeg(std::span<const char> head);
+
+DecodedAudio decodeWithFfmpeg(const std::string &path);
+DecodedAudio decodeWithFfmpeg(const QByteArray &encoded);
+
+}  // namespace zt::mixer::detail

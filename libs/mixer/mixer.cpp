@@ -1,0 +1,306 @@
+#include "mixer/mixer.h"
+
+#include "mixer/denormals.h"
+#include "mixer/error.h"
+
+#include <algorithm>
+
+namespace zt::mixer {
+namespace {
+
+// Separate arrays (restrict), so that the compiler vectorises the loop.
+void addScaled(float *__restrict target, const float *__restrict source, std::int64_t count,
+               float gain) noexcept {
+    for (std::int64_t k = 0; k < count; ++k) target[k] += source[k] * gain;
+}
+
+}  // namespace
+
+Mixer::Mixer(const async::Clock &clock, MixerLimits limits)
+    : _clock(clock),
+      _slots(static_cast<std::size_t>(limits.maxVoices)),
+      _commands(static_cast<std::size_t>(limits.commandCapacity)),
+      _ended(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(limits.maxVoices))),
+      _voices(static_cast<std::size_t>(limits.maxVoices)) {
+    _active.reserve(_voices.size());
+}
+
+Mixer::~Mixer() {
+    stop();
+}
+
+void Mixer::start(std::unique_ptr<Output> output, const StreamFormat &format) {
+    if (isRunning()) throw Error("The audio mixer is already running.");
+    if (format.channels != 2) throw Error("The audio mixer plays stereo only.");
+    if (format.sampleRate <= 0 || format.blockFrames <= 0) throw Error("Invalid audio stream format.");
+    _format = format;
+    _blockClock = BlockClock(format.sampleRate);
+    _limiter.reset();
+    _limiterOn = false;
+    _appliedGlobalVolume = _globalVolume.load();
+    _frame = 0;
+    output->open(*this, format);
+    try {
+        output->start();
+    } catch (...) {
+        output->close();
+        throw;
+    }
+    ++_session;
+    _output = std::move(output);
+}
+
+void Mixer::stop() noexcept {
+    if (!_output) return;
+    _output->close();
+    _output.reset();
+    // No audio thread runs now: the control side may reset its state too.
+    _commands.clear();
+    for (auto &slot : _slots) slot.state = Slot::State::Free;
+    for (auto &voice : _voices) voice.active = false;
+    _active.clear();
+    _sources.clear();
+    _limiterActive = false;
+}
+
+void Mixer::switchOutput(std::unique_ptr<Output> output) {
+    requireRunning();
+    output->open(*this, _format);
+    _output->close();
+    _output = std::move(output);
+    _output->start();
+}
+
+void Mixer::requireRunning() const {
+    if (!isRunning()) throw Error("The audio mixer is not running.");
+}
+
+void Mixer::send(const Command &command) {
+    if (!_commands.push(command)) throw Error("The audio command queue is full.");
+}
+
+SourceHandle Mixer::addSource(SampleBuffer buffer) {
+    requireRunning();
+    _sources.push_back(std::make_unique<const SampleBuffer>(std::move(buffer)));
+    return {_session, static_cast<std::uint32_t>(_sources.size() - 1)};
+}
+
+VoiceHandle Mixer::play(SourceHandle source, float volume, bool paused) {
+    requireRunning();
+    if (source.session != _session || source.index >= _sources.size()) throw Error("Unknown audio source.");
+    reapEndedVoices();
+    const auto count = _slots.size();
+    std::size_t index = _nextSlot;
+    for (std::size_t tried = 0; _slots[index].state != Slot::State::Free; index = (index + 1) % count)
+        if (++tried == count) throw Error("No free voice: every voice is in use.");
+    _nextSlot = (index + 1) % count;
+
+    Slot &slot = _slots[index];
+    if (++slot.generation == 0) slot.generation = 1;
+    const VoiceHandle voice = VoiceHandle::of(static_cast<std::uint32_t>(index), slot.generation);
+    _ended[index].store(false, std::memory_order_relaxed);
+    Command command = voiceCommand(Command::Kind::Play, voice);
+    command.flag = paused;
+    command.volume = volume;
+    command.buffer = _sources[source.index].get();
+    send(command);
+    slot.state = Slot::State::Playing;
+    slot.source = source.index;
+    return voice;
+}
+
+Mixer::Slot *Mixer::liveSlot(VoiceHandle voice) {
+    if (voice.value == 0 || voice.slot() >= _slots.size()) return nullptr;
+    Slot &slot = _slots[voice.slot()];
+    return slot.state == Slot::State::Playing && slot.generation == voice.generation() ? &slot : nullptr;
+}
+
+Mixer::Command Mixer::voiceCommand(Command::Kind kind, VoiceHandle voice) const {
+    Command command;
+    command.kind = kind;
+    command.slot = voice.slot();
+    command.generation = voice.generation();
+    command.time = _clock.now().count();
+    return command;
+}
+
+void Mixer::setPaused(VoiceHandle voice, bool paused) {
+    requireRunning();
+    if (liveSlot(voice) == nullptr) return;
+    Command command = voiceCommand(Command::Kind::SetPaused, voice);
+    command.flag = paused;
+    send(command);
+}
+
+void Mixer::seek(VoiceHandle voice, std::chrono::microseconds position) {
+    requireRunning();
+    if (liveSlot(voice) == nullptr) return;
+    Command command = voiceCommand(Command::Kind::Seek, voice);
+    command.frame = std::max<std::int64_t>(0, position.count()) * _format.sampleRate / 1'000'000;
+    send(command);
+}
+
+void Mixer::stopVoice(VoiceHandle voice) {
+    requireRunning();
+    Slot *slot = liveSlot(voice);
+    if (slot == nullptr) return;
+    send(voiceCommand(Command::Kind::Stop, voice));
+    slot->state = Slot::State::Stopping;
+}
+
+std::vector<VoiceHandle> Mixer::voicesOf(SourceHandle source) {
+    requireRunning();
+    reapEndedVoices();
+    std::vector<VoiceHandle> voices;
+    if (source.session != _session) return voices;
+    for (std::size_t index = 0; index < _slots.size(); ++index) {
+        const Slot &slot = _slots[index];
+        if (slot.state == Slot::State::Playing && slot.source == source.index)
+            voices.push_back(VoiceHandle::of(static_cast<std::uint32_t>(index), slot.generation));
+    }
+    return voices;
+}
+
+bool Mixer::isVoiceActive(VoiceHandle voice) {
+    reapEndedVoices();
+    return liveSlot(voice) != nullptr;
+}
+
+void Mixer::reapEndedVoices() noexcept {
+    for (std::size_t index = 0; index < _slots.size(); ++index) {
+        if (_slots[index].state != Slot::State::Free && _ended[index].load(std::memory_order_acquire))
+            _slots[index].state = Slot::State::Free;
+    }
+}
+
+void Mixer::setGlobalVolume(float volume) noexcept {
+    _globalVolume.store(volume, std::memory_order_relaxed);
+}
+
+void Mixer::activateLimiter() {
+    sendLimiter(true, _limiterSettings);
+    _limiterActive = true;
+}
+
+void Mixer::setLimiterSettings(const LimiterSettings &settings) {
+    sendLimiter(_limiterActive, settings);
+    _limiterSettings = settings;
+}
+
+void Mixer::sendLimiter(bool on, const LimiterSettings &settings) {
+    requireRunning();
+    Command command;
+    command.kind = Command::Kind::Limiter;
+    command.flag = on;
+    command.limiter = settings;
+    send(command);
+}
+
+float Mixer::takePeakLoad() noexcept {
+    return _peakLoad.exchange(0.0f, std::memory_order_relaxed);
+}
+
+// ---- Audio thread ----
+
+void Mixer::render(float *out, std::int64_t frames, std::chrono::microseconds callbackTime) noexcept {
+    const auto began = std::chrono::steady_clock::now();
+    ScopedFlushDenormals flushDenormals;
+    _blockClock.beginBlock(_frame, callbackTime);
+    Command command;
+    while (_commands.pop(command)) apply(command);
+
+    std::fill_n(out, frames * 2, 0.0f);
+    mixVoices(out, frames);
+    applyGlobalVolume(out, frames);
+    if (_limiterOn) _limiter.process(out, frames);
+    _frame += frames;
+
+    const std::chrono::duration<float> took = std::chrono::steady_clock::now() - began;
+    const float load = took.count() * static_cast<float>(_format.sampleRate) / static_cast<float>(frames);
+    if (load > _peakLoad.load(std::memory_order_relaxed)) _peakLoad.store(load, std::memory_order_relaxed);
+}
+
+void Mixer::apply(const Command &command) noexcept {
+    Voice &voice = _voices[command.slot];
+    const bool current = voice.active && voice.generation == command.generation;
+    const auto startFrame = [&] {
+        return _blockClock.frameAt(std::chrono::microseconds(command.time)) + latencyFrames();
+    };
+    switch (command.kind) {
+        case Command::Kind::Play:
+            voice.samples = command.buffer->samples.data();
+            voice.frames = command.buffer->frames();
+            voice.position = 0;
+            voice.startFrame = startFrame();
+            voice.volume = command.volume;
+            voice.generation = command.generation;
+            voice.paused = command.flag;
+            voice.active = true;
+            voice.activeIndex = static_cast<std::uint32_t>(_active.size());
+            _active.push_back(command.slot);  // never grows past the reserved slot count
+            break;
+        case Command::Kind::SetPaused:
+            if (!current) break;
+            if (!command.flag && voice.paused) voice.startFrame = std::max(voice.startFrame, startFrame());
+            voice.paused = command.flag;
+            break;
+        case Command::Kind::Seek:
+            if (current) voice.position = command.frame;
+            break;
+        case Command::Kind::Stop:
+            if (current) endVoice(voice.activeIndex);
+            break;
+        case Command::Kind::Limiter:
+            _limiter.configure(command.limiter, _format.sampleRate);
+            if (command.flag && !_limiterOn) _limiter.reset();
+            _limiterOn = command.flag;
+            break;
+    }
+}
+
+void Mixer::endVoice(std::size_t activeIndex) noexcept {
+    const std::uint32_t slot = _active[activeIndex];
+    _voices[slot].active = false;
+    _ended[slot].store(true, std::memory_order_release);
+    const std::uint32_t moved = _active.back();
+    _active[activeIndex] = moved;
+    _voices[moved].activeIndex = static_cast<std::uint32_t>(activeIndex);
+    _active.pop_back();
+}
+
+void Mixer::mixVoices(float *out, std::int64_t frames) noexcept {
+    // Backwards, so that ending a voice (which moves the last one into its
+    // place) never skips one.
+    for (std::size_t i = _active.size(); i-- > 0;) {
+        Voice &voice = _voices[_active[i]];
+        if (voice.paused) continue;
+        const std::int64_t offset = std::max<std::int64_t>(0, voice.startFrame - _frame);
+        if (offset >= frames) continue;
+        const std::int64_t count = std::min(frames - offset, voice.frames - voice.position);
+        if (count > 0) {
+            addScaled(out + 2 * offset, voice.samples + 2 * voice.position, 2 * count, voice.volume);
+            voice.position += count;
+        }
+        if (voice.position >= voice.frames) endVoice(i);
+    }
+}
+
+void Mixer::applyGlobalVolume(float *out, std::int64_t frames) noexcept {
+    const float target = _globalVolume.load(std::memory_order_relaxed);
+    const float from = _appliedGlobalVolume;
+    _appliedGlobalVolume = target;
+    if (from == target) {
+        if (target == 1.0f) return;
+        for (std::int64_t k = 0; k < 2 * frames; ++k) out[k] *= target;
+        return;
+    }
+    // A jump in volume would click: ramp across the block.
+    const float step = (target - from) / static_cast<float>(frames);
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const float gain = from + step * static_cast<float>(i + 1);
+        out[2 * i] *= gain;
+        out[2 * i + 1] *= gain;
+    }
+}
+
+}  // namespace zt::mixer

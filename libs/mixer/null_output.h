@@ -1,0 +1,75 @@
+#pragma once
+
+// An output without a device, for tests and benchmarks. Either paced by the
+// steady clock on a thread of its own, one block per block duration, like a
+// sound card; or pumped by hand, rendering blocks on the calling thread with
+// the block times a sound card would report (from a given origin, one block
+// duration apart). Either way it can record what it renders.
+
+#include "mixer/output.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace zt::mixer {
+
+// What a null output rendered, from its first frame up to a capacity chosen up
+// front (so that recording never allocates on the audio thread). Owned by the
+// caller, so that it outlives the output. Read it on the control thread while
+// nothing renders into it (a paced output: after close).
+class Recording {
+public:
+    explicit Recording(std::int64_t capacityFrames)
+        : _samples(static_cast<std::size_t>(capacityFrames) * 2) {}
+
+    // Interleaved stereo samples recorded so far.
+    std::span<const float> samples() const noexcept { return {_samples.data(), _size}; }
+    // Audio thread: keeps what still fits.
+    void append(std::span<const float> samples) noexcept;
+
+private:
+    std::vector<float> _samples;
+    std::size_t _size = 0;
+};
+
+class NullOutput final : public Output {
+public:
+    enum class Pacing { SteadyClock, Manual };
+
+    // `recording`: where to record, or null. `origin`: time of the first
+    // manual block (ignored when paced).
+    explicit NullOutput(Pacing pacing, Recording *recording = nullptr,
+                        std::chrono::microseconds origin = std::chrono::microseconds{0});
+    ~NullOutput() override;
+
+    void open(Renderer &renderer, const StreamFormat &format) override;
+    void start() override;
+    void close() noexcept override;
+
+    // Manual pacing, after start, on the thread that plays the audio thread:
+    // renders `blocks` blocks.
+    void pump(std::int64_t blocks = 1);
+    // Frames rendered so far; the time the next block will report.
+    std::int64_t renderedFrames() const noexcept { return _frames.load(std::memory_order_acquire); }
+    std::chrono::microseconds nextBlockTime() const noexcept;
+
+private:
+    void renderBlock(std::chrono::microseconds callbackTime) noexcept;
+    void runPaced() noexcept;
+
+    Pacing _pacing;
+    std::chrono::microseconds _origin;
+    Renderer *_renderer = nullptr;
+    StreamFormat _format;
+    std::vector<float> _block;
+    Recording *_recording;
+    std::atomic<std::int64_t> _frames{0};
+    std::atomic<bool> _running{false};
+    std::thread _thread;
+};
+
+}  // namespace zt::mixer

@@ -1,0 +1,150 @@
+#include "core/audio/system_soloud_client.h"
+
+#include "core/audio/asset_bundle.h"
+#include "mixer/decoder.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace zentrik {
+namespace {
+
+// Runs `work` on Qt's thread pool and resumes on the calling (UI) thread once
+// it is done; its failure is rethrown as it was thrown.
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work>> inBackground(Work work) {
+    using Result = std::invoke_result_t<Work>;
+    struct Outcome {
+        std::optional<Result> value;
+        std::exception_ptr error;
+    };
+    // A shared pointer, so that handing the result over copies no samples.
+    QFuture<std::shared_ptr<Outcome>> future = QtConcurrent::run([work = std::move(work)] {
+        auto result = std::make_shared<Outcome>();
+        try {
+            result->value.emplace(work());
+        } catch (...) {
+            result->error = std::current_exception();
+        }
+        return result;
+    });
+    const std::shared_ptr<Outcome> outcome = co_await future;
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    co_return std::move(*outcome->value);
+}
+
+zt::mixer::VoiceHandle voiceOf(SoLoudVoiceHandle voice) {
+    return {static_cast<std::uint64_t>(voice.handle())};
+}
+
+}  // namespace
+
+SystemSoLoudClient::SystemSoLoudClient(zt::mixer::Mixer &mixer, zt::mixer::OutputBackend &outputs)
+    : _mixer(mixer), _outputs(outputs) {}
+
+QCoro::Task<void> SystemSoLoudClient::init() {
+    const AudioEngineConfig config;
+    _mixer.start(_outputs.createOutput(std::nullopt),
+                 {static_cast<int>(config.sampleRate), static_cast<int>(config.channels),
+                  static_cast<int>(config.bufferSize)});
+    co_return;
+}
+
+void SystemSoLoudClient::deinit() {
+    _mixer.stop();
+}
+
+bool SystemSoLoudClient::isInitialized() const {
+    return _mixer.isRunning();
+}
+
+QCoro::Task<SoLoudSourceHandle> SystemSoLoudClient::loadAsset(std::string assetPath) {
+    _mixer.requireRunning();
+    QByteArray bytes = loadAssetBytes(assetPath);
+    co_return co_await _loadDecoded(std::move(bytes));
+}
+
+QCoro::Task<SoLoudSourceHandle> SystemSoLoudClient::loadFile(std::string path) {
+    _mixer.requireRunning();
+    const int rate = _mixer.format().sampleRate;
+    auto decode = [path = std::move(path), rate] {
+        return zt::mixer::toSampleBuffer(zt::mixer::decodeFile(path), rate);
+    };
+    auto buffer = co_await inBackground(std::move(decode));
+    co_return SoLoudSourceHandle(_mixer.addSource(std::move(buffer)));
+}
+
+QCoro::Task<SoLoudSourceHandle> SystemSoLoudClient::loadBytes(std::string /*name*/, QByteArray bytes) {
+    // The mixer keeps no names: the handle is what identifies the sound.
+    _mixer.requireRunning();
+    co_return co_await _loadDecoded(std::move(bytes));
+}
+
+QCoro::Task<SoLoudSourceHandle> SystemSoLoudClient::_loadDecoded(QByteArray bytes) {
+    const int rate = _mixer.format().sampleRate;
+    auto decode = [bytes = std::move(bytes), rate] {
+        return zt::mixer::toSampleBuffer(zt::mixer::decodeBytes(bytes), rate);
+    };
+    auto buffer = co_await inBackground(std::move(decode));
+    co_return SoLoudSourceHandle(_mixer.addSource(std::move(buffer)));
+}
+
+QCoro::Task<SoLoudVoiceHandle> SystemSoLoudClient::play(SoLoudSourceHandle source, double volume,
+                                                        bool paused) {
+    const auto voice = _mixer.play(source.audioSource(), static_cast<float>(volume), paused);
+    co_return SoLoudVoiceHandle(static_cast<std::int64_t>(voice.value));
+}
+
+void SystemSoLoudClient::setPause(SoLoudVoiceHandle voice, bool paused) {
+    _mixer.setPaused(voiceOf(voice), paused);
+}
+
+void SystemSoLoudClient::seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) {
+    _mixer.seek(voiceOf(voice), position);
+}
+
+QCoro::Task<void> SystemSoLoudClient::stopSourceVoices(SoLoudSourceHandle source) {
+    // A snapshot: voices that end meanwhile do not disturb the loop.
+    const auto voices = _mixer.voicesOf(source.audioSource());
+    for (const auto voice : voices) _mixer.stopVoice(voice);
+    co_return;
+}
+
+void SystemSoLoudClient::setGlobalVolume(double volume) {
+    _mixer.setGlobalVolume(static_cast<float>(volume));
+}
+
+void SystemSoLoudClient::setLimiter(const AudioLimiterSettings &settings) {
+    if (!_mixer.isLimiterActive()) _mixer.activateLimiter();
+    _mixer.setLimiterSettings({settings.wet, settings.threshold, settings.outputCeiling, settings.kneeWidth,
+                               settings.releaseTime, settings.attackTime});
+}
+
+std::vector<SoLoudPlaybackDevice> SystemSoLoudClient::listPlaybackDevices() {
+    std::vector<SoLoudPlaybackDevice> devices;
+    for (const auto &device : _outputs.listDevices())
+        devices.push_back({device.id, device.name, device.isDefault});
+    return devices;
+}
+
+void SystemSoLoudClient::changeDevice(const SoLoudPlaybackDevice &device) {
+    _mixer.requireRunning();
+    _mixer.switchOutput(_outputs.createOutput(static_cast<int>(device.id)));
+}
+
+QCoro::Task<std::vector<float>> SystemSoLoudClient::readSamplesFromMemory(QByteArray bytes,
+                                                                          std::int64_t count,
+                                                                          double startSeconds,
+                                                                          double endSeconds, bool average) {
+    auto read = [bytes = std::move(bytes), count, startSeconds, endSeconds, average] {
+        return zt::mixer::readSamples(bytes, count, startSeconds, endSeconds, average);
+    };
+    co_return co_await inBackground(std::move(read));
+}
+
+}  // namespace zentrik

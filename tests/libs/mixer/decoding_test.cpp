@@ -1,0 +1,163 @@
+#include "mixer/decoder.h"
+
+#include "mixer/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <ostream>
+#include <string>
+
+namespace zt::mixer {
+namespace {
+
+struct Fixture {
+    std::string name;
+    QStringList encode;  // ffmpeg output options
+    int sampleRate;
+    int toleranceFrames;  // encoder delay and padding that may survive decoding
+};
+
+void PrintTo(const Fixture &fixture, std::ostream *out) {
+    *out << fixture.name;
+}
+
+float peakOf(const std::vector<float> &samples) {
+    float peak = 0.0f;
+    for (const float sample : samples) peak = std::max(peak, std::fabs(sample));
+    return peak;
+}
+
+class DecodingTest : public ::testing::TestWithParam<Fixture> {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(folder().isValid()); }
+
+    static QTemporaryDir &folder() {
+        static QTemporaryDir dir;
+        return dir;
+    }
+
+    // One second of a 441 Hz sine in two channels, encoded by ffmpeg.
+    static std::string make(const Fixture &fixture) {
+        const QString path = folder().filePath(QString::fromStdString(fixture.name));
+        QStringList arguments{
+            "-nostdin", "-v",
+            "error",    "-y",
+            "-f",       "lavfi",
+            "-i",       QString("sine=frequency=441:sample_rate=%1:duration=1").arg(fixture.sampleRate),
+            "-ac",      "2"};
+        arguments << fixture.encode << path;
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", arguments);
+        EXPECT_TRUE(ffmpeg.waitForFinished(-1));
+        EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+        return path.toStdString();
+    }
+};
+
+// Checks a decoded one-second 441 Hz sine made stereo at 44.1 kHz: its
+// length, both channels alike, the shape (RMS of a sine) and the pitch.
+void expectSine(const SampleBuffer &buffer, int toleranceFrames) {
+    EXPECT_NEAR(static_cast<double>(buffer.frames()), 44100.0, toleranceFrames);
+    const double peak = peakOf(buffer.samples);
+    EXPECT_GT(peak, 0.05);
+    double squares = 0.0;
+    int crossings = 0;  // with hysteresis, so that codec noise near silence does not count
+    int side = 0;
+    for (std::int64_t frame = 0; frame < buffer.frames(); ++frame) {
+        const float left = buffer.samples[2 * frame];
+        ASSERT_NEAR(left, buffer.samples[2 * frame + 1], 1e-3f);
+        squares += static_cast<double>(left) * left;
+        const int now = left > peak / 4 ? 1 : left < -peak / 4 ? -1 : side;
+        if (side != 0 && now != side) ++crossings;
+        side = now;
+    }
+    const double rms = std::sqrt(squares / static_cast<double>(buffer.frames()));
+    EXPECT_NEAR(rms / peak, 1.0 / std::sqrt(2.0), 0.05);
+    EXPECT_NEAR(crossings, 881, 4);
+}
+
+TEST_P(DecodingTest, DecodesFromFileAndFromMemory) {
+    const auto path = make(GetParam());
+    const DecodedAudio fromFile = decodeFile(path);
+    EXPECT_EQ(fromFile.channels, 2);
+    EXPECT_EQ(fromFile.sampleRate, GetParam().sampleRate);
+    expectSine(toSampleBuffer(fromFile, 44100), GetParam().toleranceFrames);
+
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    expectSine(toSampleBuffer(decodeBytes(file.readAll()), 44100), GetParam().toleranceFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DecodingTest,
+                         ::testing::Values(Fixture{"pcm16.wav", {"-c:a", "pcm_s16le"}, 44100, 0},
+                                           Fixture{"pcm24.wav", {"-c:a", "pcm_s24le"}, 44100, 0},
+                                           Fixture{"rate48k.wav", {"-c:a", "pcm_s16le"}, 48000, 2},
+                                           Fixture{"lossless.flac", {"-c:a", "flac"}, 44100, 0},
+                                           Fixture{"vorbis.ogg", {"-c:a", "libvorbis"}, 44100, 0},
+                                           Fixture{"lame.mp3", {"-c:a", "libmp3lame"}, 44100, 1152},
+                                           Fixture{"aac.m4a", {"-c:a", "aac"}, 44100, 1024}),
+                         [](const auto &info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+TEST(DecodingErrorTest, MissingFileIsRefused) {
+    try {
+        decodeFile("/nonexistent/song.wav");
+        FAIL() << "decoded a missing file";
+    } catch (const Error &error) {
+        EXPECT_STREQ(error.what(), "Audio file not found: /nonexistent/song.wav");
+    }
+}
+
+TEST(DecodingErrorTest, GarbageIsRefused) {
+    EXPECT_THROW(decodeBytes(QByteArray("this is not audio at all, only text")), Error);
+}
+
+TEST(DecodingErrorTest, UndecodableMp4BytesAreRefusedAndLeaveNoTemporaryFiles) {
+    QTemporaryDir temporary;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    QByteArray broken(64, '\0');
+    broken.replace(4, 4, "ftyp");
+    EXPECT_THROW(decodeBytes(broken), Error);
+    qputenv("TMPDIR", previous);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+}
+
+TEST(WaveformTest, AveragedPointsAreMeanAbsoluteValues) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("sine.wav");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=441:duration=1",
+                            "-c:a", "pcm_f32le", path});
+    ASSERT_TRUE(ffmpeg.waitForFinished(-1));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    // Each point spans 100 frames, one whole period: the mean of |sin| is
+    // 2/pi of its peak (a plain mean would be 0).
+    const double peak = peakOf(decodeBytes(bytes).samples);
+    const auto points = readSamples(bytes, 441, 0.0, -1.0, true);
+    ASSERT_EQ(points.size(), 441u);
+    for (const float point : points) EXPECT_NEAR(point, peak * 2.0 / std::numbers::pi, 1e-3);
+
+    EXPECT_EQ(readSamples(bytes, 48000, 0.0, -1.0, true).size(), 48000u);
+    const auto plain = readSamples(bytes, 4, 0.0, -1.0, false);
+    EXPECT_FLOAT_EQ(plain[0], 0.0f);                            // the sine starts at zero
+    const auto tail = readSamples(bytes, 10, 2.0, -1.0, true);  // starts past the end
+    EXPECT_EQ(tail, std::vector<float>(10, 0.0f));
+}
+
+}  // namespace
+}  // namespace zt::mixer

@@ -1,0 +1,265 @@
+#include "mixer/mixer.h"
+
+#include "mixer/error.h"
+#include "mixer/null_output.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zt::mixer {
+namespace {
+
+using std::chrono::microseconds;
+using zentrik::testing::FakeClock;
+
+constexpr int kRate = 44100;
+constexpr std::int64_t kBlock = 512;
+constexpr std::int64_t kRecordedBlocks = 24;
+
+// A source whose left sample at frame i is i / 1e6 and whose right sample is
+// its negative: the output shows which source frame plays where.
+SampleBuffer ramp(std::int64_t frames) {
+    SampleBuffer buffer;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        buffer.samples.push_back(static_cast<float>(i) * 1e-6f);
+        buffer.samples.push_back(static_cast<float>(i) * -1e-6f);
+    }
+    return buffer;
+}
+
+SampleBuffer constant(std::int64_t frames, float value) {
+    return {std::vector<float>(static_cast<std::size_t>(frames) * 2, value)};
+}
+
+// The time at the middle of an output frame, so that rounding to whole
+// microseconds cannot move it to a neighbour.
+microseconds middleOf(std::int64_t frame) {
+    return microseconds(std::llround((static_cast<double>(frame) + 0.5) * 1e6 / kRate));
+}
+
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _recording = std::make_unique<Recording>(kRecordedBlocks * kBlock);
+        auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual, _recording.get());
+        _output = output.get();
+        mixer.start(std::move(output), {});
+    }
+
+    void pump(std::int64_t blocks = 1) { _output->pump(blocks); }
+    void advanceTo(microseconds time) { clock.advance(time - clock.now()); }
+    float left(std::int64_t frame) const { return _recording->samples()[2 * frame]; }
+    float right(std::int64_t frame) const { return _recording->samples()[2 * frame + 1]; }
+    // The first recorded frame that is not silent, or -1.
+    std::int64_t firstSound(std::int64_t from = 0) const {
+        const auto recording = _recording->samples();
+        for (auto frame = from; 2 * frame < static_cast<std::int64_t>(recording.size()); ++frame)
+            if (recording[2 * frame] != 0.0f || recording[2 * frame + 1] != 0.0f) return frame;
+        return -1;
+    }
+
+    FakeClock clock;
+    std::unique_ptr<Recording> _recording;
+    Mixer mixer{clock};
+    NullOutput *_output = nullptr;
+};
+
+struct Scenario {
+    std::string name;
+    std::function<void(Mixer &)> act;
+    // Expected left channel at some frames; the right one is the same, or
+    // its negative for ramp sources.
+    std::vector<std::pair<std::int64_t, float>> expected;
+    float rightSign = 1.0f;
+};
+
+TEST_F(MixerTest, Scenarios) {
+    const std::int64_t start = mixer.latencyFrames();
+    const std::vector<Scenario> scenarios = {
+        {"volume scales the voice",
+         [](Mixer &m) { m.play(m.addSource(constant(kBlock * 8, 0.5f)), 0.5f, false); },
+         {{start - 1, 0.0f}, {start, 0.25f}, {start + 700, 0.25f}}},
+        {"a paused voice is silent",
+         [](Mixer &m) { m.play(m.addSource(constant(kBlock * 8, 0.5f)), 1.0f, true); },
+         {{start, 0.0f}, {start + 2000, 0.0f}}},
+        {"seek to 2 s starts at frame 88200",
+         [](Mixer &m) {
+             const auto voice = m.play(m.addSource(ramp(3 * kRate)), 1.0f, true);
+             m.seek(voice, std::chrono::seconds(2));
+             m.setPaused(voice, false);
+         },
+         {{start - 1, 0.0f}, {start, 88200e-6f}, {start + 10, 88210e-6f}},
+         -1.0f},
+        {"a negative seek plays from the start",
+         [](Mixer &m) {
+             const auto voice = m.play(m.addSource(ramp(3 * kRate)), 1.0f, true);
+             m.seek(voice, std::chrono::seconds(1));
+             m.seek(voice, std::chrono::milliseconds(-5));
+             m.setPaused(voice, false);
+         },
+         {{start + 1, 1e-6f}, {start + 100, 100e-6f}},
+         -1.0f},
+        {"global volume scales the mix",
+         [](Mixer &m) {
+             m.setGlobalVolume(0.5f);
+             m.play(m.addSource(constant(kBlock * 8, 0.5f)), 1.0f, false);
+         },
+         {{start, 0.25f}, {start + 1000, 0.25f}}},
+        {"voices add up",
+         [](Mixer &m) {
+             const auto source = m.addSource(constant(kBlock * 8, 0.25f));
+             m.play(source, 1.0f, false);
+             m.play(source, 0.5f, false);
+         },
+         {{start, 0.375f}}},
+    };
+    for (const auto &scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        mixer.stop();
+        mixer.setGlobalVolume(1.0f);
+        SetUp();
+        scenario.act(mixer);
+        pump(8);
+        for (const auto &[frame, value] : scenario.expected) {
+            EXPECT_NEAR(left(frame), value, 1e-7f) << "frame " << frame;
+            EXPECT_NEAR(right(frame), scenario.rightSign * value, 1e-7f) << "frame " << frame;
+        }
+    }
+}
+
+TEST_F(MixerTest, VoicesStartOnTheSampleOfTheirCallPlusTheLatency) {
+    const auto click = mixer.addSource(constant(1, 0.5f));
+    const std::vector<std::int64_t> callFrames = {10, 700, 1500, 2047, 2048, 3333, 5000};
+    std::size_t next = 0;
+    // Each call comes between two callbacks, as calls from the UI thread do.
+    for (std::int64_t block = 0; block < 16; ++block) {
+        while (next < callFrames.size() && callFrames[next] < block * kBlock) {
+            advanceTo(middleOf(callFrames[next++]));
+            mixer.play(click, 1.0f, false);
+        }
+        pump();
+    }
+    std::int64_t from = 0;
+    for (const auto frame : callFrames) {
+        const auto onset = firstSound(from);
+        EXPECT_EQ(onset, frame + mixer.latencyFrames());
+        from = onset + 1;
+    }
+}
+
+TEST_F(MixerTest, ResumeStartsOnTheSampleOfItsCallPlusTheLatency) {
+    const auto voice = mixer.play(mixer.addSource(constant(kRate, 0.5f)), 1.0f, true);
+    pump(4);
+    advanceTo(middleOf(4 * kBlock + 123));
+    mixer.setPaused(voice, false);
+    pump(8);
+    EXPECT_EQ(firstSound(), 4 * kBlock + 123 + mixer.latencyFrames());
+}
+
+TEST_F(MixerTest, StoppingOneSourcesVoicesLeavesAnothers) {
+    const auto first = mixer.addSource(constant(kRate, 0.25f));
+    const auto second = mixer.addSource(constant(kRate, 0.125f));
+    mixer.play(first, 1.0f, false);
+    mixer.play(first, 1.0f, false);
+    const auto kept = mixer.play(second, 1.0f, false);
+    pump(4);
+    EXPECT_EQ(mixer.voicesOf(first).size(), 2u);
+
+    for (const auto voice : mixer.voicesOf(first)) mixer.stopVoice(voice);
+    EXPECT_TRUE(mixer.voicesOf(first).empty());
+    EXPECT_EQ(mixer.voicesOf(second), std::vector<VoiceHandle>{kept});
+    pump(2);
+    EXPECT_FLOAT_EQ(left(5 * kBlock), 0.125f);
+}
+
+TEST_F(MixerTest, AVoiceEndingByItselfLeavesItsSourcesSet) {
+    const auto shortSource = mixer.addSource(constant(100, 0.5f));
+    const auto longSource = mixer.addSource(constant(kRate, 0.5f));
+    const auto shortVoice = mixer.play(shortSource, 1.0f, false);
+    mixer.play(longSource, 1.0f, false);
+    pump(2);
+    EXPECT_EQ(mixer.voicesOf(shortSource).size(), 1u);
+    pump(2);
+    EXPECT_TRUE(mixer.voicesOf(shortSource).empty());
+    EXPECT_FALSE(mixer.isVoiceActive(shortVoice));
+    EXPECT_EQ(mixer.voicesOf(longSource).size(), 1u);
+}
+
+TEST_F(MixerTest, AStaleHandleIsIgnoredAfterItsSlotIsReused) {
+    MixerLimits oneVoice;
+    oneVoice.maxVoices = 1;
+    Mixer small(clock, oneVoice);
+    auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual);
+    auto *null = output.get();
+    small.start(std::move(output), {});
+    const auto source = small.addSource(constant(10, 0.5f));
+    const auto old = small.play(source, 1.0f, false);
+    EXPECT_THROW(small.play(source, 1.0f, false), Error);  // the one slot is busy
+    null->pump(4);
+    const auto current = small.play(source, 1.0f, true);
+    EXPECT_NE(current, old);
+    small.stopVoice(old);
+    small.setPaused(old, false);
+    EXPECT_TRUE(small.isVoiceActive(current));
+    null->pump(4);
+    EXPECT_EQ(small.voicesOf(source), std::vector<VoiceHandle>{current});
+}
+
+TEST_F(MixerTest, SwitchingTheOutputKeepsVoicesPlaying) {
+    const auto voice = mixer.play(mixer.addSource(ramp(kRate)), 1.0f, false);
+    pump(4);
+    Recording recording(4 * kBlock);
+    auto next =
+        std::make_unique<NullOutput>(NullOutput::Pacing::Manual, &recording, _output->nextBlockTime());
+    auto *nextOutput = next.get();
+    mixer.switchOutput(std::move(next));
+    nextOutput->pump(2);
+    EXPECT_TRUE(mixer.isVoiceActive(voice));
+    // Four blocks played; the voice began at the latency.
+    const auto played = 4 * kBlock - mixer.latencyFrames();
+    EXPECT_FLOAT_EQ(recording.samples()[0], static_cast<float>(played) * 1e-6f);
+}
+
+TEST_F(MixerTest, SourcesOfAnEarlierStartAreRefused) {
+    const auto source = mixer.addSource(constant(10, 0.5f));
+    mixer.stop();
+    EXPECT_FALSE(mixer.isRunning());
+    EXPECT_THROW(mixer.play(source, 1.0f, false), Error);
+    SetUp();
+    EXPECT_THROW(mixer.play(source, 1.0f, false), Error);
+}
+
+TEST_F(MixerTest, LimiterKeepsTheMixUnderItsCeiling) {
+    mixer.activateLimiter();
+    mixer.setLimiterSettings({1.0, -6.0, -1.0, 2.0, 100.0, 1.0});
+    EXPECT_TRUE(mixer.isLimiterActive());
+    const auto source = mixer.addSource(constant(kRate, 0.9f));
+    mixer.play(source, 1.0f, false);
+    mixer.play(source, 1.0f, false);
+    pump(kRecordedBlocks);
+    const float ceiling = std::pow(10.0f, -1.0f / 20.0f);
+    for (const float sample : _recording->samples()) EXPECT_LE(std::fabs(sample), ceiling);
+    EXPECT_GT(left(kRecordedBlocks * kBlock - 1), 0.5f);
+}
+
+TEST_F(MixerTest, NothingPlaysWhileStopped) {
+    mixer.stop();
+    EXPECT_THROW(mixer.addSource(constant(10, 0.5f)), Error);
+    EXPECT_THROW(mixer.activateLimiter(), Error);
+    EXPECT_FALSE(mixer.isLimiterActive());
+}
+
+TEST_F(MixerTest, PeakLoadIsMeasured) {
+    mixer.play(mixer.addSource(constant(kRate, 0.5f)), 1.0f, false);
+    pump(4);
+    EXPECT_GT(mixer.takePeakLoad(), 0.0f);
+    EXPECT_EQ(mixer.takePeakLoad(), 0.0f);
+}
+
+}  // namespace
+}  // namespace zt::mixer
