@@ -3,6 +3,7 @@
 // The one operation that starts an offline export, and the loaders through
 // which the export reads what it renders.
 
+#include "core/audio/export_cancellation.h"
 #include "core/audio/export_content_options.h"
 #include "core/audio/export_source.h"
 #include "core/domain/setlist.h"
@@ -28,11 +29,14 @@ public:
     // until it is iterated. The first value, 0.15, comes once the source is
     // resolved, the last once the last file is written. `onWarnings` runs at
     // most once, before the first value, with every distinct warning (not at
-    // all when there is none). A failure is thrown from the iteration;
-    // dropping the stream stops the export at its next progress value.
+    // all when there is none). A failure is thrown from the iteration.
+    // Cancelling `cancellation` stops the work under way (the mix, a running
+    // ffmpeg), removes the files written so far and ends the stream without
+    // a further value; dropping the stream between values stops it likewise.
     virtual QCoro::AsyncGenerator<double> exportToMp3(ExportContentOptions options, ExportMp3Layout layout,
                                                       WarningsCallback onWarnings, std::string outputPath,
-                                                      ExportSource source) = 0;
+                                                      ExportSource source,
+                                                      ExportCancellation cancellation) = 0;
 };
 
 // The song with all its parts; StateError "Song not found: " + id.

@@ -1,42 +1,11 @@
 #include "core/audio/system_soloud_client.h"
 
 #include "core/audio/asset_bundle.h"
+#include "core/audio/run_in_background.h"
 #include "mixer/decoder.h"
-
-#include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <exception>
-#include <memory>
-#include <optional>
-#include <type_traits>
 
 namespace zentrik {
 namespace {
-
-// Runs `work` on Qt's thread pool and resumes on the calling (UI) thread once
-// it is done; its failure is rethrown as it was thrown.
-template <typename Work>
-QCoro::Task<std::invoke_result_t<Work>> inBackground(Work work) {
-    using Result = std::invoke_result_t<Work>;
-    struct Outcome {
-        std::optional<Result> value;
-        std::exception_ptr error;
-    };
-    // A shared pointer, so that handing the result over copies no samples.
-    QFuture<std::shared_ptr<Outcome>> future = QtConcurrent::run([work = std::move(work)] {
-        auto result = std::make_shared<Outcome>();
-        try {
-            result->value.emplace(work());
-        } catch (...) {
-            result->error = std::current_exception();
-        }
-        return result;
-    });
-    const std::shared_ptr<Outcome> outcome = co_await future;
-    if (outcome->error) std::rethrow_exception(outcome->error);
-    co_return std::move(*outcome->value);
-}
 
 zt::mixer::VoiceHandle voiceOf(SoLoudVoiceHandle voice) {
     return {static_cast<std::uint64_t>(voice.handle())};
@@ -75,7 +44,7 @@ QCoro::Task<SoLoudSourceHandle> SystemSoLoudClient::loadFile(std::string path) {
     auto decode = [path = std::move(path), rate] {
         return zt::mixer::toSampleBuffer(zt::mixer::decodeFile(path), rate);
     };
-    auto buffer = co_await inBackground(std::move(decode));
+    auto buffer = co_await runInBackground(std::move(decode));
     co_return SoLoudSourceHandle(_mixer.addSource(std::move(buffer)));
 }
 
@@ -90,7 +59,7 @@ QCoro::Task<SoLoudSourceHandle> SystemSoLoudClient::_loadDecoded(QByteArray byte
     auto decode = [bytes = std::move(bytes), rate] {
         return zt::mixer::toSampleBuffer(zt::mixer::decodeBytes(bytes), rate);
     };
-    auto buffer = co_await inBackground(std::move(decode));
+    auto buffer = co_await runInBackground(std::move(decode));
     co_return SoLoudSourceHandle(_mixer.addSource(std::move(buffer)));
 }
 
@@ -144,7 +113,7 @@ QCoro::Task<std::vector<float>> SystemSoLoudClient::readSamplesFromMemory(QByteA
     auto read = [bytes = std::move(bytes), count, startSeconds, endSeconds, average] {
         return zt::mixer::readSamples(bytes, count, startSeconds, endSeconds, average);
     };
-    co_return co_await inBackground(std::move(read));
+    co_return co_await runInBackground(std::move(read));
 }
 
 }  // namespace zentrik

@@ -1,0 +1,196 @@
+#pragma once
+
+// Fakes of the export's seams: song and setlist loaders over maps, click and
+// linked-audio loaders that hand out marked clips and record their calls, and
+// an ffmpeg client that plays a scripted run.
+
+#include "core/audio/click_sound_clip_loader.h"
+#include "core/audio/export_engine.h"
+#include "core/audio/ffmpeg_audio_export_client.h"
+#include "core/audio/linked_audio_clip_loader.h"
+#include "core/errors.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <chrono>
+#include <coroutine>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentrik::testing {
+
+class FakeSongLoader final : public SongExportSourceLoader {
+public:
+    void add(const Song &song) { songs.insert_or_assign(song.id(), song); }
+
+    QCoro::Task<Song> loadSong(std::string songId) override {
+        loaded.push_back(songId);
+        const auto song = songs.find(songId);
+        if (song == songs.end()) throw StateError("Song not found: " + songId);
+        co_return song->second;
+    }
+
+    std::map<std::string, Song> songs;
+    std::vector<std::string> loaded;
+};
+
+class FakeSetlistLoader final : public SetlistExportSourceLoader {
+public:
+    void add(const Setlist &setlist) { setlists.insert_or_assign(setlist.id(), setlist); }
+
+    QCoro::Task<Setlist> loadSetlist(std::string setlistId) override {
+        const auto setlist = setlists.find(setlistId);
+        if (setlist == setlists.end()) throw StateError("Setlist not found: " + setlistId);
+        co_return setlist->second;
+    }
+
+    std::map<std::string, Setlist> setlists;
+};
+
+// A stereo clip of `frames` frames, every sample `value`.
+inline ExportAudioClip constantClip(std::int64_t frames, float value, std::int64_t sampleRate = 44100,
+                                    std::int64_t channels = 2) {
+    return {std::vector<float>(static_cast<std::size_t>(frames * channels), value), sampleRate, channels};
+}
+
+// Two-frame stereo clips whose samples tell the variant apart: 0.1 for
+// accentHigh, 0.2 accentLow, 0.3 normal, 0.4 subdivision.
+class FakeClickLoader final : public ClickSoundClipLoader {
+public:
+    static float markOf(ClickSoundVariant variant) { return 0.1f * (static_cast<float>(variant) + 1.0f); }
+
+    QCoro::Task<ExportAudioClip> loadClip(ClickSoundSet soundSet, ClickSoundVariant variant) const override {
+        calls.emplace_back(soundSet, variant);
+        co_return constantClip(2, markOf(variant), sampleRate);
+    }
+
+    std::int64_t sampleRate = 44100;
+    mutable std::vector<std::pair<ClickSoundSet, ClickSoundVariant>> calls;
+};
+
+// The variant whose mark a click event's clip carries.
+inline ClickSoundVariant variantOf(const ExportAudioEvent &event) {
+    const float mark = event.clip().samples()[0];
+    for (const auto variant : enumValues<ClickSoundVariant>()) {
+        if (FakeClickLoader::markOf(variant) == mark) return variant;
+    }
+    throw std::logic_error("not a click clip");
+}
+
+class FakeLinkedLoader final : public LinkedAudioClipLoader {
+public:
+    QCoro::Task<ExportAudioClip> loadClip(LinkedAudioFile file) const override {
+        loaded.push_back(file.filePath());
+        co_return clip;
+    }
+
+    ExportAudioClip clip = constantClip(44100 * 60, 0.05f);
+    mutable std::vector<std::string> loaded;
+};
+
+// Resumes the awaiting coroutine (from the event loop) once the cancellation
+// is cancelled.
+struct UntilCancelled {
+    ExportCancellation cancellation;
+    ExportCancellation::Registration registration{};
+
+    bool await_ready() const { return cancellation.isCancelled(); }
+    void await_suspend(std::coroutine_handle<> waiter) {
+        registration =
+            cancellation.onCancel([waiter] { QTimer::singleShot(0, [waiter] { waiter.resume(); }); });
+    }
+    void await_resume() const {}
+};
+
+// Plays a scripted ffmpeg run: reports the given statistics, then (for a
+// success) writes `outputBytes` to the command's last argument, and answers
+// `result`. With `hangUntilCancelled` the run lasts until it is cancelled.
+class FakeFfmpegClient final : public FfmpegAudioExportClient {
+public:
+    QCoro::Task<FfmpegTranscodeResult> execute(FfmpegCommand command, StatisticsCallback onStatistics,
+                                               ExportCancellation cancellation) const override {
+        commands.push_back(command.arguments());
+        if (beforeRun) beforeRun(command.arguments());
+        for (const auto processed : statistics) {
+            if (onStatistics) onStatistics(processed);
+        }
+        if (hangUntilCancelled) {
+            co_await UntilCancelled{cancellation};
+            co_return FfmpegTranscodeCancelled{};
+        }
+        if (std::holds_alternative<FfmpegTranscodeSuccess>(result) && outputBytes) {
+            QFile output(QString::fromStdString(command.arguments().back()));
+            if (output.open(QIODevice::WriteOnly)) output.write(*outputBytes);
+        }
+        co_return result;
+    }
+
+    FfmpegTranscodeResult result = FfmpegTranscodeSuccess{};
+    std::optional<QByteArray> outputBytes = QByteArray("ID3 fake mp3");
+    std::vector<std::chrono::milliseconds> statistics;
+    bool hangUntilCancelled = false;
+    std::function<void(const std::vector<std::string> &arguments)> beforeRun;
+    mutable std::vector<std::vector<std::string>> commands;
+};
+
+}  // namespace zentrik::testing
+
+#include <QCoro/QCoroAsyncGenerator>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace zentrik::testing {
+
+// Every value of a progress stream, then its failure if it failed.
+struct DrainedStream {
+    std::vector<double> values;
+    std::exception_ptr error;
+};
+
+// Iterates the stream to its end; `onValue` sees each value as it arrives.
+inline QCoro::Task<DrainedStream> drain(QCoro::AsyncGenerator<double> stream,
+                                        std::function<void(double)> onValue = {}) {
+    DrainedStream drained;
+    try {
+        QCORO_FOREACH(const double value, stream) {
+            drained.values.push_back(value);
+            if (onValue) onValue(value);
+        }
+    } catch (...) {
+        drained.error = std::current_exception();
+    }
+    co_return drained;
+}
+
+// A fresh temporary directory for the test (TMPDIR points at it while the
+// object lives), so that work folders left behind can be seen.
+class ScratchTempDir {
+public:
+    ScratchTempDir() : _previous(qgetenv("TMPDIR")) {
+        QDir(_root.path()).mkdir("tmp");
+        qputenv("TMPDIR", path().toUtf8());
+    }
+    ~ScratchTempDir() {
+        if (_previous.isEmpty()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", _previous);
+        }
+    }
+
+    QString path() const { return _root.filePath("tmp"); }
+    // Names of the entries in it, hidden ones included.
+    QStringList entries() const {
+        return QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+private:
+    QTemporaryDir _root;
+    QByteArray _previous;
+};
+
+}  // namespace zentrik::testing
