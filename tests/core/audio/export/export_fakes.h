@@ -3,12 +3,17 @@
 // Fakes of the export's seams: song and setlist loaders over maps, click and
 // linked-audio loaders that hand out marked clips and record their calls, and
 // an ffmpeg client that plays a scripted run.
+//
+// They co_return copies made on the spot: QCoro 0.8 moves from an lvalue
+// handed to co_return, which would empty the stored records.
 
 #include "core/audio/click_sound_clip_loader.h"
 #include "core/audio/export_engine.h"
 #include "core/audio/ffmpeg_audio_export_client.h"
 #include "core/audio/linked_audio_clip_loader.h"
+#include "core/audio/resolved_export_project.h"
 #include "core/errors.h"
+#include "support/log_capture.h"
 
 #include <QFile>
 #include <QTimer>
@@ -31,7 +36,7 @@ public:
         loaded.push_back(songId);
         const auto song = songs.find(songId);
         if (song == songs.end()) throw StateError("Song not found: " + songId);
-        co_return song->second;
+        co_return Song(song->second);
     }
 
     std::map<std::string, Song> songs;
@@ -45,11 +50,20 @@ public:
     QCoro::Task<Setlist> loadSetlist(std::string setlistId) override {
         const auto setlist = setlists.find(setlistId);
         if (setlist == setlists.end()) throw StateError("Setlist not found: " + setlistId);
-        co_return setlist->second;
+        co_return Setlist(setlist->second);
     }
 
     std::map<std::string, Setlist> setlists;
 };
+
+// The messages logged under `loggerName`, in order.
+inline std::vector<std::string> messagesOf(const LogCapture &capture, const std::string &loggerName) {
+    std::vector<std::string> messages;
+    for (const auto &record : capture.records()) {
+        if (record.loggerName == loggerName) messages.push_back(record.message);
+    }
+    return messages;
+}
 
 // A stereo clip of `frames` frames, every sample `value`.
 inline ExportAudioClip constantClip(std::int64_t frames, float value, std::int64_t sampleRate = 44100,
@@ -85,7 +99,7 @@ class FakeLinkedLoader final : public LinkedAudioClipLoader {
 public:
     QCoro::Task<ExportAudioClip> loadClip(LinkedAudioFile file) const override {
         loaded.push_back(file.filePath());
-        co_return clip;
+        co_return ExportAudioClip(clip);
     }
 
     ExportAudioClip clip = constantClip(44100 * 60, 0.05f);
@@ -126,7 +140,7 @@ public:
             QFile output(QString::fromStdString(command.arguments().back()));
             if (output.open(QIODevice::WriteOnly)) output.write(*outputBytes);
         }
-        co_return result;
+        co_return FfmpegTranscodeResult(result);
     }
 
     FfmpegTranscodeResult result = FfmpegTranscodeSuccess{};
