@@ -197,6 +197,8 @@ public:
     }
 
     QString path() const { return _root.filePath("tmp"); }
+    // A path beside the temporary directory, for files a test keeps apart.
+    QString besidePath(const QString &name) const { return _root.filePath(name); }
     // Names of the entries in it, hidden ones included.
     QStringList entries() const {
         return QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
