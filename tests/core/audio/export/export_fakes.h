@@ -19,7 +19,9 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -158,6 +160,44 @@ public:
 #include <QTemporaryDir>
 
 namespace zentrik::testing {
+
+// Little-endian bytes of an integer.
+inline QByteArray littleEndian(std::uint64_t value, int bytes) {
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i) out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+    return out;
+}
+
+// A PCM WAV file: RIFF header, "fmt " chunk, any chunks given, then "data".
+inline QByteArray waveFile(int channels, int sampleRate, int bitsPerSample, const QByteArray &data,
+                           const QByteArray &chunksBeforeData = {}) {
+    QByteArray format =
+        littleEndian(1, 2) + littleEndian(channels, 2) + littleEndian(sampleRate, 4) +
+        littleEndian(static_cast<std::uint64_t>(sampleRate) * channels * bitsPerSample / 8, 4) +
+        littleEndian(channels * bitsPerSample / 8, 2) + littleEndian(bitsPerSample, 2);
+    QByteArray body = "WAVE" + QByteArray("fmt ") + littleEndian(16, 4) + format + chunksBeforeData + "data" +
+                      littleEndian(static_cast<std::uint64_t>(data.size()), 4) + data;
+    return "RIFF" + littleEndian(static_cast<std::uint64_t>(body.size()), 4) + body;
+}
+
+// 16-bit samples of a sine of `hertz` at a quarter of full scale, `channels`
+// equal channels.
+inline QByteArray sineSamples(double hertz, int sampleRate, int channels, std::int64_t frames) {
+    QByteArray data;
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
+        const auto value =
+            static_cast<std::int16_t>(8192 * std::sin(2 * 3.141592653589793 * hertz * frame / sampleRate));
+        for (int channel = 0; channel < channels; ++channel)
+            data += littleEndian(static_cast<std::uint16_t>(value), 2);
+    }
+    return data;
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("Could not write " + path.toStdString());
+}
 
 // Every value of a progress stream, then its failure if it failed.
 struct DrainedStream {

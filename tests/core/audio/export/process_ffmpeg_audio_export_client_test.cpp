@@ -1,0 +1,153 @@
+#include "core/audio/process_ffmpeg_audio_export_client.h"
+#include "core/audio/export/export_fakes.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace zentrik {
+namespace {
+
+using testing::runTask;
+
+// `ffmpeg` scripts in a folder of their own, which stands alone on PATH while
+// the object lives.
+class FakeFfmpegOnPath {
+public:
+    FakeFfmpegOnPath() : _previous(qgetenv("PATH")) { qputenv("PATH", _folder.path().toUtf8()); }
+    ~FakeFfmpegOnPath() { qputenv("PATH", _previous); }
+
+    // Installs `ffmpeg` with this shell script body.
+    void install(const QString &body) const {
+        const QString path = programPath();
+        testing::writeFile(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString programPath() const { return _folder.filePath("ffmpeg"); }
+    QString filePath(const QString &name) const { return _folder.filePath(name); }
+
+private:
+    QTemporaryDir _folder;
+    QByteArray _previous;
+};
+
+// A client that looks for ffmpeg on PATH only.
+ProcessFfmpegAudioExportClient pathOnly() {
+    return ProcessFfmpegAudioExportClient(std::vector<std::string>{});
+}
+
+FfmpegTranscodeResult execute(const FfmpegAudioExportClient &client, std::vector<FfmpegArgument> arguments,
+                              ExportCancellation cancellation = {}) {
+    return runTask(client.execute(FfmpegCommand(std::move(arguments)), {}, std::move(cancellation)));
+}
+
+TEST(ProcessFfmpegAudioExportClientTest, PassesEveryArgumentWhole) {
+    const FakeFfmpegOnPath ffmpeg;
+    const QString record = ffmpeg.filePath("arguments.txt");
+    ffmpeg.install("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'");
+    const std::string tricky = "/out/My \"Best\" Song's  mix.mp3";
+    const auto result = execute(pathOnly(), {{"-y"},
+                                             {"-i"},
+                                             ffmpegPathArgument("/tmp/in put.wav"),
+                                             {"-b:a"},
+                                             {"192000"},
+                                             ffmpegPathArgument(tricky)});
+    EXPECT_EQ(result, FfmpegTranscodeResult(FfmpegTranscodeSuccess{}));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "-y\n-i\n/tmp/in put.wav\n-b:a\n192000\n" + tricky + "\n");
+}
+
+TEST(ProcessFfmpegAudioExportClientTest, OnlyANormalExitWithStatusZeroIsASuccess) {
+    const struct {
+        const char *label;
+        QString script;
+        FfmpegTranscodeResult result;
+    } cases[] = {
+        {"zero with notes on stderr", "echo 'notes' >&2; exit 0", FfmpegTranscodeSuccess{}},
+        {"status 1 with output", "echo out; echo 'boom' >&2; exit 1",
+         FfmpegTranscodeFailure{.output = "out\n\nboom\n"}},
+        {"status 3 in silence", "echo '  '; exit 3", FfmpegTranscodeFailure{}},
+        {"killed", "echo 'half' >&2; kill -9 $$",
+         FfmpegTranscodeFailure{.output = "half\n\nffmpeg was killed or crashed."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const FakeFfmpegOnPath ffmpeg;
+        ffmpeg.install(c.script);
+        EXPECT_EQ(execute(pathOnly(), {{"-version"}}), c.result);
+    }
+}
+
+TEST(ProcessFfmpegAudioExportClientTest, LooksAtTheFallbackPathsWhenPathHasNoFfmpeg) {
+    const FakeFfmpegOnPath empty;
+    const QTemporaryDir elsewhere;
+    const QString fallback = elsewhere.filePath("ffmpeg");
+    testing::writeFile(fallback, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(fallback, QFile::ReadOwner | QFile::ExeOwner);
+
+    const testing::LogCapture capture;
+    EXPECT_EQ(execute(ProcessFfmpegAudioExportClient(
+                          {elsewhere.filePath("absent").toStdString(), fallback.toStdString()}),
+                      {{"-version"}}),
+              FfmpegTranscodeResult(FfmpegTranscodeSuccess{}));
+    EXPECT_EQ(testing::messagesOf(capture, "ProcessFfmpegAudioExportClient").at(0),
+              "Executing: " + fallback.toStdString() + " -version");
+
+    const auto missing =
+        execute(ProcessFfmpegAudioExportClient({elsewhere.filePath("absent").toStdString()}), {{"-version"}});
+    EXPECT_EQ(missing,
+              FfmpegTranscodeResult(FfmpegTranscodeFailure{
+                  .output = "ffmpeg binary not found. Please install ffmpeg (e.g. \"brew install ffmpeg\" "
+                            "on macOS or add ffmpeg to PATH on Windows)."}));
+    EXPECT_EQ(testing::messagesOf(capture, "ProcessFfmpegAudioExportClient").back(),
+              "ffmpeg not found on PATH or at known locations.");
+}
+
+TEST(ProcessFfmpegAudioExportClientTest, AProgramThatCannotStartIsAFailure) {
+    const FakeFfmpegOnPath ffmpeg;
+    // Executable, but no program the system can run.
+    testing::writeFile(ffmpeg.programPath(), "#!/nonexistent/interpreter\n");
+    QFile::setPermissions(ffmpeg.programPath(), QFile::ReadOwner | QFile::ExeOwner);
+    const testing::LogCapture capture;
+    const auto result = execute(pathOnly(), {{"-version"}});
+    const auto *failure = std::get_if<FfmpegTranscodeFailure>(&result);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->output->starts_with("Failed to execute ffmpeg: ")) << *failure->output;
+    const auto records = capture.records();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const auto &record) {
+        return record.level == zt::log::levels::Severe && record.message == "Failed to run ffmpeg process.";
+    }));
+}
+
+TEST(ProcessFfmpegAudioExportClientTest, CancellingKillsTheRunningProgram) {
+    const FakeFfmpegOnPath ffmpeg;
+    const QString pidFile = ffmpeg.filePath("pid");
+    ffmpeg.install("echo $$ > '" + pidFile + "'; exec /bin/sleep 120");
+    const ExportCancellation cancellation;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QFile::exists(pidFile) && QFileInfo(pidFile).size() > 0) cancellation.cancel();
+    });
+    poll.start(10);
+    EXPECT_EQ(execute(pathOnly(), {{"-version"}}, cancellation),
+              FfmpegTranscodeResult(FfmpegTranscodeCancelled{}));
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t pid = file.readAll().trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), -1);
+
+    // A run asked for after the cancel does not start at all.
+    EXPECT_EQ(execute(pathOnly(), {{"-version"}}, cancellation),
+              FfmpegTranscodeResult(FfmpegTranscodeCancelled{}));
+}
+
+}  // namespace
+}  // namespace zentrik
