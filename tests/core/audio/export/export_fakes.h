@@ -239,13 +239,35 @@ public:
     QString path() const { return _root.filePath("tmp"); }
     // A path beside the temporary directory, for files a test keeps apart.
     QString besidePath(const QString &name) const { return _root.filePath(name); }
-    // Names of the entries in it, hidden ones included.
+    // Names of the entries of ours in it ("zentrik_…"), hidden ones included.
     QStringList entries() const {
-        return QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(path()).entryList({"zentrik_*", ".zentrik_*"},
+                                      QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
 private:
     QTemporaryDir _root;
+    QByteArray _previous;
+};
+
+// `ffmpeg` scripts in a folder of their own, which stands alone on PATH while
+// the object lives.
+class FakeFfmpegOnPath {
+public:
+    FakeFfmpegOnPath() : _previous(qgetenv("PATH")) { qputenv("PATH", _folder.path().toUtf8()); }
+    ~FakeFfmpegOnPath() { qputenv("PATH", _previous); }
+
+    // Installs `ffmpeg` with this shell script body.
+    void install(const QString &body) const {
+        const QString path = programPath();
+        writeFile(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString programPath() const { return _folder.filePath("ffmpeg"); }
+    QString filePath(const QString &name) const { return _folder.filePath(name); }
+
+private:
+    QTemporaryDir _folder;
     QByteArray _previous;
 };
 

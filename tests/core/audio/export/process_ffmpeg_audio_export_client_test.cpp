@@ -16,27 +16,6 @@ namespace {
 
 using testing::runTask;
 
-// `ffmpeg` scripts in a folder of their own, which stands alone on PATH while
-// the object lives.
-class FakeFfmpegOnPath {
-public:
-    FakeFfmpegOnPath() : _previous(qgetenv("PATH")) { qputenv("PATH", _folder.path().toUtf8()); }
-    ~FakeFfmpegOnPath() { qputenv("PATH", _previous); }
-
-    // Installs `ffmpeg` with this shell script body.
-    void install(const QString &body) const {
-        const QString path = programPath();
-        testing::writeFile(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QString programPath() const { return _folder.filePath("ffmpeg"); }
-    QString filePath(const QString &name) const { return _folder.filePath(name); }
-
-private:
-    QTemporaryDir _folder;
-    QByteArray _previous;
-};
-
 // A client that looks for ffmpeg on PATH only.
 ProcessFfmpegAudioExportClient pathOnly() {
     return ProcessFfmpegAudioExportClient(std::vector<std::string>{});
@@ -48,7 +27,7 @@ FfmpegTranscodeResult execute(const FfmpegAudioExportClient &client, std::vector
 }
 
 TEST(ProcessFfmpegAudioExportClientTest, PassesEveryArgumentWhole) {
-    const FakeFfmpegOnPath ffmpeg;
+    const testing::FakeFfmpegOnPath ffmpeg;
     const QString record = ffmpeg.filePath("arguments.txt");
     ffmpeg.install("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'");
     const std::string tricky = "/out/My \"Best\" Song's  mix.mp3";
@@ -79,14 +58,14 @@ TEST(ProcessFfmpegAudioExportClientTest, OnlyANormalExitWithStatusZeroIsASuccess
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        const FakeFfmpegOnPath ffmpeg;
+        const testing::FakeFfmpegOnPath ffmpeg;
         ffmpeg.install(c.script);
         EXPECT_EQ(execute(pathOnly(), {{"-version"}}), c.result);
     }
 }
 
 TEST(ProcessFfmpegAudioExportClientTest, LooksAtTheFallbackPathsWhenPathHasNoFfmpeg) {
-    const FakeFfmpegOnPath empty;
+    const testing::FakeFfmpegOnPath empty;
     const QTemporaryDir elsewhere;
     const QString fallback = elsewhere.filePath("ffmpeg");
     testing::writeFile(fallback, "#!/bin/sh\nexit 0\n");
@@ -111,7 +90,7 @@ TEST(ProcessFfmpegAudioExportClientTest, LooksAtTheFallbackPathsWhenPathHasNoFfm
 }
 
 TEST(ProcessFfmpegAudioExportClientTest, AProgramThatCannotStartIsAFailure) {
-    const FakeFfmpegOnPath ffmpeg;
+    const testing::FakeFfmpegOnPath ffmpeg;
     // Executable, but no program the system can run.
     testing::writeFile(ffmpeg.programPath(), "#!/nonexistent/interpreter\n");
     QFile::setPermissions(ffmpeg.programPath(), QFile::ReadOwner | QFile::ExeOwner);
@@ -127,7 +106,7 @@ TEST(ProcessFfmpegAudioExportClientTest, AProgramThatCannotStartIsAFailure) {
 }
 
 TEST(ProcessFfmpegAudioExportClientTest, CancellingKillsTheRunningProgram) {
-    const FakeFfmpegOnPath ffmpeg;
+    const testing::FakeFfmpegOnPath ffmpeg;
     const QString pidFile = ffmpeg.filePath("pid");
     ffmpeg.install("echo $$ > '" + pidFile + "'; exec /bin/sleep 120");
     const ExportCancellation cancellation;
