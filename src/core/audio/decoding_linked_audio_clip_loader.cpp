@@ -14,7 +14,11 @@ constexpr int kExportRate = 44100;
 
 ExportAudioClip decodeForExport(const std::string &path) {
     try {
-        auto buffer = zt::mixer::toSampleBuffer(zt::mixer::decodeFile(path), kExportRate);
+        zt::mixer::DecodedAudio decoded = zt::mixer::decodeFile(path);
+        // Most backing tracks are already in the export's format: no copy then.
+        if (decoded.sampleRate == kExportRate && decoded.channels == 2)
+            return {std::move(decoded.samples), kExportRate, 2};
+        auto buffer = zt::mixer::toSampleBuffer(decoded, kExportRate);
         return {std::move(buffer.samples), kExportRate, 2};
     } catch (const zt::mixer::Error &error) {
         throw StateError("Could not decode linked audio file " + path + ": " + error.what());
