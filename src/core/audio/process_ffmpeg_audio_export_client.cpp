@@ -88,7 +88,10 @@ QCoro::Task<FfmpegTranscodeResult> ProcessFfmpegAudioExportClient::execute(
     process.setStandardInputFile(QProcess::nullDevice());
     const auto killOnCancel = cancellation.onCancel([&process] { process.kill(); });
     process.start();
-    co_await ProcessEnd(process);
+    // A named awaiter: GCC 12 destroys some temporaries of a co_await
+    // expression twice, and this one holds connections.
+    ProcessEnd ended(process);
+    co_await ended;
 
     if (process.error() == QProcess::FailedToStart) {
         const std::string reason = process.errorString().toStdString();

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,12 +113,13 @@ public:
 // is cancelled.
 struct UntilCancelled {
     ExportCancellation cancellation;
-    ExportCancellation::Registration registration{};
+    // Shared, so that the awaiter can be copied.
+    std::shared_ptr<ExportCancellation::Registration> registration{};
 
     bool await_ready() const { return cancellation.isCancelled(); }
     void await_suspend(std::coroutine_handle<> waiter) {
-        registration =
-            cancellation.onCancel([waiter] { QTimer::singleShot(0, [waiter] { waiter.resume(); }); });
+        registration = std::make_shared<ExportCancellation::Registration>(
+            cancellation.onCancel([waiter] { QTimer::singleShot(0, [waiter] { waiter.resume(); }); }));
     }
     void await_resume() const {}
 };
@@ -135,7 +137,10 @@ public:
             if (onStatistics) onStatistics(processed);
         }
         if (hangUntilCancelled) {
-            co_await UntilCancelled{cancellation};
+            // A named awaiter: GCC 12 destroys an aggregate temporary of a
+            // co_await expression twice.
+            UntilCancelled untilCancelled{cancellation};
+            co_await untilCancelled;
             co_return FfmpegTranscodeCancelled{};
         }
         if (std::holds_alternative<FfmpegTranscodeSuccess>(result) && outputBytes) {
