@@ -87,6 +87,20 @@ TEST_F(SystemSoLoudClientTest, LoadsAssetsBytesAndFilesAndPlaysThem) {
     EXPECT_EQ(mixer.voicesOf(linked.audioSource()).size(), 1u);
 }
 
+TEST_F(SystemSoLoudClientTest, AVoiceIsValidUntilItEndsAndADisposedSoundPlaysNoMore) {
+    runTask(client.init());
+    const auto tone =
+        runTask(client.loadBytes("tone", WaveFileEncoder().encode(1, std::vector<float>(600, 0.1f))));
+    const auto voice = runTask(client.play(tone, 1.0));
+    client.disposeSource(tone);
+    EXPECT_TRUE(client.isValidVoiceHandle(voice)) << "a disposed sound's voice plays on";
+    EXPECT_THROW(runTask(client.play(tone, 1.0)), zt::mixer::Error);
+    outputs.current->pump(6);
+    EXPECT_FALSE(client.isValidVoiceHandle(voice));
+    client.deinit();
+    EXPECT_FALSE(client.isValidVoiceHandle(voice));
+}
+
 TEST_F(SystemSoLoudClientTest, StoppingASourceWithoutVoicesCompletesAtOnce) {
     runTask(client.init());
     const auto tone =

@@ -152,6 +152,16 @@ TEST_F(MixerTest, VoicesStartOnTheSampleOfTheirCallPlusTheLatency) {
     }
 }
 
+TEST_F(MixerTest, ALateStartLandsWhereItWasDue) {
+    const auto click = mixer.addSource(constant(1, 0.5f));
+    pump(2);
+    // Due at frame 1100, called 300 frames (about 6.8 ms) later.
+    advanceTo(middleOf(1400));
+    mixer.play(click, 1.0f, false, middleOf(1400) - middleOf(1100));
+    pump(6);
+    EXPECT_EQ(firstSound(), 1100 + mixer.latencyFrames());
+}
+
 TEST_F(MixerTest, ResumeStartsOnTheSampleOfItsCallPlusTheLatency) {
     const auto voice = mixer.play(mixer.addSource(constant(kRate, 0.5f)), 1.0f, true);
     pump(4);
@@ -188,6 +198,21 @@ TEST_F(MixerTest, AVoiceEndingByItselfLeavesItsSourcesSet) {
     EXPECT_TRUE(mixer.voicesOf(shortSource).empty());
     EXPECT_FALSE(mixer.isVoiceActive(shortVoice));
     EXPECT_EQ(mixer.voicesOf(longSource).size(), 1u);
+}
+
+TEST_F(MixerTest, AReleasedSourcesVoicesPlayOnButNoneStarts) {
+    const auto source = mixer.addSource(constant(3 * kBlock, 0.5f));
+    const auto voice = mixer.play(source, 1.0f, false);
+    mixer.releaseSource(source);
+    mixer.releaseSource(source);  // twice: nothing more happens
+    EXPECT_THROW(mixer.play(source, 1.0f, false), Error);
+    pump(8);
+    EXPECT_FLOAT_EQ(left(mixer.latencyFrames() + 3 * kBlock - 1), 0.5f) << "played to its end";
+    EXPECT_FLOAT_EQ(left(mixer.latencyFrames() + 3 * kBlock), 0.0f);
+    EXPECT_FALSE(mixer.isVoiceActive(voice));
+    // Other sources keep their handles.
+    const auto other = mixer.addSource(constant(10, 0.25f));
+    EXPECT_NO_THROW(mixer.play(other, 1.0f, false));
 }
 
 TEST_F(MixerTest, AStaleHandleIsIgnoredAfterItsSlotIsReused) {
