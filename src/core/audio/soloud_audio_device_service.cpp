@@ -55,7 +55,7 @@ QCoro::Task<std::optional<std::string>> SoLoudAudioDeviceService::selectDevice(
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure) co_return _selectedDeviceId;
+    if (!failure) co_return std::optional<std::string>(_selectedDeviceId);
 
     logger().severe("Failed to switch audio device.", errorText(failure));
     // Back to the default device; when even that fails, the selection stays as it was.
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<std::string>> SoLoudAudioDeviceService::selectDevice(
     } catch (...) {
     }
     if (restarted) _selectedDeviceId.reset();
-    co_return _selectedDeviceId;
+    co_return std::optional<std::string>(_selectedDeviceId);
 }
 
 QCoro::Task<void> SoLoudAudioDeviceService::_switchToSystemDefault() {

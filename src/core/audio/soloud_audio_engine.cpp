@@ -66,6 +66,14 @@ std::string normalizedLocale(std::string locale) {
     return locale;
 }
 
+// The first voice whose locale reads en-US, however written.
+std::optional<TextToSpeechVoice> americanEnglishVoice(const std::vector<TextToSpeechVoice> &voices) {
+    const std::string wanted = normalizedLocale("en-US");
+    for (const auto &voice : voices)
+        if (normalizedLocale(voice.locale()) == wanted) return voice;
+    return std::nullopt;
+}
+
 QCoro::Task<void> logStartFailure(QCoro::Task<SoLoudVoiceHandle> start, const char *message) {
     try {
         co_await std::move(start);
@@ -246,30 +254,23 @@ QCoro::Task<void> SoLoudAudioEngine::_ensureTextToSpeechReady() {
 QCoro::Task<SoLoudAudioEngine::ResolvedVoiceSelection> SoLoudAudioEngine::_resolveVoiceSelection(
     std::optional<std::string> identifier) {
     if (const auto cached = _voiceSelections.find(identifier); cached != _voiceSelections.end())
-        co_return cached->second;
+        co_return ResolvedVoiceSelection(cached->second);
     const auto voices = co_await _loadAvailableVoices();
     std::optional<TextToSpeechVoice> requested;
     if (identifier && !identifier->empty()) {
         const auto found = std::ranges::find(voices, identifier, &TextToSpeechVoice::identifier);
         if (found != voices.end()) requested = *found;
     }
-    ResolvedVoiceSelection selection;
-    if (requested) {
-        selection = {requested->locale(), requested};
-    } else {
-        const std::string wanted = normalizedLocale("en-US");
-        const auto fallback = std::ranges::find_if(
-            voices, [&](const TextToSpeechVoice &voice) { return normalizedLocale(voice.locale()) == wanted; });
-        selection = fallback != voices.end() ? ResolvedVoiceSelection{fallback->locale(), *fallback}
-                                             : ResolvedVoiceSelection{"en-US", std::nullopt};
-    }
+    if (!requested) requested = americanEnglishVoice(voices);
+    const ResolvedVoiceSelection selection{requested ? requested->locale() : "en-US", requested};
     _voiceSelections.insert_or_assign(identifier, selection);
     co_return selection;
 }
 
+// QCoro moves from an lvalue that is co_returned: members are returned as copies.
 QCoro::Task<std::vector<TextToSpeechVoice>> SoLoudAudioEngine::_loadAvailableVoices() {
     if (!_availableVoices) _availableVoices = co_await _textToSpeech->getVoices();
-    co_return *_availableVoices;
+    co_return std::vector<TextToSpeechVoice>(*_availableVoices);
 }
 
 QCoro::Task<std::vector<TextToSpeechVoice>> SoLoudAudioEngine::getAvailableVoices() {

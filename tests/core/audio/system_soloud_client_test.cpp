@@ -2,6 +2,7 @@
 
 #include "core/audio/audio_cue_tone_library.h"
 #include "core/audio/click_sound_set_assets.h"
+#include "core/audio/null_output_backend.h"
 #include "core/audio/wave_file_encoder.h"
 #include "mixer/error.h"
 #include "mixer/null_output.h"
@@ -16,26 +17,8 @@
 namespace zentrik {
 namespace {
 
+using zentrik::testing::NullOutputBackend;
 using zentrik::testing::runTask;
-
-// Two devices, each a hand-pumped null output.
-class NullOutputBackend final : public zt::mixer::OutputBackend {
-public:
-    std::vector<zt::mixer::OutputDevice> listDevices() override {
-        return {{3, "Built-in Output", true}, {7, "USB Interface", false}};
-    }
-    std::unique_ptr<zt::mixer::Output> createOutput(std::optional<int> deviceId) override {
-        if (deviceId && *deviceId != 3 && *deviceId != 7)
-            throw zt::mixer::Error("Unknown audio output device");
-        opened.push_back(deviceId);
-        auto output = std::make_unique<zt::mixer::NullOutput>(zt::mixer::NullOutput::Pacing::Manual);
-        current = output.get();
-        return output;
-    }
-
-    std::vector<std::optional<int>> opened;
-    zt::mixer::NullOutput *current = nullptr;
-};
 
 class SystemSoLoudClientTest : public ::testing::Test {
 protected:
