@@ -53,9 +53,11 @@ QCoro::Task<void> EspeakSpeechService::setVoice(std::map<std::string, std::strin
 QCoro::Task<void> EspeakSpeechService::speak(std::string text) {
     const std::uint64_t utterance = ++_utterance;
     co_await _silence();
+    // Built before the co_await: GCC 12 destroys braced temporaries of an awaited expression twice.
+    auto synthesis = _synthesizer.synthesize(std::move(text), zt::speech::VoiceChoice{_voiceIdentifier, _language});
     zt::speech::Pcm pcm;
     try {
-        pcm = co_await _synthesizer.synthesize(std::move(text), {_voiceIdentifier, _language});
+        pcm = co_await synthesis;
     } catch (const zt::speech::Cancelled &) {
         co_return;  // stopped or replaced while synthesising
     }

@@ -20,7 +20,7 @@ public:
     }
     std::unique_ptr<zt::mixer::Output> createOutput(std::optional<int> deviceId) override {
         if (deviceId && *deviceId != 3 && *deviceId != 7) throw zt::mixer::Error("Unknown audio output device");
-        if (refuseDevices || (!deviceId && refuseDefault)) throw zt::mixer::Error("Device unavailable");
+        if (deviceId ? refuseDevices : refuseDefault) throw zt::mixer::Error("Device unavailable");
         opened.push_back(deviceId);
         auto output = std::make_unique<zt::mixer::NullOutput>(zt::mixer::NullOutput::Pacing::Manual, recording);
         current = output.get();
