@@ -240,6 +240,11 @@ Result run(SoLoudAudioEngine &engine, RecordingOutputs &outputs, const Scenario 
     const double anchor = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
     std::vector<double> errors;
     for (const double offset : offsets) errors.push_back((offset - anchor) * 1e6 / kRate);
+    if (std::getenv("CLICK_TIMING_DEBUG")) {
+        for (std::size_t n = 0; n < errors.size(); ++n)
+            if (std::fabs(errors[n]) > 1000)
+                std::fprintf(stderr, "  pulse %zu: error %.0f us, lateness %.0f us\n", n, errors[n], output.latenesses[n]);
+    }
     return {output.variants.size(), offsets.size(), figuresOf(errors), figuresOf(output.latenesses)};
 }
 
