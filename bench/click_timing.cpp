@@ -57,7 +57,9 @@ public:
 // Speech is not measured here.
 class Silent final : public TextToSpeechClient {
 public:
-    QCoro::Task<std::vector<TextToSpeechVoice>> getVoices() override { co_return std::vector<TextToSpeechVoice>{}; }
+    QCoro::Task<std::vector<TextToSpeechVoice>> getVoices() override {
+        co_return std::vector<TextToSpeechVoice>{};
+    }
     QCoro::Task<void> setLanguage(std::string) override { co_return; }
     QCoro::Task<void> setVoice(TextToSpeechVoice) override { co_return; }
     QCoro::Task<void> speak(std::string) override { co_return; }
@@ -74,7 +76,9 @@ public:
     void playHighBeat(microseconds lateness) override { play(ClickSoundVariant::accentHigh, lateness); }
     void playNormalBeat(microseconds lateness) override { play(ClickSoundVariant::normal, lateness); }
     void playLowBeat(microseconds lateness) override { play(ClickSoundVariant::accentLow, lateness); }
-    void playSubdivisionPulse(microseconds lateness) override { play(ClickSoundVariant::subdivision, lateness); }
+    void playSubdivisionPulse(microseconds lateness) override {
+        play(ClickSoundVariant::subdivision, lateness);
+    }
 
     std::vector<ClickSoundVariant> variants;
     std::vector<double> latenesses;
@@ -135,7 +139,8 @@ std::map<ClickSoundVariant, std::vector<float>> clickTemplates() {
     std::map<ClickSoundVariant, std::vector<float>> templates;
     const auto assets = ClickSoundSetAssets::forSoundSet(ClickSoundSet::tock);
     for (const auto variant : enumValues<ClickSoundVariant>()) {
-        const auto buffer = zt::mixer::toSampleBuffer(zt::mixer::decodeBytes(loadAssetBytes(assets.pathFor(variant))), kRate);
+        const auto buffer =
+            zt::mixer::toSampleBuffer(zt::mixer::decodeBytes(loadAssetBytes(assets.pathFor(variant))), kRate);
         std::vector<float> start;
         for (std::int64_t frame = 0; frame < std::min(kTemplateFrames, buffer.frames()); ++frame)
             start.push_back(buffer.samples[static_cast<std::size_t>(2 * frame)]);
@@ -146,7 +151,8 @@ std::map<ClickSoundVariant, std::vector<float>> clickTemplates() {
 
 // The frame near `expected` where the template matches the recording best
 // (normalised cross-correlation), or -1.
-std::int64_t matchAt(const std::vector<float> &left, const std::vector<float> &pattern, std::int64_t expected) {
+std::int64_t matchAt(const std::vector<float> &left, const std::vector<float> &pattern,
+                     std::int64_t expected) {
     const auto length = static_cast<std::int64_t>(pattern.size());
     std::int64_t best = -1;
     double bestScore = 0.2;  // below this nothing counts as a click
@@ -202,9 +208,12 @@ Result run(SoLoudAudioEngine &engine, RecordingOutputs &outputs, const Scenario 
     if (scenario.busy) busy.start();
 
     EngineClickOutput output(engine, compensate);
-    const MetronomeClickEngineConfig config{scenario.bpm, 4, 4, scenario.subdivision,
-                                            {AccentLevel::high, AccentLevel::normal, AccentLevel::normal,
-                                             AccentLevel::normal}};
+    const MetronomeClickEngineConfig config{
+        scenario.bpm,
+        4,
+        4,
+        scenario.subdivision,
+        {AccentLevel::high, AccentLevel::normal, AccentLevel::normal, AccentLevel::normal}};
     runEventLoopFor(200ms);  // the output runs steadily before the first click
     {
         MetronomeClickEngine clicks(output);
@@ -213,7 +222,7 @@ Result run(SoLoudAudioEngine &engine, RecordingOutputs &outputs, const Scenario 
         clicks.stop();
     }
     busy.stop();
-    runEventLoopFor(100ms);  // the last click plays out
+    runEventLoopFor(100ms);   // the last click plays out
     await(engine.dispose());  // closes the output: the recording is complete
 
     std::vector<float> left;
@@ -223,11 +232,11 @@ Result run(SoLoudAudioEngine &engine, RecordingOutputs &outputs, const Scenario 
     const double intervalFrames = static_cast<double>(pulseInterval(config).count()) * kRate / 1e6;
     std::vector<double> offsets;  // found frame minus the pulse's place on a grid from frame 0
     // The first click: where the recording first stops being silent.
-    const auto firstSound = std::ranges::find_if(left, [](float sample) { return std::fabs(sample) > 1e-3f; });
-    const std::int64_t first =
-        firstSound == left.end()
-            ? -1
-            : matchAt(left, templates.at(output.variants.front()), firstSound - left.begin());
+    const auto firstSound =
+        std::ranges::find_if(left, [](float sample) { return std::fabs(sample) > 1e-3f; });
+    const std::int64_t first = firstSound == left.end() ? -1
+                                                        : matchAt(left, templates.at(output.variants.front()),
+                                                                  firstSound - left.begin());
     std::int64_t expected = first;
     for (std::size_t n = 0; n < output.variants.size() && first >= 0; ++n) {
         const double gridFrame = static_cast<double>(n) * intervalFrames;
@@ -243,7 +252,8 @@ Result run(SoLoudAudioEngine &engine, RecordingOutputs &outputs, const Scenario 
     if (std::getenv("CLICK_TIMING_DEBUG")) {
         for (std::size_t n = 0; n < errors.size(); ++n)
             if (std::fabs(errors[n]) > 1000)
-                std::fprintf(stderr, "  pulse %zu: error %.0f us, lateness %.0f us\n", n, errors[n], output.latenesses[n]);
+                std::fprintf(stderr, "  pulse %zu: error %.0f us, lateness %.0f us\n", n, errors[n],
+                             output.latenesses[n]);
     }
     return {output.variants.size(), offsets.size(), figuresOf(errors), figuresOf(output.latenesses)};
 }
@@ -274,10 +284,10 @@ int main(int argc, char **argv) {
     for (const bool compensate : {true, false}) {
         for (const auto &scenario : scenarios) {
             const auto result = run(engine, outputs, scenario, seconds, compensate, templates);
-            std::printf("%-42s %-14s %3zu/%-3zu  %6.0f / %6.0f / %6.0f    %6.0f / %6.0f / %6.0f\n", scenario.name,
-                        compensate ? "due time" : "uncompensated", result.found, result.clicks, result.onset.p50,
-                        result.onset.p99, result.onset.max, result.wakeUp.p50, result.wakeUp.p99,
-                        result.wakeUp.max);
+            std::printf("%-42s %-14s %3zu/%-3zu  %6.0f / %6.0f / %6.0f    %6.0f / %6.0f / %6.0f\n",
+                        scenario.name, compensate ? "due time" : "uncompensated", result.found, result.clicks,
+                        result.onset.p50, result.onset.p99, result.onset.max, result.wakeUp.p50,
+                        result.wakeUp.p99, result.wakeUp.max);
             std::fflush(stdout);
         }
     }

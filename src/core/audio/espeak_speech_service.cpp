@@ -54,7 +54,8 @@ QCoro::Task<void> EspeakSpeechService::speak(std::string text) {
     const std::uint64_t utterance = ++_utterance;
     co_await _silence();
     // Built before the co_await: GCC 12 destroys braced temporaries of an awaited expression twice.
-    auto synthesis = _synthesizer.synthesize(std::move(text), zt::speech::VoiceChoice{_voiceIdentifier, _language});
+    auto synthesis =
+        _synthesizer.synthesize(std::move(text), zt::speech::VoiceChoice{_voiceIdentifier, _language});
     zt::speech::Pcm pcm;
     try {
         pcm = co_await synthesis;
@@ -75,7 +76,8 @@ QCoro::Task<void> EspeakSpeechService::speak(std::string text) {
 }
 
 QCoro::Task<void> EspeakSpeechService::_untilSpoken(std::uint64_t utterance, SoLoudVoiceHandle voice) {
-    while (utterance == _utterance && _client.isValidVoiceHandle(voice)) co_await zt::async::delay(_timers, kEndPoll);
+    while (utterance == _utterance && _client.isValidVoiceHandle(voice))
+        co_await zt::async::delay(_timers, kEndPoll);
 }
 
 QCoro::Task<void> EspeakSpeechService::stop() {

@@ -131,13 +131,15 @@ QCoro::Task<void> SoLoudAudioEngine::_loadCueSources() {
     for (const auto type : enumValues<AudioCueType>()) {
         const auto spec = AudioCueToneLibrary::specFor(type);
         if (!spec || _cueSources.contains(type)) continue;
-        const auto source = co_await _client->loadBytes(spec->sourceName, AudioCueToneLibrary::buildWaveFile(*spec));
+        const auto source =
+            co_await _client->loadBytes(spec->sourceName, AudioCueToneLibrary::buildWaveFile(*spec));
         _cueSources.insert_or_assign(type, source);
     }
 }
 
 const SoLoudAudioEngine::ClickSources *SoLoudAudioEngine::_findClickSources(ClickSoundSet soundSet) const {
-    const auto found = std::ranges::find(_clickSources, soundSet, &std::pair<ClickSoundSet, ClickSources>::first);
+    const auto found =
+        std::ranges::find(_clickSources, soundSet, &std::pair<ClickSoundSet, ClickSources>::first);
     return found == _clickSources.end() ? nullptr : &found->second;
 }
 
@@ -214,8 +216,8 @@ QCoro::Task<void> SoLoudAudioEngine::playCue(AudioCue cue) {
         case AudioCueType::customFile: {
             const auto &path = cue.customFilePath();
             if (!path || path->empty())
-                throw InvalidArgumentError(path ? ErrorValue(*path) : ErrorValue::null(), "cue.customFilePath",
-                                           "custom file cues require a file path");
+                throw InvalidArgumentError(path ? ErrorValue(*path) : ErrorValue::null(),
+                                           "cue.customFilePath", "custom file cues require a file path");
             co_await playLinkedAudio(*path, microseconds(0), volume);
             co_return;
         }
@@ -229,7 +231,8 @@ QCoro::Task<void> SoLoudAudioEngine::playCue(AudioCue cue) {
 
 QCoro::Task<void> SoLoudAudioEngine::speakCue(std::string text, std::optional<std::string> voiceIdentifier) {
     if (!_client->isInitialized()) throw StateError("Audio engine is not initialized.");
-    if (isBlank(text)) throw InvalidArgumentError(ErrorValue(text), "text", "Voice cue text must not be empty.");
+    if (isBlank(text))
+        throw InvalidArgumentError(ErrorValue(text), "text", "Voice cue text must not be empty.");
     co_await _ensureTextToSpeechReady();
     const ResolvedVoiceSelection selection = co_await _resolveVoiceSelection(std::move(voiceIdentifier));
     co_await _textToSpeech->setLanguage(selection.language);
@@ -284,7 +287,8 @@ QCoro::Task<std::vector<TextToSpeechVoice>> SoLoudAudioEngine::getAvailableVoice
 }
 
 QCoro::Task<SoLoudSourceHandle> SoLoudAudioEngine::_loadFileSource(std::string filePath) {
-    if (const auto loaded = _fileSources.find(filePath); loaded != _fileSources.end()) co_return loaded->second;
+    if (const auto loaded = _fileSources.find(filePath); loaded != _fileSources.end())
+        co_return loaded->second;
     if (const auto pending = _pendingFileLoads.find(filePath); pending != _pendingFileLoads.end()) {
         const auto load = pending->second;
         co_return co_await *load;
@@ -302,7 +306,8 @@ QCoro::Task<SoLoudSourceHandle> SoLoudAudioEngine::_loadFileSource(std::string f
         failure = std::current_exception();
     }
     // Only this load's entry: a dispose meanwhile may have cleared it and a new load taken its place.
-    if (const auto entry = _pendingFileLoads.find(filePath); entry != _pendingFileLoads.end() && entry->second == load)
+    if (const auto entry = _pendingFileLoads.find(filePath);
+        entry != _pendingFileLoads.end() && entry->second == load)
         _pendingFileLoads.erase(entry);
     if (failure) {
         promise.setException(failure);
@@ -374,7 +379,8 @@ QCoro::Task<void> SoLoudAudioEngine::stop() {
     const auto cueSources = _cueSources;
     const auto fileSources = _fileSources;
     for (const auto &[soundSet, sources] : clickSources) {
-        for (const auto variant : enumValues<ClickSoundVariant>()) co_await _client->stopSourceVoices(sources.at(variant));
+        for (const auto variant : enumValues<ClickSoundVariant>())
+            co_await _client->stopSourceVoices(sources.at(variant));
     }
     for (const auto &[type, source] : cueSources) co_await _client->stopSourceVoices(source);
     for (const auto &[path, source] : fileSources) co_await _client->stopSourceVoices(source);

@@ -45,7 +45,8 @@ public:
     void setMasterVolume(double volume) override;
     void setClickChannelVolume(ClickSoundVariant variant, double volume) override;
 
-    void playClick(AccentLevel accent, std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
+    void playClick(AccentLevel accent,
+                   std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
     void playSubdivisionClick(std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
 
     QCoro::Task<void> playCue(AudioCue cue) override;

@@ -72,8 +72,9 @@ public:
     // A new voice of the sound; completes once the library has created it.
     // `lateness`: how long ago the voice was due; the library places it that
     // much earlier on its output timeline (clicks keep their grid).
-    virtual QCoro::Task<SoLoudVoiceHandle> play(SoLoudSourceHandle source, double volume, bool paused = false,
-                                                std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
+    virtual QCoro::Task<SoLoudVoiceHandle> play(
+        SoLoudSourceHandle source, double volume, bool paused = false,
+        std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
     virtual void setPause(SoLoudVoiceHandle voice, bool paused) = 0;
     // Negative positions count as zero.
     virtual void seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) = 0;

@@ -43,8 +43,8 @@ void SystemAudioPlaybackSession::_onInterruption(const AudioInterruptionEvent &e
     // Every event counts as the start of an interruption: playback is stopped
     // and never resumed, so an end is of no use to the handler.
     const auto reason = AudioInterruptionReason::externalInterruption;
-    logger().info("Audio interruption: began=true, reason=" + enumText(reason) + " (type=" +
-                  enumText(event.type) + ")");
+    logger().info("Audio interruption: began=true, reason=" + enumText(reason) +
+                  " (type=" + enumText(event.type) + ")");
     const auto handler = _interruptionHandler;  // the handler may clear itself
     handler(true, reason);
 }

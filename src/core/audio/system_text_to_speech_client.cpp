@@ -34,7 +34,8 @@ TextToSpeechVoice voiceFromObject(const QVariant &entry, const std::string &serv
     const QVariantMap map = entry.toMap();
     auto name = requireString(map, "name", serviceName);
     auto locale = requireString(map, "locale", serviceName);
-    return TextToSpeechVoice({std::move(name), std::move(locale), optionalString(map, "identifier", serviceName)});
+    return TextToSpeechVoice(
+        {std::move(name), std::move(locale), optionalString(map, "identifier", serviceName)});
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ SystemTextToSpeechClient::SystemTextToSpeechClient(std::unique_ptr<SpeechService
     : _service(std::move(service)) {}
 
 std::vector<TextToSpeechVoice> SystemTextToSpeechClient::voicesFromPayload(const QVariant &payload,
-                                                                          const std::string &serviceName) {
+                                                                           const std::string &serviceName) {
     if (payload.typeId() != QMetaType::QVariantList)
         throw StateError(serviceName + " returned an invalid voices payload.");
     std::vector<TextToSpeechVoice> voices;

@@ -39,7 +39,9 @@ struct std::hash<zentrik::TextToSpeechVoice> {
     std::size_t operator()(const zentrik::TextToSpeechVoice &voice) const noexcept {
         const std::hash<std::string> text;
         std::size_t seed = text(voice.name());
-        const auto combine = [&seed](std::size_t value) { seed ^= value + 0x9e3779b9 + (seed << 6) + (seed >> 2); };
+        const auto combine = [&seed](std::size_t value) {
+            seed ^= value + 0x9e3779b9 + (seed << 6) + (seed >> 2);
+        };
         combine(text(voice.locale()));
         combine(voice.identifier() ? text(*voice.identifier()) : 0);
         return seed;

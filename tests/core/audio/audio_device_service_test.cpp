@@ -33,7 +33,8 @@ protected:
     zt::mixer::Mixer mixer{clock};
     NullOutputBackend outputs;
     std::shared_ptr<SystemSoLoudClient> client = std::make_shared<SystemSoLoudClient>(mixer, outputs);
-    std::shared_ptr<testing::RecordingAudioSession> session = std::make_shared<testing::RecordingAudioSession>();
+    std::shared_ptr<testing::RecordingAudioSession> session =
+        std::make_shared<testing::RecordingAudioSession>();
     SoLoudAudioEngine engine{client, session, std::make_unique<testing::RecordingTextToSpeech>()};
     SoLoudAudioDeviceService service{client, engine};
 };
@@ -49,8 +50,9 @@ TEST_F(SoLoudAudioDeviceServiceTest, AFailedListingGivesTheDefaultAlone) {
     LogCapture logs;
     outputs.failListing = true;
     EXPECT_EQ(runTask(service.listDevices()), std::vector{AudioOutputDevice::systemDefault()});
-    EXPECT_EQ(logs.lines(), std::vector<std::string>{"WARNING [SoLoudAudioDeviceService] Failed to list playback "
-                                                     "devices.\n  Error: Device enumeration failed"});
+    EXPECT_EQ(logs.lines(),
+              std::vector<std::string>{"WARNING [SoLoudAudioDeviceService] Failed to list playback "
+                                       "devices.\n  Error: Device enumeration failed"});
 }
 
 TEST_F(SoLoudAudioDeviceServiceTest, AListedDeviceTakesOverTheRunningOutput) {
@@ -61,8 +63,9 @@ TEST_F(SoLoudAudioDeviceServiceTest, AListedDeviceTakesOverTheRunningOutput) {
     EXPECT_TRUE(engine.isInitialized());
     EXPECT_EQ(session->calls, (std::vector<std::string>{"configureForPlayback", "activate"})) << "no restart";
     EXPECT_EQ(logs.lines(),
-              (std::vector<std::string>{"INFO [SoLoudAudioDeviceService] Switching audio output to: USB Interface (ID: 7)",
-                                        "INFO [SoLoudAudioDeviceService] Audio output switched to: USB Interface."}));
+              (std::vector<std::string>{
+                  "INFO [SoLoudAudioDeviceService] Switching audio output to: USB Interface (ID: 7)",
+                  "INFO [SoLoudAudioDeviceService] Audio output switched to: USB Interface."}));
 
     // Back to the default: the engine restarts there.
     session->setInterruptionHandler([](bool, AudioInterruptionReason) {});
@@ -71,8 +74,10 @@ TEST_F(SoLoudAudioDeviceServiceTest, AListedDeviceTakesOverTheRunningOutput) {
     EXPECT_TRUE(engine.isInitialized());
     EXPECT_FALSE(session->hasInterruptionHandler()) << "the restart clears the interruption handler";
     EXPECT_EQ(engine.currentSoundSet(), ClickSoundSet::blip);
-    EXPECT_EQ(logs.lines().back(), "INFO [SoLoudAudioDeviceService] Engine reinitialized on OS default device.");
-    EXPECT_EQ(logs.lines()[2], "INFO [SoLoudAudioDeviceService] Switching to System Default via engine reinit.");
+    EXPECT_EQ(logs.lines().back(),
+              "INFO [SoLoudAudioDeviceService] Engine reinitialized on OS default device.");
+    EXPECT_EQ(logs.lines()[2],
+              "INFO [SoLoudAudioDeviceService] Switching to System Default via engine reinit.");
 }
 
 TEST_F(SoLoudAudioDeviceServiceTest, UnusableIdsChangeNothingButAreAnswered) {
@@ -99,8 +104,9 @@ TEST_F(SoLoudAudioDeviceServiceTest, ARefusedSwitchRestartsOnTheDefault) {
     EXPECT_EQ(runTask(service.selectDevice("3")), std::nullopt);
     EXPECT_TRUE(engine.isInitialized());
     EXPECT_EQ(openedSinceStart(), std::vector<std::optional<int>>{std::nullopt});
-    EXPECT_EQ(logs.lines()[1],
-              "SEVERE [SoLoudAudioDeviceService] Failed to switch audio device.\n  Error: Device unavailable");
+    EXPECT_EQ(
+        logs.lines()[1],
+        "SEVERE [SoLoudAudioDeviceService] Failed to switch audio device.\n  Error: Device unavailable");
 }
 
 TEST_F(SoLoudAudioDeviceServiceTest, AFailedRestartKeepsTheSelectionSilently) {
@@ -111,8 +117,9 @@ TEST_F(SoLoudAudioDeviceServiceTest, AFailedRestartKeepsTheSelectionSilently) {
     EXPECT_EQ(runTask(service.selectDevice(std::nullopt)), std::optional<std::string>("7"));
     EXPECT_FALSE(engine.isInitialized());
     EXPECT_EQ(logs.lines().size(), 2u);
-    EXPECT_EQ(logs.lines()[1],
-              "SEVERE [SoLoudAudioDeviceService] Failed to switch audio device.\n  Error: Device unavailable");
+    EXPECT_EQ(
+        logs.lines()[1],
+        "SEVERE [SoLoudAudioDeviceService] Failed to switch audio device.\n  Error: Device unavailable");
 }
 
 TEST(StubAudioDeviceServiceTest, OffersTheDefaultAlone) {

@@ -84,11 +84,12 @@ TEST_F(SystemAudioPlaybackSessionTest, EveryEventReachesTheHandlerAsABeginning) 
         EXPECT_TRUE(event.began);
         EXPECT_EQ(event.reason, AudioInterruptionReason::externalInterruption);
     }
-    EXPECT_EQ(logs.lines(), (std::vector<std::string>{
-                                "INFO [SystemAudioPlaybackSession] Audio interruption: began=true, "
-                                "reason=AudioInterruptionReason.externalInterruption (type=AudioInterruptionType.pause)",
-                                "INFO [SystemAudioPlaybackSession] Audio interruption: began=true, "
-                                "reason=AudioInterruptionReason.externalInterruption (type=AudioInterruptionType.duck)"}));
+    EXPECT_EQ(logs.lines(),
+              (std::vector<std::string>{
+                  "INFO [SystemAudioPlaybackSession] Audio interruption: began=true, "
+                  "reason=AudioInterruptionReason.externalInterruption (type=AudioInterruptionType.pause)",
+                  "INFO [SystemAudioPlaybackSession] Audio interruption: began=true, "
+                  "reason=AudioInterruptionReason.externalInterruption (type=AudioInterruptionType.duck)"}));
 }
 
 TEST_F(SystemAudioPlaybackSessionTest, EventsWithoutAHandlerAreDroppedSilently) {
@@ -120,8 +121,8 @@ TEST(TextToSpeechVoiceTest, LabelEqualityAndHash) {
     const TextToSpeechVoice alex({"Alex", "en-GB", std::nullopt});
     EXPECT_EQ(alex.displayLabel(), "Alex (en-GB)");
     const std::unordered_set<TextToSpeechVoice> voices{
-        alex, TextToSpeechVoice({"Alex", "en-GB", std::nullopt}), TextToSpeechVoice({"Alex", "en-GB", "alex"}),
-        TextToSpeechVoice({"Alex", "en_GB", std::nullopt})};
+        alex, TextToSpeechVoice({"Alex", "en-GB", std::nullopt}),
+        TextToSpeechVoice({"Alex", "en-GB", "alex"}), TextToSpeechVoice({"Alex", "en_GB", std::nullopt})};
     EXPECT_EQ(voices.size(), 3u);
     EXPECT_NE(alex, TextToSpeechVoice({"Alex", "en-GB", "alex"}));
 }

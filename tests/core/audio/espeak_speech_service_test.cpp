@@ -118,9 +118,8 @@ TEST_F(EspeakSpeechServiceTest, ANewTextReplacesTheOneBeingSpoken) {
 TEST_F(EspeakSpeechServiceTest, ListsVoicesWithTheirLanguageAndSpeaksWithOne) {
     const QVariantList voices = runTask(service.getVoices()).toList();
     ASSERT_FALSE(voices.isEmpty());
-    const auto american = std::ranges::find_if(voices, [](const QVariant &voice) {
-        return voice.toMap().value("locale").toString() == "en-us";
-    });
+    const auto american = std::ranges::find_if(
+        voices, [](const QVariant &voice) { return voice.toMap().value("locale").toString() == "en-us"; });
     ASSERT_NE(american, voices.end());
     const auto map = american->toMap();
     EXPECT_FALSE(map.value("name").toString().isEmpty());

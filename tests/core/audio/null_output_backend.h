@@ -19,10 +19,12 @@ public:
         return {{3, "Built-in Output", true}, {7, "USB Interface", false}};
     }
     std::unique_ptr<zt::mixer::Output> createOutput(std::optional<int> deviceId) override {
-        if (deviceId && *deviceId != 3 && *deviceId != 7) throw zt::mixer::Error("Unknown audio output device");
+        if (deviceId && *deviceId != 3 && *deviceId != 7)
+            throw zt::mixer::Error("Unknown audio output device");
         if (deviceId ? refuseDevices : refuseDefault) throw zt::mixer::Error("Device unavailable");
         opened.push_back(deviceId);
-        auto output = std::make_unique<zt::mixer::NullOutput>(zt::mixer::NullOutput::Pacing::Manual, recording);
+        auto output =
+            std::make_unique<zt::mixer::NullOutput>(zt::mixer::NullOutput::Pacing::Manual, recording);
         current = output.get();
         return output;
     }

@@ -81,7 +81,8 @@ public:
     QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
                                                           double startSeconds, double endSeconds,
                                                           bool average) override {
-        co_return co_await _inner.readSamplesFromMemory(std::move(bytes), count, startSeconds, endSeconds, average);
+        co_return co_await _inner.readSamplesFromMemory(std::move(bytes), count, startSeconds, endSeconds,
+                                                        average);
     }
 
     // The calls whose line begins with `prefix`.

@@ -101,13 +101,13 @@ TEST_F(SoLoudAudioEngineTest, InitializeStartsEverythingInOrder) {
                                         "loadAsset assets/audio/click_kits/tock/tock_accent_low.wav",
                                         "loadAsset assets/audio/click_kits/tock/tock_normal.wav",
                                         "loadAsset assets/audio/click_kits/tock/tock_subdivision.wav"}));
-    EXPECT_EQ(client->calls[3 + 23], "loadAsset assets/audio/click_kits/mighty_kit/mighty_kit_subdivision.wav");
+    EXPECT_EQ(client->calls[3 + 23],
+              "loadAsset assets/audio/click_kits/mighty_kit/mighty_kit_subdivision.wav");
     EXPECT_EQ(client->callsStartingWith("loadBytes"),
-              (std::vector<std::string>{"loadBytes generated://cue/interval_signal.wav",
-                                        "loadBytes generated://cue/max_signal.wav",
-                                        "loadBytes generated://cue/low_pulse.wav",
-                                        "loadBytes generated://cue/mid_pulse.wav",
-                                        "loadBytes generated://cue/high_pulse.wav"}));
+              (std::vector<std::string>{
+                  "loadBytes generated://cue/interval_signal.wav", "loadBytes generated://cue/max_signal.wav",
+                  "loadBytes generated://cue/low_pulse.wav", "loadBytes generated://cue/mid_pulse.wav",
+                  "loadBytes generated://cue/high_pulse.wav"}));
     EXPECT_TRUE(mixer.isLimiterActive());
     for (const auto set : enumValues<ClickSoundSet>()) {
         engine.selectClickSoundSet(set);
@@ -157,8 +157,9 @@ TEST_F(SoLoudAudioEngineTest, BeforeInitializeNothingPlaysAndNothingFails) {
     EXPECT_EQ(engine.currentSoundSet(), ClickSoundSet::tock);
     EXPECT_TRUE(client->calls.empty());
     EXPECT_TRUE(speech->calls.empty()) << "stop before initialize leaves speech alone";
-    for (auto operation : {+[](SoLoudAudioEngine &e) { runTask(e.speakCue("One", std::nullopt)); },
-                           +[](SoLoudAudioEngine &e) { runTask(e.prepareLinkedAudioPlayback("/a.wav", 0ms, 1.0)); }}) {
+    for (auto operation :
+         {+[](SoLoudAudioEngine &e) { runTask(e.speakCue("One", std::nullopt)); },
+          +[](SoLoudAudioEngine &e) { runTask(e.prepareLinkedAudioPlayback("/a.wav", 0ms, 1.0)); }}) {
         try {
             operation(engine);
             FAIL() << "must fail";
@@ -234,11 +235,12 @@ TEST_F(SoLoudAudioEngineTest, AClickThatCannotStartIsAWarning) {
     client->failPlays = true;
     engine.playClick(AccentLevel::high);
     engine.playSubdivisionClick();
-    EXPECT_EQ(logs.lines(), (std::vector<std::string>{
-                                "WARNING [SoLoudAudioEngine] Failed to play click.\n  Error: No free voice: every "
-                                "voice is in use.",
-                                "WARNING [SoLoudAudioEngine] Failed to play subdivision click.\n  Error: No free "
-                                "voice: every voice is in use."}));
+    EXPECT_EQ(logs.lines(),
+              (std::vector<std::string>{
+                  "WARNING [SoLoudAudioEngine] Failed to play click.\n  Error: No free voice: every "
+                  "voice is in use.",
+                  "WARNING [SoLoudAudioEngine] Failed to play subdivision click.\n  Error: No free "
+                  "voice: every voice is in use."}));
 }
 
 TEST_F(SoLoudAudioEngineTest, CuesPlayTonesSpeakTextOrPlayFiles) {
@@ -250,7 +252,8 @@ TEST_F(SoLoudAudioEngineTest, CuesPlayTonesSpeakTextOrPlayFiles) {
     const auto file = linkedFile("cue.wav", 0.2);
     runTask(engine.playCue(AudioCue({AudioCueType::customFile, {}, {}, file, "Cue", 50})));
     runTask(engine.playCue(AudioCue({AudioCueType::voice, "Chorus", std::string("ava"), {}, {}, 10})));
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"play 1", "play 0.4", "loadFile " + file, "play 0.5"}));
+    EXPECT_EQ(client->calls,
+              (std::vector<std::string>{"play 1", "play 0.4", "loadFile " + file, "play 0.5"}));
     EXPECT_EQ(speech->calls.back(), "speak Chorus");
 
     const struct {
@@ -280,8 +283,8 @@ TEST_F(SoLoudAudioEngineTest, LinkedFilesStartAtTheirOffset) {
     client->calls.clear();
     runTask(engine.playLinkedAudio(file, -5ms, 0.5));
     runTask(engine.playLinkedAudio(file, 2000ms, 1.5));
-    EXPECT_EQ(client->calls,
-              (std::vector<std::string>{"loadFile " + file, "play 0.5", "play 1 paused", "seek 2000000", "resume"}))
+    EXPECT_EQ(client->calls, (std::vector<std::string>{"loadFile " + file, "play 0.5", "play 1 paused",
+                                                       "seek 2000000", "resume"}))
         << "the file is loaded once";
 }
 
@@ -298,7 +301,8 @@ TEST_F(SoLoudAudioEngineTest, RequestsForOnePathShareOneLoad) {
     auto alsoFailing = engine.preloadLinkedAudio("/nonexistent/a.wav");
     EXPECT_THROW(runTask(std::move(failing)), zt::mixer::Error);
     EXPECT_THROW(runTask(std::move(alsoFailing)), zt::mixer::Error) << "a failure reaches every waiter";
-    EXPECT_THROW(runTask(engine.preloadLinkedAudio("/nonexistent/a.wav")), zt::mixer::Error) << "and is not kept";
+    EXPECT_THROW(runTask(engine.preloadLinkedAudio("/nonexistent/a.wav")), zt::mixer::Error)
+        << "and is not kept";
     EXPECT_EQ(client->callsStartingWith("loadFile /nonexistent").size(), 2u);
 }
 
@@ -322,7 +326,8 @@ TEST_F(SoLoudAudioEngineTest, PreparedTracksStartOnceAndStopClearsThem) {
         EXPECT_EQ(error.message(), "Prepared linked audio handle linked-audio::" + file + " was not found.");
     }
     runTask(engine.releasePreparedLinkedAudio(handle));
-    EXPECT_TRUE(client->isValidVoiceHandle(client->voices[1])) << "releasing a started voice leaves it playing";
+    EXPECT_TRUE(client->isValidVoiceHandle(client->voices[1]))
+        << "releasing a started voice leaves it playing";
 
     const auto again = runTask(engine.prepareLinkedAudioPlayback(file, 0ms, 1.0));
     runTask(engine.stop());
@@ -371,9 +376,10 @@ TEST_F(SoLoudAudioEngineTest, SpeechIsSetUpOnceAndRefusesBlankText) {
     }
     runTask(engine.speakCue("One", std::nullopt));
     runTask(engine.speakCue("Two", std::nullopt));
-    EXPECT_EQ(speech->calls, (std::vector<std::string>{"awaitSpeakCompletion true", "getVoices", "setLanguage en-US",
-                                                       "setVoice Ava (en-US)", "speak One", "setLanguage en-US",
-                                                       "setVoice Ava (en-US)", "speak Two"}));
+    EXPECT_EQ(speech->calls,
+              (std::vector<std::string>{"awaitSpeakCompletion true", "getVoices", "setLanguage en-US",
+                                        "setVoice Ava (en-US)", "speak One", "setLanguage en-US",
+                                        "setVoice Ava (en-US)", "speak Two"}));
 }
 
 TEST_F(SoLoudAudioEngineTest, VoicesAreChosenByIdentifierElseAmericanEnglish) {
@@ -395,7 +401,9 @@ TEST_F(SoLoudAudioEngineTest, VoicesAreChosenByIdentifierElseAmericanEnglish) {
         speech->calls.clear();
         runTask(engine.speakCue("Hi", c.identifier));
         auto calls = speech->calls;
-        std::erase_if(calls, [](const std::string &call) { return call.starts_with("getVoices") || call.starts_with("await"); });
+        std::erase_if(calls, [](const std::string &call) {
+            return call.starts_with("getVoices") || call.starts_with("await");
+        });
         EXPECT_EQ(calls, c.calls) << c.identifier.value_or("(none)");
     }
     EXPECT_EQ(std::ranges::count(speech->calls, std::string("getVoices")), 0) << "the list is fetched once";
@@ -406,9 +414,9 @@ TEST_F(SoLoudAudioEngineTest, VoicesAreChosenByIdentifierElseAmericanEnglish) {
     SoLoudAudioEngine britishOnly(client, session, std::unique_ptr<TextToSpeechClient>(otherSpeech));
     runTask(britishOnly.speakCue("Hi", std::string("missing")));
     runTask(britishOnly.speakCue("Again", std::string("missing")));
-    EXPECT_EQ(otherSpeech->calls, (std::vector<std::string>{"awaitSpeakCompletion true", "getVoices",
-                                                            "setLanguage en-US", "speak Hi", "setLanguage en-US",
-                                                            "speak Again"}));
+    EXPECT_EQ(otherSpeech->calls,
+              (std::vector<std::string>{"awaitSpeakCompletion true", "getVoices", "setLanguage en-US",
+                                        "speak Hi", "setLanguage en-US", "speak Again"}));
 }
 
 TEST_F(SoLoudAudioEngineTest, SpeechThatCannotStartIsReportedAndTriedAgain) {
@@ -427,8 +435,10 @@ TEST_F(SoLoudAudioEngineTest, SpeechThatCannotStartIsReportedAndTriedAgain) {
               "SEVERE [SoLoudAudioEngine] Text-to-speech initialization failed.\n  Error: no speech engine");
 
     speech->unavailable = false;
-    speech->voices = {TextToSpeechVoice({"Ava", "en-US", "ava"}), TextToSpeechVoice({"Plain", "en-US", std::nullopt})};
-    EXPECT_EQ(runTask(engine.getAvailableVoices()), std::vector{speech->voices[0]}) << "only voices with an identifier";
+    speech->voices = {TextToSpeechVoice({"Ava", "en-US", "ava"}),
+                      TextToSpeechVoice({"Plain", "en-US", std::nullopt})};
+    EXPECT_EQ(runTask(engine.getAvailableVoices()), std::vector{speech->voices[0]})
+        << "only voices with an identifier";
 }
 
 }  // namespace

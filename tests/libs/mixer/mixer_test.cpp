@@ -188,8 +188,8 @@ TEST(BlockClockTest, LateCallbacksDoNotMoveTheTimeline) {
         const double due = static_cast<double>(frame) * 1e6 / kRate * (1.0 + slowness);
         // Within 5 frames (113 µs) of the frame that was playing; a plain
         // average of the reports would be some 300 µs (13 frames) late.
-        EXPECT_NEAR(static_cast<double>(clock.frameAt(microseconds(std::llround(due)))), static_cast<double>(frame),
-                    5.0);
+        EXPECT_NEAR(static_cast<double>(clock.frameAt(microseconds(std::llround(due)))),
+                    static_cast<double>(frame), 5.0);
     }
 }
 
