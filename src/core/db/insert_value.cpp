@@ -39,14 +39,39 @@ zt::sqlite::Value bound(const InsertValue::Field &value) {
         value);
 }
 
+// bound(value) == stored, without copying the value.
+bool boundEquals(const InsertValue::Field &value, const zt::sqlite::Value &stored) {
+    return std::visit(
+        [&stored](const auto &field) {
+            using T = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return stored.isNull();
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                const auto *text = std::get_if<std::string>(&stored.storage());
+                return text != nullptr && *text == field;
+            } else {
+                const auto *number = std::get_if<std::int64_t>(&stored.storage());
+                if constexpr (std::is_same_v<T, DateTime>) {
+                    return number != nullptr && *number == toStoredSeconds(field);
+                } else {
+                    return number != nullptr && *number == static_cast<std::int64_t>(field);
+                }
+            }
+        },
+        value);
+}
+
 }  // namespace
 
 InsertValue::InsertValue(const TableDefinition &table) : _table(&table), _slots(table.columns.size()) {}
 
 InsertValue &InsertValue::set(std::string_view field, Field value) {
-    const auto index = _table->fieldIndex(field);
+    const auto index = _next < _slots.size() && _table->columns[_next].field == field
+                           ? std::optional(_next)
+                           : _table->fieldIndex(field);
     if (!index)
         throw std::logic_error(std::string(_table->insertClass) + " has no slot " + std::string(field));
+    _next = *index + 1;
     if (!std::holds_alternative<std::monostate>(value) && !fitsColumn(value, _table->columns[*index].kind))
         throw std::logic_error("Wrong kind of value for " + std::string(_table->insertClass) + "." +
                                std::string(field));
@@ -61,6 +86,13 @@ InsertValue::ColumnMap InsertValue::columnMap() const {
         if (_slots[i]) map.emplace_back(_table->columns[i].name, bound(*_slots[i]));
     }
     return map;
+}
+
+bool InsertValue::matches(const zt::sqlite::Row &row) const {
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        if (_slots[i] && !boundEquals(*_slots[i], row.value(_table->columns[i].name))) return false;
+    }
+    return true;
 }
 
 std::vector<IntegrityFailure> InsertValue::integrityCheck(bool inserting) const {

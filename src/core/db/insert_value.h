@@ -4,6 +4,7 @@
 #include "core/db/table_row.h"
 #include "core/errors.h"
 
+#include "sqlite/row.h"
 #include "sqlite/value.h"
 
 #include <optional>
@@ -52,6 +53,10 @@ public:
     // booleans as 1 or 0, date-times as whole seconds.
     ColumnMap columnMap() const;
 
+    // Whether a stored row (read by column name) holds exactly the values of
+    // the present slots, as they would be bound.
+    bool matches(const zt::sqlite::Row &row) const;
+
     // The failures, in column order, that forbid writing this value.
     std::vector<IntegrityFailure> integrityCheck(bool inserting) const;
     // InvalidDataError when integrityCheck(true) finds any failure.
@@ -68,6 +73,9 @@ public:
 private:
     const TableDefinition *_table;
     std::vector<std::optional<Field>> _slots;
+    // Slots are mostly set in column order: the slot after the last one set
+    // is tried before searching.
+    std::size_t _next = 0;
 };
 
 }  // namespace zentrik::db

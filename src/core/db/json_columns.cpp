@@ -81,9 +81,17 @@ Json parseJson(std::string_view text) {
 }
 
 std::string encodeAccentLevels(const std::vector<AccentLevel> &levels) {
-    Json json = Json::array();
-    for (AccentLevel level : levels) json.push_back(enumName(level));
-    return dump(json);
+    // Every beat-map row carries one, so it is written directly: value names
+    // are plain identifiers that need no escaping.
+    std::string text = "[";
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (i > 0) text += ',';
+        text += '"';
+        text += enumName(levels[i]);
+        text += '"';
+    }
+    text += ']';
+    return text;
 }
 
 std::vector<AccentLevel> decodeAccentLevels(std::string_view text) {
@@ -99,6 +107,7 @@ std::vector<AccentLevel> decodeAccentLevels(std::string_view text) {
 }
 
 std::string encodeBeatmapEvents(const std::vector<SongBeatmapEvent> &events) {
+    if (events.empty()) return "[]";  // most bars have none
     Json json = Json::array();
     for (const SongBeatmapEvent &event : events) {
         Json object;
@@ -182,6 +191,7 @@ AudioCue decodeAudioCue(const Json &object) {
 }
 
 std::string encodeAudioCueTriggers(const std::vector<SongBeatmapAudioCueTrigger> &triggers) {
+    if (triggers.empty()) return "[]";  // most bars have none
     Json json = Json::array();
     for (const SongBeatmapAudioCueTrigger &trigger : triggers) {
         Json object;

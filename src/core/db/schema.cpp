@@ -245,9 +245,10 @@ std::vector<std::string> foreignKeyIndexStatements() {
     for (const TableRef &table : schemaEntities()) {
         for (const ColumnDefinition &column : table.definition().columns) {
             if (column.parent.empty()) continue;
-            const std::string name = std::string(table.definition().name) + "_" + std::string(column.name);
+            const std::string name = std::string(table.definition().name) + "_by_" + std::string(column.name);
             statements.push_back("CREATE INDEX IF NOT EXISTS " + quoted(name) + " ON " +
-                                 quoted(table.definition().name) + " (" + quoted(column.name) + ");");
+                                 quoted(table.definition().name) + " (" + quoted(column.name) +
+                                 ", \"sort_order\");");
         }
     }
     return statements;

@@ -32,10 +32,11 @@ extern const TableDefinition setlistTransitionSteps;
 // creates them.
 std::vector<TableRef> schemaEntities();
 
-// One index per cascading foreign-key column ("CREATE INDEX IF NOT EXISTS"):
-// without them every child lookup and every cascading delete scans the whole
-// child table, so opening and restoring would grow with the square of the
-// library.
+// One index per cascading foreign-key column, with "sort_order" after it
+// ("CREATE INDEX IF NOT EXISTS"): without them every child lookup and every
+// cascading delete scans the whole child table, so opening and restoring
+// would grow with the square of the library; with the order, a child list
+// reads without sorting.
 std::vector<std::string> foreignKeyIndexStatements();
 
 }  // namespace zentrik::db

@@ -64,15 +64,34 @@ SongBeatmapEntry mapBeatmapEntry(const TableRow &row) {
                              .audioCueTriggers = std::move(triggers)});
 }
 
+std::vector<zt::sqlite::Row> storedBeatmapRows(Connection &connection, std::string_view songId) {
+    return connection.query("SELECT " + db::columnList(db::tables::songBeatmapEntries) +
+                                R"( FROM "song_beatmap_entries" WHERE "song_id" = ? ORDER BY "sort_order")",
+                            {songId});
+}
+
+// Every start rebuilds every beat map, and nearly all come out as stored:
+// comparing costs a fraction of rewriting the rows, their indexes and the log.
+bool storedRowsEqual(Connection &connection, const std::string &songId,
+                     const std::vector<InsertValue> &values) {
+    const auto rows = storedBeatmapRows(connection, songId);
+    if (rows.size() != values.size()) return false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!values[i].matches(rows[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SongDao::replaceBeatmap(Connection &connection, const Song &song) {
-    db::deleteWhere(connection, db::tables::songBeatmapEntries, "song_id", song.id());
     const SongBeatmap beatmap = SongPlaybackBeatmapBuilder().build(song);
     std::vector<InsertValue> values;
     values.reserve(beatmap.entries().size());
     for (std::size_t i = 0; i < beatmap.entries().size(); ++i)
         values.push_back(beatmapEntryCompanion(song.id(), i, beatmap.entries()[i]));
+    if (storedRowsEqual(connection, song.id(), values)) return;
+    db::deleteWhere(connection, db::tables::songBeatmapEntries, "song_id", song.id());
     db::insertBatch(connection, values);
 }
 
@@ -86,14 +105,12 @@ void SongDao::regenerateBeatmap(Connection &connection, std::string_view songId)
 }
 
 SongBeatmap SongDao::getSongBeatmap(Connection &connection, std::string_view songId) {
-    const auto &table = db::tables::songBeatmapEntries;
-    const auto rows = connection.query("SELECT " + db::columnList(table) + R"( FROM "song_beatmap_entries")" +
-                                           R"( WHERE "song_id" = ? ORDER BY "sort_order")",
-                                       {songId});
+    const auto rows = storedBeatmapRows(connection, songId);
     if (rows.empty()) throw StateError("Beatmap not found for song: " + std::string(songId));
     std::vector<SongBeatmapEntry> entries;
     entries.reserve(rows.size());
-    for (const auto &row : rows) entries.push_back(mapBeatmapEntry(TableRow::read(table, row)));
+    for (const auto &row : rows)
+        entries.push_back(mapBeatmapEntry(TableRow::read(db::tables::songBeatmapEntries, row)));
     return SongBeatmap(std::move(entries));
 }
 

@@ -58,7 +58,8 @@ public:
     static void regenerateBeatmap(zt::sqlite::Connection &connection, std::string_view songId);
     // StateError "Beatmap not found for song: <id>" when no rows are stored.
     static SongBeatmap getSongBeatmap(zt::sqlite::Connection &connection, std::string_view songId);
-    // Deletes the song's beat-map rows, builds its beat map and inserts the rows.
+    // Builds the song's beat map and stores it in place of its stored rows
+    // (a delete and one batch); rows that already hold it are left alone.
     static void replaceBeatmap(zt::sqlite::Connection &connection, const Song &song);
 
 private:

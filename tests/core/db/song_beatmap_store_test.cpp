@@ -61,6 +61,19 @@ TEST_F(SongBeatmapStoreTest, RegeneratingReplacesTheOldRows) {
     EXPECT_EQ(runTask(dao().getSongBeatmap("a")), SongPlaybackBeatmapBuilder().build(shorter));
 }
 
+TEST_F(SongBeatmapStoreTest, ABeatMapThatComesOutAsStoredIsNotWrittenAgain) {
+    runTask(dao().saveSong(fullSong("a")));
+    runTask(dao().regenerateBeatmap("a"));
+    const testing::CommitLog commits(*database);
+    runTask(dao().regenerateBeatmap("a"));
+    execute("UPDATE song_beatmap_entries SET bar_label = 'edited' WHERE id = 'a:7'");
+    runTask(dao().regenerateBeatmap("a"));
+    testing::barrier(*database);
+    EXPECT_EQ(commits.notices,
+              (std::vector<zt::sqlite::TableSet>{{"song_beatmap_entries"}, {"song_beatmap_entries"}}));
+    EXPECT_EQ(runTask(dao().getSongBeatmap("a")), SongPlaybackBeatmapBuilder().build(fullSong("a")));
+}
+
 TEST_F(SongBeatmapStoreTest, MissingSongsAndBeatMapsAreStateErrors) {
     EXPECT_EQ(failureOf(dao().regenerateBeatmap("nope")),
               "Bad state: Cannot regenerate beatmap: song not found (nope)");
