@@ -74,7 +74,6 @@ namespace tables {
 
 const TableDefinition metronomePresets{
     .name = "metronome_presets",
-    .tableClass = "MetronomePresetsTable",
     .rowClass = "MetronomePresetRow",
     .insertClass = "MetronomePresetsCompanion",
     .columns = {
@@ -100,7 +99,6 @@ const TableDefinition metronomePresets{
 
 const TableDefinition songs{
     .name = "songs",
-    .tableClass = "SongsTable",
     .rowClass = "SongRow",
     .insertClass = "SongsCompanion",
     .columns = {id,
@@ -121,14 +119,12 @@ const TableDefinition songs{
                  .nullable = true}}};
 
 const TableDefinition songTempoChanges{.name = "song_tempo_changes",
-                                       .tableClass = "SongTempoChangesTable",
                                        .rowClass = "SongTempoChangeRow",
                                        .insertClass = "SongTempoChangesCompanion",
                                        .columns = tempoChangeColumns(songId)};
 
 const TableDefinition songLoops{
     .name = "song_loops",
-    .tableClass = "SongLoopsTable",
     .rowClass = "SongLoopRow",
     .insertClass = "SongLoopsCompanion",
     .columns = {id, songId, sortOrder, integer("start_bar", "startBar"), integer("end_bar", "endBar"),
@@ -136,7 +132,6 @@ const TableDefinition songLoops{
 
 const TableDefinition songLoopAlternativeEndings{
     .name = "song_loop_alternative_endings",
-    .tableClass = "SongLoopAlternativeEndingsTable",
     .rowClass = "SongLoopAlternativeEndingRow",
     .insertClass = "SongLoopAlternativeEndingsCompanion",
     .columns = {id, parentLink("loop_id", "loopId", "song_loops"), sortOrder,
@@ -144,40 +139,34 @@ const TableDefinition songLoopAlternativeEndings{
 
 const TableDefinition songAlternativeEndingTempoChanges{
     .name = "song_alternative_ending_tempo_changes",
-    .tableClass = "SongAlternativeEndingTempoChangesTable",
     .rowClass = "SongAlternativeEndingTempoChangeRow",
     .insertClass = "SongAlternativeEndingTempoChangesCompanion",
     .columns = tempoChangeColumns(endingId)};
 
 const TableDefinition songAlternativeEndingEvents{.name = "song_alternative_ending_events",
-                                                  .tableClass = "SongAlternativeEndingEventsTable",
                                                   .rowClass = "SongAlternativeEndingEventRow",
                                                   .insertClass = "SongAlternativeEndingEventsCompanion",
                                                   .columns = eventColumns(endingId)};
 
 const TableDefinition songAlternativeEndingBeatPatterns{
     .name = "song_alternative_ending_beat_patterns",
-    .tableClass = "SongAlternativeEndingBeatPatternsTable",
     .rowClass = "SongAlternativeEndingBeatPatternRow",
     .insertClass = "SongAlternativeEndingBeatPatternsCompanion",
     .columns = beatPatternColumns(endingId)};
 
 const TableDefinition songEvents{.name = "song_events",
-                                 .tableClass = "SongEventsTable",
                                  .rowClass = "SongEventRow",
                                  .insertClass = "SongEventsCompanion",
                                  .columns = eventColumns(songId)};
 
 const TableDefinition songBarBeatPatterns{
     .name = "song_bar_beat_patterns",
-    .tableClass = "SongBarBeatPatternsTable",
     .rowClass = "SongBarBeatPatternRow",
     .insertClass = "SongBarBeatPatternsCompanion",
     .columns = concat(beatPatternColumns(songId), {nullable(integer("repeat_pass", "repeatPass"))})};
 
 const TableDefinition songBeatmapEntries{
     .name = "song_beatmap_entries",
-    .tableClass = "SongBeatmapEntriesTable",
     .rowClass = "SongBeatmapEntryRow",
     .insertClass = "SongBeatmapEntriesCompanion",
     .columns = {
@@ -192,7 +181,6 @@ const TableDefinition songBeatmapEntries{
 
 const TableDefinition setlists{
     .name = "setlists",
-    .tableClass = "SetlistsTable",
     .rowClass = "SetlistRow",
     .insertClass = "SetlistsCompanion",
     .columns = {
@@ -200,7 +188,6 @@ const TableDefinition setlists{
 
 const TableDefinition setlistItems{
     .name = "setlist_items",
-    .tableClass = "SetlistItemsTable",
     .rowClass = "SetlistItemRow",
     .insertClass = "SetlistItemsCompanion",
     .columns = {id,
@@ -213,7 +200,6 @@ const TableDefinition setlistItems{
 
 const TableDefinition setlistTransitionSteps{
     .name = "setlist_transition_steps",
-    .tableClass = "SetlistTransitionStepsTable",
     .rowClass = "SetlistTransitionStepRow",
     .insertClass = "SetlistTransitionStepsCompanion",
     .columns = concat({id, parentLink("setlist_item_id", "setlistItemId", "setlist_items"), sortOrder,

@@ -31,7 +31,6 @@ struct ColumnDefinition {
 
 struct TableDefinition {
     std::string_view name;                  // SQL table name
-    std::string_view tableClass;            // "SongsTable"
     std::string_view rowClass;              // "SongRow"
     std::string_view insertClass;           // "SongsCompanion"
     std::vector<ColumnDefinition> columns;  // in creation order
@@ -62,7 +61,6 @@ public:
         : _table(&table), _alias(std::move(alias)) {}
 
     const TableDefinition &definition() const { return *_table; }
-    const std::optional<std::string> &alias() const { return _alias; }
     // The alias when set, else the SQL table name.
     std::string_view aliasedName() const { return _alias ? std::string_view(*_alias) : _table->name; }
     TableRef withAlias(std::string alias) const { return TableRef(*_table, std::move(alias)); }

@@ -34,7 +34,6 @@ public:
                          std::string_view prefix = {});
 
     const TableDefinition &table() const { return *_table; }
-    const std::vector<Field> &fields() const { return _fields; }
 
     // By SQL column name; a NOT NULL column always holds its value.
     const std::string &text(std::string_view column) const;
