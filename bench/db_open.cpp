@@ -4,6 +4,7 @@
 // arguments); the cost per song should stay flat as the library grows.
 
 #include "core/db/app_database.h"
+#include "sample_songs.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -18,29 +19,14 @@
 namespace zentrik {
 namespace {
 
+using bench::tone;
+using bench::twoBarEnding;
+
+// Every third cue spoken.
 AudioCue cue(std::int64_t i) {
     if (i % 3 == 0)
         return AudioCue({.type = AudioCueType::voice, .voiceText = "Section", .volumePercent = 90});
-    return AudioCue({.type = AudioCueType::midPulse, .volumePercent = 80});
-}
-
-SongLoopAlternativeEnding ending(const std::string &id, std::int64_t pass) {
-    return SongLoopAlternativeEnding(
-        {.id = id,
-         .repeatPass = pass,
-         .lengthBars = 2,
-         .tempoChanges = {SongTempoChange(
-             {.id = id + "-t", .barIndex = 2, .bpm = 96, .beatsPerBar = 3, .beatUnit = 4})},
-         .songEvents = {SongEvent({.id = id + "-e",
-                                   .barIndex = 1,
-                                   .label = "Ending",
-                                   .audioCue = cue(pass),
-                                   .audioCueBarsBefore = 1})},
-         .beatPatterns = {
-             SongBarBeatPattern({.id = id + "-p",
-                                 .barIndex = 1,
-                                 .accents = {AccentLevel::high, AccentLevel::low, AccentLevel::low},
-                                 .subdivision = Subdivision::two})}});
+    return tone();
 }
 
 // About 100 notation bars (a pop song), a 1-bar count-in, three tempo
@@ -70,28 +56,28 @@ Song realisticSong(int n) {
              .barIndex = bar,
              .accents = {AccentLevel::high, AccentLevel::normal, AccentLevel::low, AccentLevel::normal},
              .subdivision = Subdivision::two}));
-    return Song(
-        {.id = id,
-         .title = "Song " + std::to_string(n),
-         .createdAt = DateTime(std::chrono::seconds(1700000000 + n)),
-         .startBpm = 100 + n % 60,
-         .beatsPerBar = 4,
-         .beatUnit = 4,
-         .countInBars = 1,
-         .endBar = endBar,
-         .tempoChanges = std::move(changes),
-         .loops = {SongLoop({.id = id + "-l1",
-                             .startBar = 9,
-                             .endBar = 16,
-                             .repeatCount = 1,
-                             .alternativeEndings = {ending(id + "-l1-a1", 1)}}),
-                   SongLoop({.id = id + "-l2",
-                             .startBar = 57,
-                             .endBar = 64,
-                             .repeatCount = 2,
-                             .alternativeEndings = {ending(id + "-l2-a1", 1), ending(id + "-l2-a2", 2)}})},
-         .songEvents = std::move(events),
-         .beatPatterns = std::move(patterns)});
+    return Song({.id = id,
+                 .title = "Song " + std::to_string(n),
+                 .createdAt = DateTime(std::chrono::seconds(1700000000 + n)),
+                 .startBpm = 100 + n % 60,
+                 .beatsPerBar = 4,
+                 .beatUnit = 4,
+                 .countInBars = 1,
+                 .endBar = endBar,
+                 .tempoChanges = std::move(changes),
+                 .loops = {SongLoop({.id = id + "-l1",
+                                     .startBar = 9,
+                                     .endBar = 16,
+                                     .repeatCount = 1,
+                                     .alternativeEndings = {twoBarEnding(id + "-l1-a1", 1)}}),
+                           SongLoop({.id = id + "-l2",
+                                     .startBar = 57,
+                                     .endBar = 64,
+                                     .repeatCount = 2,
+                                     .alternativeEndings = {twoBarEnding(id + "-l2-a1", 1),
+                                                            twoBarEnding(id + "-l2-a2", 2)}})},
+                 .songEvents = std::move(events),
+                 .beatPatterns = std::move(patterns)});
 }
 
 void fill(const std::string &path, int songs) {

@@ -143,15 +143,6 @@ MetronomePreset warmUp(ClickSoundSet soundSet, std::int64_t volume) {
          .intervalSettings = IntervalSettings({.interval = 30s, .bpmStepEnabled = true, .bpmStep = 4})});
 }
 
-std::string failureOf(QCoro::Task<std::vector<Song>> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const std::exception &error) {
-        return error.what();
-    }
-    return "no failure";
-}
-
 class AppDatabaseOpenTest : public ::testing::Test {
 protected:
     // The columns and schema of a file that this version created.
@@ -199,7 +190,7 @@ struct OldFile {
 TEST_F(AppDatabaseOpenTest, OlderFilesOpenAtTheCurrentVersionWithRebuiltBeatMaps) {
     const std::vector<OldFile> files{
         {"version 1", {"version_1.sql"}, false, warmUp(ClickSoundSet::tock, 100)},
-        {"version 3", {"version_3.sql"}, true, warmUp(ClickSoundSet::blip, 70)},
+        {"version 3", {"version_1.sql", "version_3.sql"}, true, warmUp(ClickSoundSet::blip, 70)},
         {"version 4", {"version_4_schema.sql", "version_4_data.sql"}, true, warmUp(ClickSoundSet::blip, 70)},
         {"version 7",
          {"version_4_schema.sql", "version_4_data.sql", "version_7.sql"},
@@ -241,10 +232,10 @@ TEST_F(AppDatabaseOpenTest, AFailingUpgradeLeavesTheFileAsItWasAndTheNextStartRe
     const auto before = schemaOf(*file.connect());
 
     auto database = file.open();
-    const std::string failure = failureOf(database->songDao().getAllSongs());
+    const std::string failure = testing::failureOf(database->songDao().getAllSongs());
     EXPECT_NE(failure.find("steps_bookmark"), std::string::npos) << failure;
     // The failed open is kept for every later job.
-    EXPECT_EQ(failureOf(database->songDao().getAllSongs()), failure);
+    EXPECT_EQ(testing::failureOf(database->songDao().getAllSongs()), failure);
     database->close();
 
     EXPECT_EQ(versionOf(file), 1);

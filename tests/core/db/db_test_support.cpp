@@ -1,10 +1,6 @@
 #include "db_test_support.h"
 
-#include "support/run_task.h"
-
 #include <QFile>
-
-#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -52,6 +48,15 @@ CommitLog::~CommitLog() {
 
 std::int64_t countRows(zt::sqlite::Connection &connection, const std::string &table) {
     return connection.queryOne("SELECT count(*) AS n FROM " + table)->get<std::int64_t>("n");
+}
+
+void OpenDatabaseTest::execute(const std::string &sql) {
+    runTask(database->database().run([sql](zt::sqlite::Connection &connection) { connection.execute(sql); }));
+}
+
+std::int64_t OpenDatabaseTest::count(const std::string &table) {
+    return runTask(database->database().run(
+        [table](zt::sqlite::Connection &connection) { return countRows(connection, table); }));
 }
 
 DateTime at(std::int64_t secondsSinceEpoch) {

@@ -9,8 +9,11 @@
 #include "core/domain/song.h"
 
 #include "sqlite/connection.h"
+#include "support/run_task.h"
 
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <exception>
@@ -45,6 +48,17 @@ std::string readFixture(const std::string &name);
 // The message of a failure (what()).
 std::string messageOf(const std::exception_ptr &error);
 
+// The message of the task's failure, or "no failure".
+template <typename T>
+std::string failureOf(QCoro::Task<T> task) {
+    try {
+        runTask(std::move(task));
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return "no failure";
+}
+
 // Waits for every job issued so far on the database.
 void barrier(AppDatabase &database);
 
@@ -69,6 +83,17 @@ DateTime at(std::int64_t secondsSinceEpoch);
 
 AudioCue voiceCue(std::string text);
 AudioCue toneCue(AudioCueType type, std::int64_t volumePercent);
+
+// A test over a database in a new file, opened at construction.
+class OpenDatabaseTest : public ::testing::Test {
+protected:
+    // Runs one statement on the database's connection.
+    void execute(const std::string &sql);
+    std::int64_t count(const std::string &table);
+
+    TemporaryDatabaseFile file;
+    std::unique_ptr<AppDatabase> database = file.open();
+};
 
 // A song with every child list filled: tempo changes, two loops with
 // alternative endings that have their own tempo changes, events and beat

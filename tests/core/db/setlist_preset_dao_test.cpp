@@ -12,32 +12,21 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::at;
-using testing::countRows;
 using testing::runTask;
 using testing::samplePreset;
 using testing::sampleSetlist;
 using zt::sqlite::Connection;
 
-class SetlistPresetDaoTest : public ::testing::Test {
+class SetlistPresetDaoTest : public testing::OpenDatabaseTest {
 protected:
     const SetlistDao &setlists() { return database->setlistDao(); }
     const PresetDao &presets() { return database->presetDao(); }
-    void execute(const std::string &sql) {
-        runTask(database->database().run([sql](Connection &connection) { connection.execute(sql); }));
-    }
-    std::int64_t count(const std::string &table) {
-        return runTask(database->database().run(
-            [table](Connection &connection) { return countRows(connection, table); }));
-    }
     std::vector<std::string> presetNames() {
         std::vector<std::string> names;
         for (const auto &preset : runTask(presets().getAllPresets()))
             names.push_back(preset.id() + " " + preset.name());
         return names;
     }
-
-    testing::TemporaryDatabaseFile file;
-    std::unique_ptr<AppDatabase> database = file.open();
 };
 
 TEST_F(SetlistPresetDaoTest, ASetlistReadsBackWithItsItemsAndSteps) {

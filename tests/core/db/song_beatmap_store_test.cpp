@@ -14,24 +14,9 @@ using testing::fullSong;
 using testing::runTask;
 using zt::sqlite::Connection;
 
-class SongBeatmapStoreTest : public ::testing::Test {
+class SongBeatmapStoreTest : public testing::OpenDatabaseTest {
 protected:
     const SongDao &dao() { return database->songDao(); }
-    void execute(const std::string &sql) {
-        runTask(database->database().run([sql](Connection &connection) { connection.execute(sql); }));
-    }
-    template <typename Task>
-    std::string failureOf(Task task) {
-        try {
-            runTask(std::move(task));
-        } catch (const std::exception &error) {
-            return error.what();
-        }
-        return "no failure";
-    }
-
-    testing::TemporaryDatabaseFile file;
-    std::unique_ptr<AppDatabase> database = file.open();
 };
 
 TEST_F(SongBeatmapStoreTest, TheStoredBeatMapIsTheBuildersAndReadsBackWhole) {
@@ -75,10 +60,10 @@ TEST_F(SongBeatmapStoreTest, ABeatMapThatComesOutAsStoredIsNotWrittenAgain) {
 }
 
 TEST_F(SongBeatmapStoreTest, MissingSongsAndBeatMapsAreStateErrors) {
-    EXPECT_EQ(failureOf(dao().regenerateBeatmap("nope")),
+    EXPECT_EQ(testing::failureOf(dao().regenerateBeatmap("nope")),
               "Bad state: Cannot regenerate beatmap: song not found (nope)");
     runTask(dao().saveSong(fullSong("a")));
-    EXPECT_EQ(failureOf(dao().getSongBeatmap("a")), "Bad state: Beatmap not found for song: a");
+    EXPECT_EQ(testing::failureOf(dao().getSongBeatmap("a")), "Bad state: Beatmap not found for song: a");
 }
 
 TEST_F(SongBeatmapStoreTest, ASongTheBuilderRefusesKeepsItsOldBeatMap) {
@@ -94,7 +79,8 @@ TEST_F(SongBeatmapStoreTest, MalformedRowsFailTheRead) {
     runTask(dao().saveSong(fullSong("a")));
     runTask(dao().regenerateBeatmap("a"));
     execute(R"(UPDATE song_beatmap_entries SET events_json = '{"id":"x"}' WHERE id = 'a:3')");
-    EXPECT_EQ(failureOf(dao().getSongBeatmap("a")), "Format error: Beatmap events must decode to a list.");
+    EXPECT_EQ(testing::failureOf(dao().getSongBeatmap("a")),
+              "Format error: Beatmap events must decode to a list.");
     execute(R"(UPDATE song_beatmap_entries SET events_json = '[]', bar_kind = 'intro' WHERE id = 'a:3')");
     EXPECT_THROW(runTask(dao().getSongBeatmap("a")), InvalidArgumentError);
     // The stored bar numbers must run 1 to n.

@@ -12,7 +12,6 @@ namespace {
 
 using testing::at;
 using testing::barrier;
-using testing::countRows;
 using testing::fullSong;
 using testing::plainSong;
 using testing::runTask;
@@ -29,21 +28,11 @@ constexpr const char *songTables[] = {"songs",
                                       "song_bar_beat_patterns",
                                       "song_beatmap_entries"};
 
-class SongDaoTest : public ::testing::Test {
+class SongDaoTest : public testing::OpenDatabaseTest {
 protected:
     const SongDao &dao() { return database->songDao(); }
     void save(const Song &song) { runTask(dao().saveSong(song)); }
     std::optional<Song> load(const std::string &id) { return runTask(dao().getSongById(id)); }
-    void execute(const std::string &sql) {
-        runTask(database->database().run([sql](Connection &connection) { connection.execute(sql); }));
-    }
-    std::int64_t count(const std::string &table) {
-        return runTask(database->database().run(
-            [table](Connection &connection) { return countRows(connection, table); }));
-    }
-
-    testing::TemporaryDatabaseFile file;
-    std::unique_ptr<AppDatabase> database = file.open();
 };
 
 TEST_F(SongDaoTest, ASongWithEveryChildListReadsBackAsSaved) {

@@ -32,10 +32,8 @@ std::vector<std::string> idsOf(const std::vector<Song> &songs) {
     return ids;
 }
 
-class WatchStreamsTest : public ::testing::Test {
+class WatchStreamsTest : public testing::OpenDatabaseTest {
 protected:
-    testing::TemporaryDatabaseFile file;
-    std::unique_ptr<AppDatabase> database = file.open();
     const SongDao &songs = database->songDao();
 };
 
