@@ -1,5 +1,7 @@
 #include "core/db/table_statements.h"
 
+#include <algorithm>
+
 namespace zentrik::db {
 namespace {
 
@@ -34,12 +36,6 @@ bool sameColumns(const InsertValue::ColumnMap &a, const InsertValue::ColumnMap &
 
 }  // namespace
 
-void insertRow(zt::sqlite::Connection &connection, const InsertValue &value) {
-    value.requireInsertable();
-    auto columns = value.columnMap();
-    connection.execute(insertStatement(value.table(), columns), paramsOf(std::move(columns)));
-}
-
 void upsertRow(zt::sqlite::Connection &connection, const InsertValue &value) {
     value.requireInsertable();
     const TableDefinition &table = value.table();
@@ -53,7 +49,9 @@ void upsertRow(zt::sqlite::Connection &connection, const InsertValue &value) {
     sql += ") DO UPDATE SET ";
     bool first = true;
     for (const auto &column : columns) {
-        if (column.first == "id") continue;
+        if (std::find(table.primaryKey.begin(), table.primaryKey.end(), column.first) !=
+            table.primaryKey.end())
+            continue;
         if (!first) sql += ", ";
         first = false;
         sql += quoted(column.first) + " = " + excluded.qualifiedColumn(column.first);

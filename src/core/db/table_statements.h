@@ -15,9 +15,6 @@
 
 namespace zentrik::db {
 
-// A plain INSERT.
-void insertRow(zt::sqlite::Connection &connection, const InsertValue &value);
-
 // INSERT ... ON CONFLICT ("id") DO UPDATE SET every other column: an existing
 // row is updated in place, never deleted and re-inserted, so nothing cascades.
 void upsertRow(zt::sqlite::Connection &connection, const InsertValue &value);
