@@ -3,6 +3,8 @@
 #include "core/audio/soloud_client.h"
 #include "mixer/error.h"
 
+#include <QCoro/QCoroTimer>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ public:
     }
     QCoro::Task<SoLoudSourceHandle> loadFile(std::string path) override {
         note("loadFile " + path);
+        // Always completes later, however fast the file fails or decodes, so
+        // that loads are in flight while later requests come.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         co_return co_await _inner.loadFile(std::move(path));
     }
     QCoro::Task<SoLoudSourceHandle> loadBytes(std::string name, QByteArray bytes) override {
