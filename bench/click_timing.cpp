@@ -9,7 +9,8 @@
 // at their call time instead of their due time ("uncompensated").
 //
 // Build it optimised: cmake --preset release && cmake --build build-release
-// --target click_timing. Argument: seconds per run (default 20).
+// --target click_timing. Argument: seconds per run (default 20). With
+// CLICK_TIMING_DEBUG set, every click more than 1 ms off is listed on stderr.
 
 #include "core/audio/asset_bundle.h"
 #include "core/audio/click_sound_set_assets.h"
