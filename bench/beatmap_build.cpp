@@ -2,6 +2,7 @@
 // song, so a typical song must stay far below a millisecond.
 
 #include "core/audio/song_playback_beatmap.h"
+#include "sample_songs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,24 +12,8 @@
 namespace zentrik {
 namespace {
 
-AudioCue tone() {
-    return AudioCue({.type = AudioCueType::midPulse, .volumePercent = 80});
-}
-
-SongLoopAlternativeEnding twoBarEnding(const std::string &id, std::int64_t pass) {
-    return SongLoopAlternativeEnding(
-        {.id = id,
-         .repeatPass = pass,
-         .lengthBars = 2,
-         .tempoChanges = {SongTempoChange(
-             {.id = id + "-t", .barIndex = 2, .bpm = 96, .beatsPerBar = 3, .beatUnit = 4})},
-         .songEvents = {SongEvent({.id = id + "-e",
-                                   .barIndex = 1,
-                                   .label = "Ending",
-                                   .audioCue = tone(),
-                                   .audioCueBarsBefore = 1})},
-         .beatPatterns = {}});
-}
+using bench::tone;
+using bench::twoBarEnding;
 
 // 300 notation bars, a 2-bar count-in, four 8-bar loops played twice (three of
 // them with a 2-bar ending), a tempo change every 32 bars, a cued marker every

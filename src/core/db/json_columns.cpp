@@ -1,0 +1,228 @@
+#include "core/db/json_columns.h"
+
+#include "core/errors.h"
+
+#include <limits>
+
+namespace zentrik::db {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string dump(const Json &json) {
+    // Text that is not UTF-8 cannot come from our editors; it is replaced
+    // rather than failing the whole beat map.
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The member under the key, or nullptr when the key is missing.
+const Json *member(const Json &object, const char *key) {
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+void requireList(const Json &value, const std::string &label) {
+    if (!value.is_array()) throw FormatError(label + " must decode to a list.");
+    for (const Json &item : value) {
+        if (!item.is_object()) throw FormatError(label + " item must decode to a map.");
+    }
+}
+
+const Json &requireMap(const Json *value, const std::string &label) {
+    if (value == nullptr || !value->is_object()) throw FormatError(label + " must decode to a map.");
+    return *value;
+}
+
+const std::string &requireString(const Json *value, const std::string &label) {
+    if (value == nullptr || !value->is_string()) throw FormatError(label + " must be a string.");
+    return value->get_ref<const std::string &>();
+}
+
+// A text under the key with its own message when it is anything else.
+const std::string &requiredText(const Json &object, const char *key, const char *message) {
+    const Json *value = member(object, key);
+    if (value == nullptr || !value->is_string()) throw FormatError(message);
+    return value->get_ref<const std::string &>();
+}
+
+std::optional<std::string> nullableString(const Json *value) {
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    return requireString(value, "Nullable string");
+}
+
+std::optional<std::int64_t> nullableInt(const Json *value) {
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    if (value->is_number_unsigned()) {
+        const auto number = value->get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return static_cast<std::int64_t>(number);
+    } else if (value->is_number_integer()) {
+        return value->get<std::int64_t>();
+    }
+    throw FormatError("Nullable int must be an int.");
+}
+
+Json nullable(const std::optional<std::string> &value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json nullable(const std::optional<std::int64_t> &value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+}  // namespace
+
+Json parseJson(std::string_view text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error &error) {
+        throw FormatError(error.what());
+    }
+}
+
+std::string encodeAccentLevels(const std::vector<AccentLevel> &levels) {
+    // Every beat-map row carries one, so it is written directly: value names
+    // are plain identifiers that need no escaping.
+    std::string text = "[";
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (i > 0) text += ',';
+        text += '"';
+        text += enumName(levels[i]);
+        text += '"';
+    }
+    text += ']';
+    return text;
+}
+
+std::vector<AccentLevel> decodeAccentLevels(std::string_view text) {
+    const Json json = parseJson(text);
+    if (!json.is_array()) throw FormatError("Accent pattern JSON must decode to a list.");
+    std::vector<AccentLevel> levels;
+    levels.reserve(json.size());
+    for (const Json &item : json) {
+        if (!item.is_string()) throw FormatError("Accent pattern item must be a string.");
+        levels.push_back(enumByName<AccentLevel>(item.get_ref<const std::string &>()));
+    }
+    return levels;
+}
+
+std::string encodeBeatmapEvents(const std::vector<SongBeatmapEvent> &events) {
+    if (events.empty()) return "[]";  // most bars have none
+    Json json = Json::array();
+    for (const SongBeatmapEvent &event : events) {
+        Json object;
+        object["id"] = event.id();
+        object["kind"] = enumName(event.kind());
+        object["label"] = event.label();
+        object["barLabel"] = nullable(event.barLabel());
+        object["bpm"] = nullable(event.bpm());
+        object["beatsPerBar"] = nullable(event.beatsPerBar());
+        object["beatUnit"] = nullable(event.beatUnit());
+        object["loopStartBar"] = nullable(event.loopStartBar());
+        object["loopEndBar"] = nullable(event.loopEndBar());
+        object["loopIteration"] = nullable(event.loopIteration());
+        object["loopTotalIterations"] = nullable(event.loopTotalIterations());
+        object["sourceBarIndex"] = nullable(event.sourceBarIndex());
+        json.push_back(std::move(object));
+    }
+    return dump(json);
+}
+
+std::vector<SongBeatmapEvent> decodeBeatmapEvents(std::string_view text) {
+    const Json json = parseJson(text);
+    requireList(json, "Beatmap events");
+    std::vector<SongBeatmapEvent> events;
+    events.reserve(json.size());
+    for (const Json &object : json) {
+        std::string id = requiredText(object, "id", "Beatmap event id must be a string.");
+        const auto kind = enumByName<SongBeatmapEventKind>(
+            requiredText(object, "kind", "Beatmap event kind must be a string."));
+        std::string label = requiredText(object, "label", "Beatmap event label must be a string.");
+        auto barLabel = nullableString(member(object, "barLabel"));
+        auto bpm = nullableInt(member(object, "bpm"));
+        auto beatsPerBar = nullableInt(member(object, "beatsPerBar"));
+        auto beatUnit = nullableInt(member(object, "beatUnit"));
+        auto loopStartBar = nullableInt(member(object, "loopStartBar"));
+        auto loopEndBar = nullableInt(member(object, "loopEndBar"));
+        auto loopIteration = nullableInt(member(object, "loopIteration"));
+        auto loopTotalIterations = nullableInt(member(object, "loopTotalIterations"));
+        auto sourceBarIndex = nullableInt(member(object, "sourceBarIndex"));
+        events.push_back(SongBeatmapEvent({.id = std::move(id),
+                                           .kind = kind,
+                                           .label = std::move(label),
+                                           .barLabel = std::move(barLabel),
+                                           .bpm = bpm,
+                                           .beatsPerBar = beatsPerBar,
+                                           .beatUnit = beatUnit,
+                                           .loopStartBar = loopStartBar,
+                                           .loopEndBar = loopEndBar,
+                                           .loopIteration = loopIteration,
+                                           .loopTotalIterations = loopTotalIterations,
+                                           .sourceBarIndex = sourceBarIndex}));
+    }
+    return events;
+}
+
+Json encodeAudioCue(const AudioCue &cue) {
+    Json object;
+    object["type"] = enumName(cue.type());
+    object["voiceText"] = nullable(cue.voiceText());
+    object["voiceIdentifier"] = nullable(cue.voiceIdentifier());
+    object["customFilePath"] = nullable(cue.customFilePath());
+    object["customFileDisplayName"] = nullable(cue.customFileDisplayName());
+    object["customFileBookmarkBase64"] = nullptr;
+    object["volumePercent"] = cue.volumePercent();
+    return object;
+}
+
+AudioCue decodeAudioCue(const Json &object) {
+    const auto type = enumByName<AudioCueType>(requireString(member(object, "type"), "AudioCue.type"));
+    auto voiceText = nullableString(member(object, "voiceText"));
+    auto voiceIdentifier = nullableString(member(object, "voiceIdentifier"));
+    auto customFilePath = nullableString(member(object, "customFilePath"));
+    auto customFileDisplayName = nullableString(member(object, "customFileDisplayName"));
+    const auto volumePercent = nullableInt(member(object, "volumePercent"));
+    return AudioCue({.type = type,
+                     .voiceText = std::move(voiceText),
+                     .voiceIdentifier = std::move(voiceIdentifier),
+                     .customFilePath = std::move(customFilePath),
+                     .customFileDisplayName = std::move(customFileDisplayName),
+                     .volumePercent = volumePercent.value_or(100)});
+}
+
+std::string encodeAudioCueTriggers(const std::vector<SongBeatmapAudioCueTrigger> &triggers) {
+    if (triggers.empty()) return "[]";  // most bars have none
+    Json json = Json::array();
+    for (const SongBeatmapAudioCueTrigger &trigger : triggers) {
+        Json object;
+        object["sourceEventId"] = trigger.sourceEventId();
+        object["sourceBarLabel"] = trigger.sourceBarLabel();
+        object["label"] = trigger.label();
+        object["audioCue"] = encodeAudioCue(trigger.audioCue());
+        json.push_back(std::move(object));
+    }
+    return dump(json);
+}
+
+std::vector<SongBeatmapAudioCueTrigger> decodeAudioCueTriggers(std::string_view text) {
+    const Json json = parseJson(text);
+    requireList(json, "Beatmap cue triggers");
+    std::vector<SongBeatmapAudioCueTrigger> triggers;
+    triggers.reserve(json.size());
+    for (const Json &object : json) {
+        std::string sourceEventId =
+            requiredText(object, "sourceEventId", "Beatmap cue trigger sourceEventId must be a string.");
+        std::string sourceBarLabel =
+            requiredText(object, "sourceBarLabel", "Beatmap cue trigger sourceBarLabel must be a string.");
+        std::string label = requiredText(object, "label", "Beatmap cue trigger label must be a string.");
+        AudioCue cue =
+            decodeAudioCue(requireMap(member(object, "audioCue"), "Beatmap cue trigger audio cue"));
+        triggers.push_back(SongBeatmapAudioCueTrigger({.sourceEventId = std::move(sourceEventId),
+                                                       .sourceBarLabel = std::move(sourceBarLabel),
+                                                       .label = std::move(label),
+                                                       .audioCue = std::move(cue)}));
+    }
+    return triggers;
+}
+
+}  // namespace zentrik::db

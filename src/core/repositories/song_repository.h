@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/audio/export_engine.h"
+#include "core/domain/song.h"
+#include "core/domain/song_beatmap.h"
+
+#include "sqlite/watch.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentrik {
+
+// The one door through which the rest of the application reads and writes
+// songs and their stored beat maps. Called on the UI thread. An operation
+// issued inside a running transaction of the same database joins it.
+class SongRepository : public SongExportSourceLoader {
+public:
+    // The song; StateError "Song not found: <id>" when absent.
+    QCoro::Task<Song> loadSong(std::string songId) override = 0;
+    // The song, or none when absent.
+    virtual QCoro::Task<std::optional<Song>> getSongById(std::string songId) = 0;
+    // Newest first.
+    virtual QCoro::Task<std::vector<Song>> getAllSongs() = 0;
+    virtual zt::sqlite::Watch<std::vector<Song>> watchAllSongs() = 0;
+    virtual zt::sqlite::Watch<std::optional<Song>> watchSongById(std::string songId) = 0;
+    // Validates first: a failing rule raises its InvalidArgumentError from
+    // this call, before any task exists. The stored beat map is left as it
+    // was; callers regenerate it after saving.
+    virtual QCoro::Task<void> saveSong(Song song) = 0;
+    // An id that no song has deletes nothing and is no error.
+    virtual QCoro::Task<void> deleteSong(std::string songId) = 0;
+    // Rebuilds the stored beat map from the stored song; StateError
+    // "Cannot regenerate beatmap: song not found (<id>)" when absent.
+    virtual QCoro::Task<void> regenerateBeatmap(std::string songId) = 0;
+    // The stored beat map; StateError "Beatmap not found for song: <id>"
+    // when the song has none.
+    virtual QCoro::Task<SongBeatmap> loadSongBeatmap(std::string songId) = 0;
+};
+
+}  // namespace zentrik
