@@ -92,12 +92,15 @@ public:
     QCoro::Task<SoLoudSourceHandle> loadBytes(std::string, QByteArray) override {
         throw StateError("unused");
     }
-    QCoro::Task<SoLoudVoiceHandle> play(SoLoudSourceHandle, double, bool) override {
+    QCoro::Task<SoLoudVoiceHandle> play(SoLoudSourceHandle, double, bool,
+                                        std::chrono::microseconds) override {
         throw StateError("unused");
     }
     void setPause(SoLoudVoiceHandle, bool) override {}
     void seek(SoLoudVoiceHandle, std::chrono::microseconds) override {}
     QCoro::Task<void> stopSourceVoices(SoLoudSourceHandle) override { co_return; }
+    bool isValidVoiceHandle(SoLoudVoiceHandle) override { return false; }
+    void disposeSource(SoLoudSourceHandle) override {}
     void setGlobalVolume(double) override {}
     void setLimiter(const AudioLimiterSettings &) override {}
     std::vector<SoLoudPlaybackDevice> listPlaybackDevices() override { return {}; }

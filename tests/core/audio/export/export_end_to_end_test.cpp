@@ -1,5 +1,7 @@
-// Whole exports with the real ffmpeg: resolved, mixed, written as WAV and
-// encoded to MP3, then measured with ffprobe and decoded again.
+// Whole exports with the real ffmpeg, of songs and setlists stored in a
+// database in a temporary folder: loaded through the repositories, resolved,
+// mixed, written as WAV and encoded to MP3, then measured with ffprobe and
+// decoded again.
 
 #include "core/audio/asset_click_sound_clip_loader.h"
 #include "core/audio/core_export_engine.h"
@@ -7,6 +9,9 @@
 #include "core/audio/export/export_fakes.h"
 #include "core/audio/process_ffmpeg_audio_export_client.h"
 #include "core/audio/song_fixtures.h"
+#include "core/repositories/database_setlist_repository.h"
+#include "core/repositories/database_song_repository.h"
+#include "db_test_support.h"
 #include "mixer/decoder.h"
 #include "support/run_task.h"
 
@@ -77,9 +82,9 @@ protected:
                                               .offsetMillis = 0,
                                               .volumePercent = 100,
                                               .playInLiveMode = true});
-        songs.add(Song(fields));
+        runTask(songs.saveSong(Song(fields)));
         fields.id = "second";
-        songs.add(Song(fields));
+        runTask(songs.saveSong(Song(fields)));
     }
 
     QString outputFolder() const { return temp.besidePath("exports"); }
@@ -122,8 +127,10 @@ protected:
     }
 
     testing::ScratchTempDir temp;
-    testing::FakeSongLoader songs;
-    testing::FakeSetlistLoader setlists;
+    testing::TemporaryDatabaseFile databaseFile;
+    std::unique_ptr<AppDatabase> database = databaseFile.open();
+    DatabaseSongRepository songs{database->songDao()};
+    DatabaseSetlistRepository setlists{database->setlistDao()};
     const AssetClickSoundClipLoader clickLoader;
     const DecodingLinkedAudioClipLoader linkedLoader;
     ProcessFfmpegAudioExportClient ffmpeg{std::vector<std::string>{}};
@@ -164,14 +171,14 @@ TEST_F(ExportEndToEndTest, ASetlistCutAtAManualWaitGivesTwoFiles) {
                             .playAttachedAudio = true,
                             .transitionSteps = std::move(steps)});
     };
-    setlists.add(Setlist(
+    runTask(setlists.saveSetlist(Setlist(
         {.id = "set",
          .title = "Set",
          .createdAt = DateTime{},
-         .items = {
-             item("song", {}),
-             item("second", {SetlistTransitionStep({"wait", SetlistTransitionStepType::manual, 0}),
-                             SetlistTransitionStep({"pause", SetlistTransitionStepType::pauseTimer, 1})})}}));
+         .items = {item("song", {}),
+                   item("second",
+                        {SetlistTransitionStep({"wait", SetlistTransitionStepType::manual, 0}),
+                         SetlistTransitionStep({"pause", SetlistTransitionStepType::pauseTimer, 1})})}})));
     const auto drained = exportNow(SetlistExportSource{"set"}, everything(), ExportMp3Layout::cutOnManual);
     ASSERT_FALSE(drained.error) << errorOf(drained);
     EXPECT_EQ(drained.values, (std::vector{0.15, 0.30000000000000004, 0.575, 0.725, 1.0}));
