@@ -18,12 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 #include <map>
 
 namespace zentrik {
@@ -117,15 +115,6 @@ protected:
                 .cueVolumePercent = 80};
     }
 
-    static std::string errorOf(const DrainedStream &drained) {
-        try {
-            if (drained.error) std::rethrow_exception(drained.error);
-        } catch (const std::exception &error) {
-            return errorText(error);
-        }
-        return "";
-    }
-
     testing::ScratchTempDir temp;
     testing::TemporaryDatabaseFile databaseFile;
     std::unique_ptr<AppDatabase> database = databaseFile.open();
@@ -138,7 +127,7 @@ protected:
 
 TEST_F(ExportEndToEndTest, ATwoBarSongBecomesAConstantBitRateMp3) {
     const auto drained = exportNow(SongExportSource{"song"}, everything());
-    ASSERT_FALSE(drained.error) << errorOf(drained);
+    ASSERT_FALSE(drained.error) << testing::errorTextOf(drained);
     EXPECT_EQ(drained.values, (std::vector{0.15, 0.45000000000000007, 1.0}));
     EXPECT_EQ(outputFiles(), QStringList{"Song_2024-05-01T20-15-30.mp3"});
     const Probe mp3 = probe(outputPath());
@@ -163,24 +152,17 @@ TEST_F(ExportEndToEndTest, TheBackingTrackIsAudible) {
 }
 
 TEST_F(ExportEndToEndTest, ASetlistCutAtAManualWaitGivesTwoFiles) {
-    const auto item = [](std::string songId, std::vector<SetlistTransitionStep> steps) {
-        return SetlistItem({.id = "item-" + songId,
-                            .songId = songId,
-                            .songTitle = songId,
-                            .playbackEnabled = true,
-                            .playAttachedAudio = true,
-                            .transitionSteps = std::move(steps)});
-    };
     runTask(setlists.saveSetlist(Setlist(
         {.id = "set",
          .title = "Set",
          .createdAt = DateTime{},
-         .items = {item("song", {}),
-                   item("second",
-                        {SetlistTransitionStep({"wait", SetlistTransitionStepType::manual, 0}),
-                         SetlistTransitionStep({"pause", SetlistTransitionStepType::pauseTimer, 1})})}})));
+         .items = {
+             testing::setlistItem("song", {}),
+             testing::setlistItem(
+                 "second", {SetlistTransitionStep({"wait", SetlistTransitionStepType::manual, 0}),
+                            SetlistTransitionStep({"pause", SetlistTransitionStepType::pauseTimer, 1})})}})));
     const auto drained = exportNow(SetlistExportSource{"set"}, everything(), ExportMp3Layout::cutOnManual);
-    ASSERT_FALSE(drained.error) << errorOf(drained);
+    ASSERT_FALSE(drained.error) << testing::errorTextOf(drained);
     EXPECT_EQ(drained.values, (std::vector{0.15, 0.30000000000000004, 0.575, 0.725, 1.0}));
     EXPECT_EQ(outputFiles(),
               (QStringList{"Song_2024-05-01T20-15-30_part01.mp3", "Song_2024-05-01T20-15-30_part02.mp3"}));
@@ -211,7 +193,7 @@ TEST_F(ExportEndToEndTest, AMissingFailingOrKilledFfmpegFailsTheExportAndLeavesN
         const testing::FakeFfmpegOnPath fake;
         if (c.script) fake.install(*c.script);
         const auto drained = exportNow(SongExportSource{"song"}, everything());
-        EXPECT_EQ(errorOf(drained), c.error);
+        EXPECT_EQ(testing::errorTextOf(drained), c.error);
         EXPECT_EQ(drained.values, (std::vector{0.15, 0.45000000000000007}));
         EXPECT_TRUE(outputFiles().isEmpty()) << outputFiles().join(", ").toStdString();
         EXPECT_TRUE(temp.entries().isEmpty()) << temp.entries().join(", ").toStdString();
@@ -220,21 +202,14 @@ TEST_F(ExportEndToEndTest, AMissingFailingOrKilledFfmpegFailsTheExportAndLeavesN
 
 TEST_F(ExportEndToEndTest, CancellingKillsFfmpegAndLeavesNothing) {
     const testing::FakeFfmpegOnPath fake;
-    const QString pidFile = fake.filePath("pid");
-    fake.install("echo $$ > '" + pidFile + "'; exec /bin/sleep 120");
+    const QString pidFile = fake.installLingering();
     const ExportCancellation cancellation;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QFileInfo(pidFile).size() > 0) cancellation.cancel();
-    });
-    poll.start(10);
+    const testing::CancelWhenWritten cancelOnceRunning(pidFile, cancellation);
     const auto drained =
         exportNow(SongExportSource{"song"}, everything(), ExportMp3Layout::singleFile, cancellation);
     EXPECT_FALSE(drained.error);
     EXPECT_EQ(drained.values, (std::vector{0.15, 0.45000000000000007}));
-    QFile file(pidFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(::kill(file.readAll().trimmed().toInt(), 0), -1);
+    EXPECT_TRUE(testing::hasEnded(pidFile));
     EXPECT_TRUE(outputFiles().isEmpty());
     EXPECT_TRUE(temp.entries().isEmpty());
 }

@@ -17,10 +17,8 @@ namespace {
 using testing::DrainedStream;
 using testing::runTask;
 
-const std::string kVoiceWarning =
-    "Voice cues cannot be exported – system TTS does not support audio capture.";
-const std::string kManualWarning =
-    "Manual wait steps are skipped during export – transitions will be shorter than live.";
+using testing::kManualWarning;
+using testing::kVoiceWarning;
 
 // Two bars of 4/4 at 120 BPM: 4 s.
 Song song(std::string id) {
@@ -38,12 +36,7 @@ SetlistItem item(std::string songId, bool manualBefore = false, bool voiceStep =
         steps.emplace_back(
             SetlistTransitionStep::Fields{"v", SetlistTransitionStepType::audio, 0,
                                           AudioCue({.type = AudioCueType::voice, .volumePercent = 100})});
-    return SetlistItem({.id = "item-" + songId,
-                        .songId = songId,
-                        .songTitle = songId,
-                        .playbackEnabled = true,
-                        .playAttachedAudio = true,
-                        .transitionSteps = std::move(steps)});
+    return testing::setlistItem(std::move(songId), std::move(steps));
 }
 
 ExportContentOptions content(bool click = true) {
@@ -92,15 +85,6 @@ protected:
             [this](const std::vector<std::string> &warnings) { warningCalls.push_back(warnings); },
             outputPath(), std::move(source), cancellation);
         return runTask(testing::drain(std::move(stream), std::move(onValue)));
-    }
-
-    static std::string errorOf(const DrainedStream &drained) {
-        try {
-            if (drained.error) std::rethrow_exception(drained.error);
-        } catch (const std::exception &error) {
-            return errorText(error);
-        }
-        return "";
     }
 
     testing::ScratchTempDir temp;
@@ -191,7 +175,7 @@ TEST_F(ExportEngineTest, HandsEveryDistinctWarningOverOnceBeforeProgress) {
     const auto failed = run(SetlistExportSource{"set"}, ExportMp3Layout::cutOnManual, [&](double) {
         if (valuesBeforeWarnings == 99) valuesBeforeWarnings = warningCalls.size();
     });
-    EXPECT_EQ(errorOf(failed), "Bad state: FFmpeg MP3 export failed: boom");
+    EXPECT_EQ(testing::errorTextOf(failed), "Bad state: FFmpeg MP3 export failed: boom");
     EXPECT_EQ(warningCalls, (std::vector<std::vector<std::string>>{{kVoiceWarning}}));
     EXPECT_EQ(valuesBeforeWarnings, 1u);
 }
@@ -206,7 +190,7 @@ TEST_F(ExportEngineTest, ASourceWithoutFilesFailsBeforeWarningsAndProgress) {
                                  {"v", SetlistTransitionStepType::audio, 0,
                                   AudioCue({.type = AudioCueType::voice, .volumePercent = 100})})}})});
     const auto cut = run(SetlistExportSource{"set"}, ExportMp3Layout::cutOnManual);
-    EXPECT_EQ(errorOf(cut), "Bad state: Export source did not resolve to any export projects.");
+    EXPECT_EQ(testing::errorTextOf(cut), "Bad state: Export source did not resolve to any export projects.");
     EXPECT_TRUE(cut.values.empty());
     EXPECT_TRUE(warningCalls.empty());
     EXPECT_TRUE(ffmpeg.commands.empty());
@@ -228,7 +212,7 @@ TEST_F(ExportEngineTest, AFailedExportRemovesTheFilesItWrote) {
         if (ffmpeg.commands.size() == 2) ffmpeg.result = FfmpegTranscodeFailure{};
     };
     const auto drained = run(SetlistExportSource{"set"}, ExportMp3Layout::cutOnManual);
-    EXPECT_EQ(errorOf(drained), "Bad state: FFmpeg MP3 export failed.");
+    EXPECT_EQ(testing::errorTextOf(drained), "Bad state: FFmpeg MP3 export failed.");
     // Resolved, first file mixed and written, second file mixed.
     EXPECT_EQ(drained.values.size(), 4u);
     // The first part is gone again; a file the export did not write stays.
@@ -288,20 +272,20 @@ TEST_F(ExportEngineTest, FailuresOfTheStagesEndTheExport) {
                                                                        .volumePercent = 100,
                                                                        .playInLiveMode = true})}));
     EXPECT_EQ(
-        errorOf(run(SongExportSource{"linked"})),
+        testing::errorTextOf(run(SongExportSource{"linked"})),
         "Invalid argument (clip.sampleRate): Export audio clips must match the renderer sample rate.: 48000");
     EXPECT_TRUE(ffmpeg.commands.empty());
 
     withClickLoader = false;
-    EXPECT_EQ(errorOf(run(SongExportSource{"a"})),
+    EXPECT_EQ(testing::errorTextOf(run(SongExportSource{"a"})),
               "Unsupported operation: A click sound clip loader must be provided when export includes click "
               "track.");
 
     withClickLoader = true;
     withFfmpegClient = false;
-    EXPECT_EQ(errorOf(run(SongExportSource{"a"})),
+    EXPECT_EQ(testing::errorTextOf(run(SongExportSource{"a"})),
               "Bad state: FFmpeg MP3 export failed: In-process FFmpeg is not available in this build.");
-    EXPECT_EQ(errorOf(run(SongExportSource{"gone"})), "Bad state: Song not found: gone");
+    EXPECT_EQ(testing::errorTextOf(run(SongExportSource{"gone"})), "Bad state: Song not found: gone");
     EXPECT_TRUE(outputFiles().isEmpty());
 }
 

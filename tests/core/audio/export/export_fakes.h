@@ -16,11 +16,13 @@
 #include "support/log_capture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <chrono>
 #include <cmath>
 #include <coroutine>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -268,6 +270,13 @@ public:
         writeFile(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // Installs an `ffmpeg` that writes its process id to a file and then
+    // waits for two minutes; answers the file's path.
+    QString installLingering() const {
+        const QString pidFile = filePath("pid");
+        install("echo $$ > '" + pidFile + "'; exec /bin/sleep 120");
+        return pidFile;
+    }
     QString programPath() const { return _folder.filePath("ffmpeg"); }
     QString filePath(const QString &name) const { return _folder.filePath(name); }
 
@@ -275,5 +284,49 @@ private:
     QTemporaryDir _folder;
     QByteArray _previous;
 };
+
+inline const std::string kVoiceWarning =
+    "Voice cues cannot be exported – system TTS does not support audio capture.";
+inline const std::string kManualWarning =
+    "Manual wait steps are skipped during export – transitions will be shorter than live.";
+inline const std::string kCustomFileWarning = "Custom file cues cannot be exported and will be skipped.";
+
+inline SetlistItem setlistItem(std::string songId, std::vector<SetlistTransitionStep> steps = {},
+                               bool enabled = true, bool playAttachedAudio = true) {
+    return SetlistItem({.id = "item-" + songId,
+                        .songId = songId,
+                        .songTitle = songId,
+                        .playbackEnabled = enabled,
+                        .playAttachedAudio = playAttachedAudio,
+                        .transitionSteps = std::move(steps)});
+}
+
+// The error's text of a stream's failure, or "" when it ended well.
+inline std::string errorTextOf(const DrainedStream &drained) {
+    return drained.error ? errorText(drained.error) : "";
+}
+
+// Cancels once a file (a fake ffmpeg's pid file) has been written, looking
+// every 10 ms while the object lives.
+class CancelWhenWritten {
+public:
+    CancelWhenWritten(QString path, ExportCancellation cancellation) {
+        QObject::connect(&_poll, &QTimer::timeout, [path = std::move(path), cancellation] {
+            if (QFileInfo(path).size() > 0) cancellation.cancel();
+        });
+        _poll.start(10);
+    }
+
+private:
+    QTimer _poll;
+};
+
+// Whether the process whose id a pid file holds has ended.
+inline bool hasEnded(const QString &pidFile) {
+    QFile file(pidFile);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const auto pid = file.readAll().trimmed().toInt();
+    return pid > 0 && ::kill(pid, 0) == -1;
+}
 
 }  // namespace zentrik::testing

@@ -15,12 +15,11 @@ using testing::FakeLinkedLoader;
 using testing::FakeSetlistLoader;
 using testing::FakeSongLoader;
 using testing::runTask;
+using testing::setlistItem;
 
-const std::string kVoiceWarning =
-    "Voice cues cannot be exported – system TTS does not support audio capture.";
-const std::string kManualWarning =
-    "Manual wait steps are skipped during export – transitions will be shorter than live.";
-const std::string kCustomWarning = "Custom file cues cannot be exported and will be skipped.";
+using testing::kCustomFileWarning;
+using testing::kManualWarning;
+using testing::kVoiceWarning;
 
 // Moves a linked file's path elsewhere, as if it had been found again.
 class MovingPathRepair final : public LinkedAudioPathRepairService {
@@ -81,16 +80,6 @@ SetlistTransitionStep manual() {
 }
 SetlistTransitionStep audioStep(std::optional<AudioCue> audioCue) {
     return step(SetlistTransitionStepType::audio, 0, std::move(audioCue));
-}
-
-SetlistItem item(std::string songId, std::vector<SetlistTransitionStep> steps = {}, bool enabled = true,
-                 bool playAttachedAudio = true) {
-    return SetlistItem({.id = "item-" + songId,
-                        .songId = songId,
-                        .songTitle = songId,
-                        .playbackEnabled = enabled,
-                        .playAttachedAudio = playAttachedAudio,
-                        .transitionSteps = std::move(steps)});
 }
 
 struct Content {
@@ -207,7 +196,7 @@ TEST_F(ExportProjectSourceResolverTest, ContentOptionsLeaveOutWhatIsNotWanted) {
 TEST_F(ExportProjectSourceResolverTest, ASetlistItemStartsAfterItsTransitionTime) {
     songs.add(song("a"));
     songs.add(song("b"));
-    addSetlist({item("a"), item("b", {pause(5), countIn(2)})});
+    addSetlist({setlistItem("a"), setlistItem("b", {pause(5), countIn(2)})});
     const struct {
         bool countIn;
         microseconds firstClickOfB;
@@ -228,7 +217,7 @@ TEST_F(ExportProjectSourceResolverTest, ASetlistItemStartsAfterItsTransitionTime
 
 TEST_F(ExportProjectSourceResolverTest, AnItemsCountInFillsTheEndOfItsTransitionWhateverTheStepOrder) {
     songs.add(song("a"));
-    addSetlist({item("a", {countIn(1), pause(3)})});
+    addSetlist({setlistItem("a", {countIn(1), pause(3)})});
     const auto project = resolveOne(SetlistExportSource{"set"});
     // 2 s of count-in and 3 s of pause: the count-in clicks sound from 3 s.
     EXPECT_EQ(offsets(project, Kind::click).at(0), 3s);
@@ -237,7 +226,7 @@ TEST_F(ExportProjectSourceResolverTest, AnItemsCountInFillsTheEndOfItsTransition
 
 TEST_F(ExportProjectSourceResolverTest, ASetlistWithoutEnabledItems) {
     songs.add(song("a"));
-    addSetlist({item("a", {}, false)});
+    addSetlist({setlistItem("a", {}, false)});
     const auto single = resolveOne(SetlistExportSource{"set"});
     EXPECT_EQ(single.duration(), 0s);
     EXPECT_TRUE(single.audioEvents().empty());
@@ -252,13 +241,15 @@ TEST_F(ExportProjectSourceResolverTest, CuttingAtManualStepsMakesNoEmptyFiles) {
         std::vector<SetlistItem> items;
         std::vector<microseconds> durations;
     } cases[] = {
-        {"manual before the first song", {item("a", {manual()}), item("b")}, {8s}},
-        {"two manual steps in a row", {item("a"), item("b", {manual(), manual()})}, {4s, 4s}},
+        {"manual before the first song", {setlistItem("a", {manual()}), setlistItem("b")}, {8s}},
+        {"two manual steps in a row", {setlistItem("a"), setlistItem("b", {manual(), manual()})}, {4s, 4s}},
         {"a pause, then a manual step",
-         {item("a", {pause(2), manual()}), item("b", {manual()})},
+         {setlistItem("a", {pause(2), manual()}), setlistItem("b", {manual()})},
          {2s, 4s, 4s}},
-        {"steps after the manual step", {item("a"), item("b", {pause(1), manual(), pause(3)})}, {5s, 7s}},
-        {"a disabled item's manual step", {item("a"), item("b", {manual()}, false)}, {4s}},
+        {"steps after the manual step",
+         {setlistItem("a"), setlistItem("b", {pause(1), manual(), pause(3)})},
+         {5s, 7s}},
+        {"a disabled item's manual step", {setlistItem("a"), setlistItem("b", {manual()}, false)}, {4s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -272,7 +263,8 @@ TEST_F(ExportProjectSourceResolverTest, CuttingAtManualStepsMakesNoEmptyFiles) {
 TEST_F(ExportProjectSourceResolverTest, ACutFileStartsWithTheStepsAfterItsManualStep) {
     songs.add(song("a"));
     songs.add(song("b"));
-    const auto files = resolveCut({item("a"), item("b", {pause(1), manual(), pause(3), countIn(1)})});
+    const auto files =
+        resolveCut({setlistItem("a"), setlistItem("b", {pause(1), manual(), pause(3), countIn(1)})});
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].duration(), 5s);
     EXPECT_EQ(offsets(files[0], Kind::linked), std::vector<microseconds>{0s});
@@ -285,7 +277,7 @@ TEST_F(ExportProjectSourceResolverTest, ACutFileStartsWithTheStepsAfterItsManual
 TEST_F(ExportProjectSourceResolverTest, CountInStepsBeforeAManualStepAddSilenceToTheClosedFile) {
     songs.add(song("a"));
     songs.add(song("b"));
-    const auto files = resolveCut({item("a"), item("b", {countIn(1), manual(), pause(1)})});
+    const auto files = resolveCut({setlistItem("a"), setlistItem("b", {countIn(1), manual(), pause(1)})});
     ASSERT_EQ(files.size(), 2u);
     // a's 4 s and the 2 s bar of count-in, with a's clicks only.
     EXPECT_EQ(files[0].duration(), 6s);
@@ -299,15 +291,15 @@ TEST_F(ExportProjectSourceResolverTest, WarningsOfSongsAndSetlists) {
     songs.add(song("v").copyWith({.songEvents = std::vector{cueEvent("voice", 1, AudioCueType::voice),
                                                             cueEvent("file", 2, AudioCueType::customFile)}}));
     songs.add(song("plain"));
-    EXPECT_EQ(resolveOne(SongExportSource{"v"}).warnings(), (std::vector{kVoiceWarning, kCustomWarning}));
+    EXPECT_EQ(resolveOne(SongExportSource{"v"}).warnings(), (std::vector{kVoiceWarning, kCustomFileWarning}));
 
-    addSetlist({item("v")});
+    addSetlist({setlistItem("v")});
     EXPECT_EQ(resolveOne(SetlistExportSource{"set"}).warnings(),
-              (std::vector{kCustomWarning, kVoiceWarning}));
+              (std::vector{kCustomFileWarning, kVoiceWarning}));
 
     const auto voiceStep = audioStep(cue(AudioCueType::voice));
-    addSetlist(
-        {item("plain"), item("plain", {manual(), voiceStep}), item("plain", {voiceStep, manual()}, false)});
+    addSetlist({setlistItem("plain"), setlistItem("plain", {manual(), voiceStep}),
+                setlistItem("plain", {voiceStep, manual()}, false)});
     EXPECT_EQ(resolveOne(SetlistExportSource{"set"}).warnings(),
               (std::vector{kManualWarning, kVoiceWarning}));
     // Cut files carry the voice warning of their own steps, never the manual one.
@@ -321,7 +313,7 @@ TEST_F(ExportProjectSourceResolverTest, LinkedAudioOnlyWhenItPlaysLive) {
     songs.add(song("studio").copyWith({.linkedAudio = linkedFile(false)}));
     songs.add(song("live"));
     EXPECT_TRUE(offsets(resolveOne(SongExportSource{"studio"}), Kind::linked).empty());
-    addSetlist({item("live", {}, true, false), item("studio")});
+    addSetlist({setlistItem("live", {}, true, false), setlistItem("studio")});
     const auto project = resolveOne(SetlistExportSource{"set"});
     EXPECT_TRUE(offsets(project, Kind::linked).empty());
     EXPECT_TRUE(project.warnings().empty());
@@ -376,7 +368,7 @@ TEST_F(ExportProjectSourceResolverTest, FailuresPassThrough) {
         EXPECT_EQ(error.message(), "Song not found: gone");
     }
     // An audio step adds no time and no sound, but a malformed one fails.
-    addSetlist({item("a", {audioStep(std::nullopt)})});
+    addSetlist({setlistItem("a", {audioStep(std::nullopt)})});
     for (const auto layout : {ExportMp3Layout::singleFile, ExportMp3Layout::cutOnManual}) {
         try {
             resolve(SetlistExportSource{"set"}, {}, layout);
@@ -387,7 +379,7 @@ TEST_F(ExportProjectSourceResolverTest, FailuresPassThrough) {
     }
     // Songs of disabled items are not even loaded.
     songs.loaded.clear();
-    addSetlist({item("gone", {}, false), item("a")});
+    addSetlist({setlistItem("gone", {}, false), setlistItem("a")});
     EXPECT_EQ(resolveOne(SetlistExportSource{"set"}).duration(), 4s);
     EXPECT_EQ(songs.loaded, std::vector<std::string>{"a"});
 }

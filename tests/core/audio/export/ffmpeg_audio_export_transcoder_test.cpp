@@ -17,15 +17,6 @@ using std::chrono::milliseconds;
 using testing::DrainedStream;
 using testing::runTask;
 
-std::string errorMessageOf(const DrainedStream &drained) {
-    try {
-        if (drained.error) std::rethrow_exception(drained.error);
-    } catch (const Error &error) {
-        return error.message();
-    }
-    return "";
-}
-
 class FfmpegAudioExportTranscoderTest : public ::testing::Test {
 protected:
     // 4 s of quiet stereo.
@@ -124,7 +115,7 @@ TEST_F(FfmpegAudioExportTranscoderTest, OutcomesOtherThanAWrittenFileAreErrors) 
         ffmpeg.outputBytes = c.written;
         const auto drained = transcode(buffer());
         EXPECT_TRUE(drained.values.empty());
-        EXPECT_EQ(errorMessageOf(drained), c.message);
+        EXPECT_EQ(testing::errorTextOf(drained), "Bad state: " + c.message);
         EXPECT_TRUE(temp.entries().isEmpty());
         // A failed run leaves the file that was there whole, and no partial file.
         EXPECT_EQ(outputFolderEntries(), QStringList{"song.mp3"});
@@ -139,8 +130,8 @@ TEST_F(FfmpegAudioExportTranscoderTest, AnOutputFolderThatCannotBeMadeStopsBefor
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const auto drained = transcode(buffer(), temp.besidePath("blocker/song.mp3").toStdString());
-    EXPECT_EQ(errorMessageOf(drained),
-              "Could not create the folder " + temp.besidePath("blocker").toStdString());
+    EXPECT_EQ(testing::errorTextOf(drained),
+              "Bad state: Could not create the folder " + temp.besidePath("blocker").toStdString());
     EXPECT_TRUE(ffmpeg.commands.empty());
     EXPECT_TRUE(temp.entries().isEmpty());
 }

@@ -5,11 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 namespace zentrik {
 namespace {
@@ -107,21 +104,12 @@ TEST(ProcessFfmpegAudioExportClientTest, AProgramThatCannotStartIsAFailure) {
 
 TEST(ProcessFfmpegAudioExportClientTest, CancellingKillsTheRunningProgram) {
     const testing::FakeFfmpegOnPath ffmpeg;
-    const QString pidFile = ffmpeg.filePath("pid");
-    ffmpeg.install("echo $$ > '" + pidFile + "'; exec /bin/sleep 120");
+    const QString pidFile = ffmpeg.installLingering();
     const ExportCancellation cancellation;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QFile::exists(pidFile) && QFileInfo(pidFile).size() > 0) cancellation.cancel();
-    });
-    poll.start(10);
+    const testing::CancelWhenWritten cancelOnceRunning(pidFile, cancellation);
     EXPECT_EQ(execute(pathOnly(), {{"-version"}}, cancellation),
               FfmpegTranscodeResult(FfmpegTranscodeCancelled{}));
-    QFile file(pidFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const pid_t pid = file.readAll().trimmed().toInt();
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_TRUE(testing::hasEnded(pidFile));
 
     // A run asked for after the cancel does not start at all.
     EXPECT_EQ(execute(pathOnly(), {{"-version"}}, cancellation),
