@@ -4,6 +4,7 @@
 #include "core/db/schema.h"
 #include "core/db/table_row.h"
 #include "core/db/table_statements.h"
+#include "core/domain/whole_milliseconds.h"
 
 #include <chrono>
 
@@ -43,11 +44,6 @@ MetronomePreset mapPreset(const TableRow &row) {
                             .clickSoundSet = clickSoundSet,
                             .masterVolumePercent = row.integer("master_volume_percent"),
                             .intervalSettings = mapIntervalSettings(row)});
-}
-
-// Durations are stored as whole milliseconds, truncated.
-std::int64_t wholeMilliseconds(std::chrono::microseconds duration) {
-    return std::chrono::duration_cast<milliseconds>(duration).count();
 }
 
 InsertValue presetCompanion(const MetronomePreset &preset) {
