@@ -84,6 +84,10 @@ std::vector<MetronomePreset> PresetDao::getAllPresets(Connection &connection) {
     return presets;
 }
 
+std::vector<std::string> PresetDao::presetIds(Connection &connection) {
+    return db::selectIds(connection, db::tables::metronomePresets);
+}
+
 void PresetDao::savePreset(Connection &connection, const MetronomePreset &preset) {
     db::upsertRow(connection, presetCompanion(preset));
 }

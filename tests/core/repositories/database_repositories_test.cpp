@@ -46,6 +46,11 @@ TEST_F(DatabaseRepositoriesTest, LoadingAMissingRecordIsAStateErrorWhileGetByIdA
     EXPECT_EQ(failureOf(songs.loadSong("nope")), "Bad state: Song not found: nope");
     EXPECT_EQ(runTask(songs.getSongById("nope")), std::nullopt);
     EXPECT_EQ(failureOf(setlists.loadSetlist("nope")), "Bad state: Setlist not found: nope");
+    const std::string longId(100, 'x');
+    EXPECT_EQ(failureOf(songs.loadSong(longId)), "Bad state: Song not found: " + longId);
+    runTask(songs.saveSong(plainSong(longId, at(1))));
+    EXPECT_EQ(runTask(songs.loadSong(longId)).id(), longId);
+    runTask(songs.deleteSong(longId));
 }
 
 TEST_F(DatabaseRepositoriesTest, SavedRecordsLoadBackWhole) {
