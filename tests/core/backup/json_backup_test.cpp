@@ -2,11 +2,8 @@
 #include "core/backup/json_backup_exporter.h"
 #include "core/backup/json_backup_restorer.h"
 #include "core/errors.h"
-#include "core/repositories/database_preset_repository.h"
-#include "core/repositories/database_setlist_repository.h"
-#include "core/repositories/database_song_repository.h"
 
-#include "db_test_support.h"
+#include "repository_test.h"
 #include "support/run_task.h"
 
 #include <QFile>
@@ -21,13 +18,7 @@ namespace zentrik {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::at;
-using testing::failureOf;
-using testing::fullSong;
-using testing::plainSong;
-using testing::runTask;
-using testing::samplePreset;
-using testing::sampleSetlist;
+using namespace testing;  // sample records and helpers
 using Json = nlohmann::ordered_json;
 
 // 2024-05-01T18:30:00.123456Z
@@ -65,11 +56,8 @@ struct LibrarySnapshot {
     bool operator==(const LibrarySnapshot &) const = default;
 };
 
-class JsonBackupTest : public testing::OpenDatabaseTest {
+class JsonBackupTest : public RepositoryTest {
 protected:
-    DatabaseSongRepository songs{database->songDao()};
-    DatabaseSetlistRepository setlists{database->setlistDao()};
-    DatabasePresetRepository presets{database->presetDao()};
     JsonBackupExporter exporter{songs, setlists, presets, [] { return exportMoment; }};
     JsonBackupRestorer restorer{*database};
 
@@ -161,10 +149,10 @@ TEST_F(JsonBackupTest, ARestoreReplacesTheWholeLibraryInOneCommitAndRebuildsEver
            .setlists = {sampleSetlist("old-set")},
            .presets = {samplePreset("old-preset", "Old")}});
     const BackupDocument library = sampleLibrary();
-    testing::CommitLog commits(*database);
+    CommitLog commits(*database);
 
     restore(documentOf(library));
-    testing::barrier(*database);
+    barrier(*database);
 
     EXPECT_EQ(commits.notices.size(), 1u);
     EXPECT_EQ(runTask(songs.getAllSongs()),
