@@ -5,9 +5,13 @@
 namespace zt::mixer {
 namespace {
 
-// How much of a block's timing error the estimate takes up at once: small
-// enough to smooth scheduling jitter, large enough to follow clock drift.
-constexpr double kCorrection = 1.0 / 16.0;
+// How much of a block's timing error the estimate takes up at once. A callback
+// can begin late (its thread woke late) but never early, so a report before
+// the prediction is mostly believed, while one after it is mostly taken for
+// jitter: the estimate follows the earliest reports, and still follows a
+// device clock that runs slow, a little per block.
+constexpr double kEarlyCorrection = 1.0 / 2.0;
+constexpr double kLateCorrection = 1.0 / 64.0;
 // Errors beyond this are discontinuities, not jitter.
 constexpr double kReanchorMicroseconds = 50'000.0;
 
@@ -22,7 +26,11 @@ void BlockClock::beginBlock(std::int64_t frame, std::chrono::microseconds callba
         const double predicted =
             _blockTime + static_cast<double>(frame - _blockFrame) * 1e6 / static_cast<double>(_sampleRate);
         const double error = reported - predicted;
-        _blockTime = std::fabs(error) > kReanchorMicroseconds ? reported : predicted + error * kCorrection;
+        if (std::fabs(error) > kReanchorMicroseconds) {
+            _blockTime = reported;
+        } else {
+            _blockTime = predicted + error * (error < 0 ? kEarlyCorrection : kLateCorrection);
+        }
     }
     _blockFrame = frame;
 }

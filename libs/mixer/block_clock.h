@@ -4,8 +4,10 @@
 // stamped at time t can be placed on the sample that was playing at t. The
 // output reports when each block's callback began; those reports jitter, so
 // the clock predicts each block's time from the previous one and corrects the
-// prediction a little towards the report (a first-order delay-locked loop). A
-// report far off the prediction (a dropout, a new device) re-anchors it.
+// prediction towards the report (a first-order delay-locked loop): much for a
+// report before the prediction, little for one after it, since a callback's
+// thread can wake late but never early. A report far off the prediction (a
+// dropout, a new device) re-anchors it.
 //
 // Audio thread only.
 

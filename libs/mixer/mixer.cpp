@@ -60,6 +60,7 @@ void Mixer::stop() noexcept {
     for (auto &voice : _voices) voice.active = false;
     _active.clear();
     _sources.clear();
+    _releasedSources.clear();
     _limiterActive = false;
 }
 
@@ -85,9 +86,16 @@ SourceHandle Mixer::addSource(SampleBuffer buffer) {
     return {_session, static_cast<std::uint32_t>(_sources.size() - 1)};
 }
 
-VoiceHandle Mixer::play(SourceHandle source, float volume, bool paused) {
+void Mixer::releaseSource(SourceHandle source) noexcept {
+    if (source.session != _session || source.index >= _sources.size() || !_sources[source.index]) return;
+    _releasedSources.emplace_back(source.index, std::move(_sources[source.index]));
+    reapEndedVoices();
+}
+
+VoiceHandle Mixer::play(SourceHandle source, float volume, bool paused, std::chrono::microseconds lateness) {
     requireRunning();
-    if (source.session != _session || source.index >= _sources.size()) throw Error("Unknown audio source.");
+    if (source.session != _session || source.index >= _sources.size() || !_sources[source.index])
+        throw Error("Unknown audio source.");
     reapEndedVoices();
     const auto count = _slots.size();
     std::size_t index = _nextSlot;
@@ -102,6 +110,7 @@ VoiceHandle Mixer::play(SourceHandle source, float volume, bool paused) {
     Command command = voiceCommand(Command::Kind::Play, voice);
     command.flag = paused;
     command.volume = volume;
+    command.time -= std::max<std::int64_t>(0, lateness.count());
     command.buffer = _sources[source.index].get();
     send(command);
     slot.state = Slot::State::Playing;
@@ -171,6 +180,17 @@ void Mixer::reapEndedVoices() noexcept {
         if (_slots[index].state != Slot::State::Free && _ended[index].load(std::memory_order_acquire))
             _slots[index].state = Slot::State::Free;
     }
+    freeReleasedSources();
+}
+
+void Mixer::freeReleasedSources() noexcept {
+    // A slot that is not free may still be read by the audio thread (a stop
+    // command in flight counts too), so its source's samples must stay.
+    std::erase_if(_releasedSources, [this](const auto &released) {
+        return std::ranges::none_of(_slots, [&](const Slot &slot) {
+            return slot.state != Slot::State::Free && slot.source == released.first;
+        });
+    });
 }
 
 void Mixer::setGlobalVolume(float volume) noexcept {

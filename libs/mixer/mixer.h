@@ -70,9 +70,16 @@ public:
 
     // Control thread, while running (Error otherwise).
     SourceHandle addSource(SampleBuffer buffer);
+    // Control thread: no voice of the source can start any more; its voices
+    // play on, and its samples are freed once the last of them has ended. For
+    // sounds made once and played once (speech). Ignores an unknown source.
+    void releaseSource(SourceHandle source) noexcept;
     // Starts a voice of the source; Error for an unknown source, when every
-    // voice slot is busy or the command queue is full.
-    VoiceHandle play(SourceHandle source, float volume, bool paused);
+    // voice slot is busy or the command queue is full. `lateness`: how long
+    // ago the voice was due; it is placed as if called then, so a start that
+    // comes late (by less than the latency) still lands on its sample.
+    VoiceHandle play(SourceHandle source, float volume, bool paused,
+                     std::chrono::microseconds lateness = std::chrono::microseconds(0));
     // Pause, resume, seek and stop ignore a voice that has ended.
     void setPaused(VoiceHandle voice, bool paused);
     // Negative positions count as zero; a position past the end ends the voice.
@@ -137,6 +144,7 @@ private:
     // The slot of a voice the control side still counts as playing, or null.
     Slot *liveSlot(VoiceHandle voice);
     void reapEndedVoices() noexcept;
+    void freeReleasedSources() noexcept;
 
     void apply(const Command &command) noexcept;
     void endVoice(std::size_t activeIndex) noexcept;
@@ -149,7 +157,9 @@ private:
     std::uint32_t _session = 0;
 
     // Control side.
-    std::vector<std::unique_ptr<const SampleBuffer>> _sources;
+    std::vector<std::unique_ptr<const SampleBuffer>> _sources;  // null once released
+    // Released sources whose voices still play, by source index.
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<const SampleBuffer>>> _releasedSources;
     std::vector<Slot> _slots;
     std::size_t _nextSlot = 0;
     bool _limiterActive = false;

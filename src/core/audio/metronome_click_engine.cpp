@@ -114,24 +114,27 @@ void MetronomeClickEngine::_emitCurrentBeat() {
     _currentConfig = _configForBar(_bar);
     const MetronomeClickEngineConfig config = *_currentConfig;
     const AccentLevel accent = _accentForCurrentBeat();
+    // The pulse is due at the compensator's target.
+    const auto lateness =
+        std::max(std::chrono::microseconds(0), _runClock->elapsed() - _driftCompensator.target());
     // Neither a failing output nor a failing listener may break the pulse chain.
     try {
         if (_pulse == 1) {
             switch (accent) {
                 case AccentLevel::high:
-                    _output.playHighBeat();
+                    _output.playHighBeat(lateness);
                     break;
                 case AccentLevel::normal:
-                    _output.playNormalBeat();
+                    _output.playNormalBeat(lateness);
                     break;
                 case AccentLevel::low:
-                    _output.playLowBeat();
+                    _output.playLowBeat(lateness);
                     break;
                 case AccentLevel::mute:
                     break;
             }
         } else {
-            _output.playSubdivisionPulse();
+            _output.playSubdivisionPulse(lateness);
         }
     } catch (...) {
         logger().severe("Failed to sound the metronome pulse.", errorText(std::current_exception()));

@@ -46,13 +46,16 @@ struct MetronomeBeatTick {
 };
 
 // Where the clicks sound. Each operation starts a sound and returns at once.
+// `lateness` is how long after its grid point the pulse is being played (0 or
+// more): an output with a constant latency places the sound that much earlier,
+// so that a late wake-up does not move the click.
 class MetronomeClickOutput {
 public:
     virtual ~MetronomeClickOutput() = default;
-    virtual void playHighBeat() = 0;
-    virtual void playNormalBeat() = 0;
-    virtual void playLowBeat() = 0;
-    virtual void playSubdivisionPulse() = 0;
+    virtual void playHighBeat(std::chrono::microseconds lateness) = 0;
+    virtual void playNormalBeat(std::chrono::microseconds lateness) = 0;
+    virtual void playLowBeat(std::chrono::microseconds lateness) = 0;
+    virtual void playSubdivisionPulse(std::chrono::microseconds lateness) = 0;
 };
 
 // The time between two pulses of a configuration, in whole microseconds

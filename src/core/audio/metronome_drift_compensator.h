@@ -12,6 +12,8 @@ public:
     // Adds the interval to the target and returns the delay from `elapsed` to it (zero when late).
     std::chrono::microseconds nextDelay(std::chrono::microseconds elapsed,
                                         std::chrono::microseconds interval);
+    // When the latest pulse is due, from the start: the sum of the intervals so far.
+    std::chrono::microseconds target() const { return _target; }
     // Target back to 0, at each start of the engine.
     void reset() { _target = std::chrono::microseconds(0); }
 

@@ -70,13 +70,22 @@ public:
     virtual QCoro::Task<SoLoudSourceHandle> loadBytes(std::string name, QByteArray bytes) = 0;
 
     // A new voice of the sound; completes once the library has created it.
-    virtual QCoro::Task<SoLoudVoiceHandle> play(SoLoudSourceHandle source, double volume,
-                                                bool paused = false) = 0;
+    // `lateness`: how long ago the voice was due; the library places it that
+    // much earlier on its output timeline (clicks keep their grid).
+    virtual QCoro::Task<SoLoudVoiceHandle> play(
+        SoLoudSourceHandle source, double volume, bool paused = false,
+        std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
     virtual void setPause(SoLoudVoiceHandle voice, bool paused) = 0;
     // Negative positions count as zero.
     virtual void seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) = 0;
     // Stops the sound's voices playing at the call, one after the other.
     virtual QCoro::Task<void> stopSourceVoices(SoLoudSourceHandle source) = 0;
+    // Whether the voice still plays (or waits paused); false once it has ended,
+    // been stopped, or the library has stopped.
+    virtual bool isValidVoiceHandle(SoLoudVoiceHandle voice) = 0;
+    // Frees a sound that is played once (speech): no new voice of it starts,
+    // its playing voices finish first. Ignores a sound of an earlier start.
+    virtual void disposeSource(SoLoudSourceHandle source) = 0;
 
     // The factor on every voice.
     virtual void setGlobalVolume(double volume) = 0;

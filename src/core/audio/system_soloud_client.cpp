@@ -94,9 +94,9 @@ QCoro::Task<SoLoudSourceHandle> SystemSoLoudClient::_loadDecoded(QByteArray byte
     co_return SoLoudSourceHandle(_mixer.addSource(std::move(buffer)));
 }
 
-QCoro::Task<SoLoudVoiceHandle> SystemSoLoudClient::play(SoLoudSourceHandle source, double volume,
-                                                        bool paused) {
-    const auto voice = _mixer.play(source.audioSource(), static_cast<float>(volume), paused);
+QCoro::Task<SoLoudVoiceHandle> SystemSoLoudClient::play(SoLoudSourceHandle source, double volume, bool paused,
+                                                        std::chrono::microseconds lateness) {
+    const auto voice = _mixer.play(source.audioSource(), static_cast<float>(volume), paused, lateness);
     co_return SoLoudVoiceHandle(static_cast<std::int64_t>(voice.value));
 }
 
@@ -113,6 +113,14 @@ QCoro::Task<void> SystemSoLoudClient::stopSourceVoices(SoLoudSourceHandle source
     const auto voices = _mixer.voicesOf(source.audioSource());
     for (const auto voice : voices) _mixer.stopVoice(voice);
     co_return;
+}
+
+bool SystemSoLoudClient::isValidVoiceHandle(SoLoudVoiceHandle voice) {
+    return _mixer.isVoiceActive(voiceOf(voice));
+}
+
+void SystemSoLoudClient::disposeSource(SoLoudSourceHandle source) {
+    _mixer.releaseSource(source.audioSource());
 }
 
 void SystemSoLoudClient::setGlobalVolume(double volume) {

@@ -22,11 +22,14 @@ public:
     QCoro::Task<SoLoudSourceHandle> loadFile(std::string path) override;
     QCoro::Task<SoLoudSourceHandle> loadBytes(std::string name, QByteArray bytes) override;
 
-    QCoro::Task<SoLoudVoiceHandle> play(SoLoudSourceHandle source, double volume,
-                                        bool paused = false) override;
+    QCoro::Task<SoLoudVoiceHandle> play(
+        SoLoudSourceHandle source, double volume, bool paused = false,
+        std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
     void setPause(SoLoudVoiceHandle voice, bool paused) override;
     void seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) override;
     QCoro::Task<void> stopSourceVoices(SoLoudSourceHandle source) override;
+    bool isValidVoiceHandle(SoLoudVoiceHandle voice) override;
+    void disposeSource(SoLoudSourceHandle source) override;
 
     void setGlobalVolume(double volume) override;
     void setLimiter(const AudioLimiterSettings &settings) override;

@@ -8,8 +8,6 @@
 namespace zentrik {
 namespace {
 
-constexpr std::uint32_t kSampleRate = 44100;
-
 void putTag(char *at, const char (&tag)[5]) {
     std::copy_n(tag, 4, at);
 }
@@ -42,8 +40,10 @@ void WaveFileEncoder::_validateParameters(std::int64_t channelCount, std::span<c
                                    "Rendered audio samples must align with the channel count.");
 }
 
-QByteArray WaveFileEncoder::encode(std::int64_t channelCount, std::span<const float> samples) const {
+QByteArray WaveFileEncoder::encode(std::int64_t channelCount, std::span<const float> samples,
+                                   std::int64_t sampleRate) const {
     _validateParameters(channelCount, samples);
+    const auto rate = static_cast<std::uint32_t>(sampleRate);
     // Sizes are stored as their low 32 bits.
     const auto payload = static_cast<std::uint32_t>(samples.size() * 2);
     const auto channels = static_cast<std::uint32_t>(channelCount);
@@ -56,8 +56,8 @@ QByteArray WaveFileEncoder::encode(std::int64_t channelCount, std::span<const fl
     put32(header + 16, 16);
     put16(header + 20, 1);
     put16(header + 22, channels);
-    put32(header + 24, kSampleRate);
-    put32(header + 28, channels * kSampleRate * 2);
+    put32(header + 24, rate);
+    put32(header + 28, channels * rate * 2);
     put16(header + 32, channels * 2);
     put16(header + 34, 16);
     putTag(header + 36, "data");

@@ -24,20 +24,22 @@ class RecordingOutput final : public MetronomeClickOutput {
 public:
     explicit RecordingOutput(const FakeClock &clock) : _clock(clock) {}
 
-    void playHighBeat() override { record("H"); }
-    void playNormalBeat() override { record("N"); }
-    void playLowBeat() override { record("L"); }
-    void playSubdivisionPulse() override { record("s"); }
+    void playHighBeat(std::chrono::microseconds lateness) override { record("H", lateness); }
+    void playNormalBeat(std::chrono::microseconds lateness) override { record("N", lateness); }
+    void playLowBeat(std::chrono::microseconds lateness) override { record("L", lateness); }
+    void playSubdivisionPulse(std::chrono::microseconds lateness) override { record("s", lateness); }
 
     std::vector<std::string> sounds;
     std::vector<std::int64_t> times;
+    std::vector<std::int64_t> latenesses;
     bool failing = false;
 
 private:
-    void record(const char *sound) {
+    void record(const char *sound, std::chrono::microseconds lateness) {
         if (failing) throw std::runtime_error("device lost");
         sounds.emplace_back(sound);
         times.push_back(_clock.now().count());
+        latenesses.push_back(lateness.count());
     }
     const FakeClock &_clock;
 };
@@ -79,6 +81,36 @@ TEST_F(MetronomeClickEngineTest, FourFourAt120PlaysOnTheHalfSecondGrid) {
     ASSERT_EQ(ticks.size(), 5u);
     EXPECT_EQ(ticks[1], (MetronomeBeatTick{1, 2, 1, 1, N, 120, 4, 4}));
     EXPECT_EQ(ticks[4], (MetronomeBeatTick{2, 1, 1, 1, H, 120, 4, 4}));
+}
+
+// Wakes every wait a fixed time after it is due, as a busy UI thread would.
+class LateScheduler final : public MetronomeScheduler {
+public:
+    LateScheduler(FakeClock &clock, std::chrono::microseconds late) : _inner(clock), _late(late) {}
+    std::shared_ptr<MetronomeScheduledTask> schedule(std::function<void()> callback,
+                                                     std::chrono::microseconds delay) override {
+        return _inner.schedule(std::move(callback), delay + _late);
+    }
+
+private:
+    FakeMetronomeScheduler _inner;
+    std::chrono::microseconds _late;
+};
+
+TEST_F(MetronomeClickEngineTest, EachPulseTellsTheOutputHowLateItIs) {
+    engine.start(config(120, 4, 4, Subdivision::two, {H}));
+    clock.advance(1000ms);
+    EXPECT_EQ(output.latenesses, std::vector<std::int64_t>(5, 0)) << "on time";
+
+    FakeClock lateClock;
+    RecordingOutput lateOutput(lateClock);
+    MetronomeClickEngine lateEngine(lateOutput, std::make_unique<LateScheduler>(lateClock, 3ms),
+                                    std::make_unique<StopwatchMetronomeRunClock>(lateClock));
+    lateEngine.start(config(120, 4, 4, Subdivision::one, {H}));
+    lateClock.advance(1600ms);
+    // Late by 3 ms each, never more: the grid absorbs each late wake-up.
+    EXPECT_EQ(lateOutput.times, (std::vector<std::int64_t>{0, 503000, 1003000, 1503000}));
+    EXPECT_EQ(lateOutput.latenesses, (std::vector<std::int64_t>{0, 3000, 3000, 3000}));
 }
 
 TEST_F(MetronomeClickEngineTest, AccentsAndSubdivisionsOfTheFirstBar) {

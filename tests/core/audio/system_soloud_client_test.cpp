@@ -2,6 +2,7 @@
 
 #include "core/audio/audio_cue_tone_library.h"
 #include "core/audio/click_sound_set_assets.h"
+#include "core/audio/null_output_backend.h"
 #include "core/audio/wave_file_encoder.h"
 #include "mixer/error.h"
 #include "mixer/null_output.h"
@@ -16,26 +17,8 @@
 namespace zentrik {
 namespace {
 
+using zentrik::testing::NullOutputBackend;
 using zentrik::testing::runTask;
-
-// Two devices, each a hand-pumped null output.
-class NullOutputBackend final : public zt::mixer::OutputBackend {
-public:
-    std::vector<zt::mixer::OutputDevice> listDevices() override {
-        return {{3, "Built-in Output", true}, {7, "USB Interface", false}};
-    }
-    std::unique_ptr<zt::mixer::Output> createOutput(std::optional<int> deviceId) override {
-        if (deviceId && *deviceId != 3 && *deviceId != 7)
-            throw zt::mixer::Error("Unknown audio output device");
-        opened.push_back(deviceId);
-        auto output = std::make_unique<zt::mixer::NullOutput>(zt::mixer::NullOutput::Pacing::Manual);
-        current = output.get();
-        return output;
-    }
-
-    std::vector<std::optional<int>> opened;
-    zt::mixer::NullOutput *current = nullptr;
-};
 
 class SystemSoLoudClientTest : public ::testing::Test {
 protected:
@@ -85,6 +68,20 @@ TEST_F(SystemSoLoudClientTest, LoadsAssetsBytesAndFilesAndPlaysThem) {
     outputs.current->pump(20);
     EXPECT_FALSE(mixer.isVoiceActive(zt::mixer::VoiceHandle{static_cast<std::uint64_t>(pulse.handle())}));
     EXPECT_EQ(mixer.voicesOf(linked.audioSource()).size(), 1u);
+}
+
+TEST_F(SystemSoLoudClientTest, AVoiceIsValidUntilItEndsAndADisposedSoundPlaysNoMore) {
+    runTask(client.init());
+    const auto tone =
+        runTask(client.loadBytes("tone", WaveFileEncoder().encode(1, std::vector<float>(600, 0.1f))));
+    const auto voice = runTask(client.play(tone, 1.0));
+    client.disposeSource(tone);
+    EXPECT_TRUE(client.isValidVoiceHandle(voice)) << "a disposed sound's voice plays on";
+    EXPECT_THROW(runTask(client.play(tone, 1.0)), zt::mixer::Error);
+    outputs.current->pump(6);
+    EXPECT_FALSE(client.isValidVoiceHandle(voice));
+    client.deinit();
+    EXPECT_FALSE(client.isValidVoiceHandle(voice));
 }
 
 TEST_F(SystemSoLoudClientTest, StoppingASourceWithoutVoicesCompletesAtOnce) {

@@ -1,5 +1,7 @@
 #include "mixer/mixer.h"
 
+#include "mixer/block_clock.h"
+
 #include "mixer/error.h"
 #include "mixer/null_output.h"
 #include "support/fake_clock.h"
@@ -8,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,44 @@ TEST_F(MixerTest, VoicesStartOnTheSampleOfTheirCallPlusTheLatency) {
     }
 }
 
+TEST_F(MixerTest, ALateStartLandsWhereItWasDue) {
+    const auto click = mixer.addSource(constant(1, 0.5f));
+    pump(2);
+    // Due at frame 1100, called 300 frames (about 6.8 ms) later.
+    advanceTo(middleOf(1400));
+    mixer.play(click, 1.0f, false, middleOf(1400) - middleOf(1100));
+    pump(6);
+    EXPECT_EQ(firstSound(), 1100 + mixer.latencyFrames());
+}
+
+// Reports of block times as an output thread makes them: late by a random
+// wake-up delay, now and then by a long stall, on a device clock that may run
+// slow against the steady clock.
+void reportBlocks(BlockClock &clock, std::int64_t blocks, double slowness) {
+    std::mt19937 random(3);
+    std::exponential_distribution<double> wakeUp(1.0 / 300.0);  // mean 300 µs
+    for (std::int64_t block = 0; block < blocks; ++block) {
+        const double due = static_cast<double>(block * kBlock) * 1e6 / kRate * (1.0 + slowness);
+        const double stall = block % 40 == 17 ? 4000.0 : 0.0;
+        clock.beginBlock(block * kBlock, microseconds(std::llround(due + wakeUp(random) + stall)));
+    }
+}
+
+TEST(BlockClockTest, LateCallbacksDoNotMoveTheTimeline) {
+    for (const double slowness : {0.0, 1e-4}) {
+        SCOPED_TRACE(slowness);
+        BlockClock clock(kRate);
+        constexpr std::int64_t kBlocks = 2000;
+        reportBlocks(clock, kBlocks, slowness);
+        const std::int64_t frame = kBlocks * kBlock + 100;
+        const double due = static_cast<double>(frame) * 1e6 / kRate * (1.0 + slowness);
+        // Within 5 frames (113 µs) of the frame that was playing; a plain
+        // average of the reports would be some 300 µs (13 frames) late.
+        EXPECT_NEAR(static_cast<double>(clock.frameAt(microseconds(std::llround(due)))),
+                    static_cast<double>(frame), 5.0);
+    }
+}
+
 TEST_F(MixerTest, ResumeStartsOnTheSampleOfItsCallPlusTheLatency) {
     const auto voice = mixer.play(mixer.addSource(constant(kRate, 0.5f)), 1.0f, true);
     pump(4);
@@ -188,6 +229,21 @@ TEST_F(MixerTest, AVoiceEndingByItselfLeavesItsSourcesSet) {
     EXPECT_TRUE(mixer.voicesOf(shortSource).empty());
     EXPECT_FALSE(mixer.isVoiceActive(shortVoice));
     EXPECT_EQ(mixer.voicesOf(longSource).size(), 1u);
+}
+
+TEST_F(MixerTest, AReleasedSourcesVoicesPlayOnButNoneStarts) {
+    const auto source = mixer.addSource(constant(3 * kBlock, 0.5f));
+    const auto voice = mixer.play(source, 1.0f, false);
+    mixer.releaseSource(source);
+    mixer.releaseSource(source);  // twice: nothing more happens
+    EXPECT_THROW(mixer.play(source, 1.0f, false), Error);
+    pump(8);
+    EXPECT_FLOAT_EQ(left(mixer.latencyFrames() + 3 * kBlock - 1), 0.5f) << "played to its end";
+    EXPECT_FLOAT_EQ(left(mixer.latencyFrames() + 3 * kBlock), 0.0f);
+    EXPECT_FALSE(mixer.isVoiceActive(voice));
+    // Other sources keep their handles.
+    const auto other = mixer.addSource(constant(10, 0.25f));
+    EXPECT_NO_THROW(mixer.play(other, 1.0f, false));
 }
 
 TEST_F(MixerTest, AStaleHandleIsIgnoredAfterItsSlotIsReused) {
