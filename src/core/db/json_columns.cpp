@@ -52,13 +52,7 @@ std::optional<std::string> nullableString(const Json *value) {
 
 std::optional<std::int64_t> nullableInt(const Json *value) {
     if (value == nullptr || value->is_null()) return std::nullopt;
-    if (value->is_number_unsigned()) {
-        const auto number = value->get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return static_cast<std::int64_t>(number);
-    } else if (value->is_number_integer()) {
-        return value->get<std::int64_t>();
-    }
+    if (const auto number = integerValue(*value)) return number;
     throw FormatError("Nullable int must be an int.");
 }
 
@@ -75,9 +69,21 @@ Json nullable(const std::optional<std::int64_t> &value) {
 Json parseJson(std::string_view text) {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error &error) {
+    } catch (const Json::exception &error) {
+        // Mostly parse_error; out_of_range for a number beyond every type (1e400).
         throw FormatError(error.what());
     }
+}
+
+std::optional<std::int64_t> integerValue(const Json &value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return static_cast<std::int64_t>(number);
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    return std::nullopt;
 }
 
 std::string encodeAccentLevels(const std::vector<AccentLevel> &levels) {

@@ -11,14 +11,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zentrik::db {
 
-// Parses JSON text; FormatError carrying the parser's message when it is not JSON.
+// Parses JSON text; FormatError carrying the parser's message when it is not
+// JSON (or holds a number too large for any type).
 nlohmann::ordered_json parseJson(std::string_view text);
+
+// The value as a 64-bit integer; none for anything else, a number with a
+// fraction or an exponent included.
+std::optional<std::int64_t> integerValue(const nlohmann::ordered_json &value);
 
 // ["high","normal",...]
 std::string encodeAccentLevels(const std::vector<AccentLevel> &levels);

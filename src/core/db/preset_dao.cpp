@@ -4,6 +4,7 @@
 #include "core/db/schema.h"
 #include "core/db/table_row.h"
 #include "core/db/table_statements.h"
+#include "core/domain/whole_milliseconds.h"
 
 #include <chrono>
 
@@ -45,11 +46,6 @@ MetronomePreset mapPreset(const TableRow &row) {
                             .intervalSettings = mapIntervalSettings(row)});
 }
 
-// Durations are stored as whole milliseconds, truncated.
-std::int64_t wholeMilliseconds(std::chrono::microseconds duration) {
-    return std::chrono::duration_cast<milliseconds>(duration).count();
-}
-
 InsertValue presetCompanion(const MetronomePreset &preset) {
     InsertValue value(db::tables::metronomePresets);
     value.set("id", preset.id())
@@ -86,6 +82,10 @@ std::vector<MetronomePreset> PresetDao::getAllPresets(Connection &connection) {
                                             R"( FROM "metronome_presets" ORDER BY "name" ASC, "id" ASC)"))
         presets.push_back(mapPreset(TableRow::read(table, row)));
     return presets;
+}
+
+std::vector<std::string> PresetDao::presetIds(Connection &connection) {
+    return db::selectIds(connection, db::tables::metronomePresets);
 }
 
 void PresetDao::savePreset(Connection &connection, const MetronomePreset &preset) {

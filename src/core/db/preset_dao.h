@@ -32,6 +32,8 @@ public:
     QCoro::Task<std::int64_t> deletePreset(std::string id) const;
 
     static std::vector<MetronomePreset> getAllPresets(zt::sqlite::Connection &connection);
+    // The id of every preset, without loading them.
+    static std::vector<std::string> presetIds(zt::sqlite::Connection &connection);
     static void savePreset(zt::sqlite::Connection &connection, const MetronomePreset &preset);
     static std::int64_t deletePreset(zt::sqlite::Connection &connection, std::string_view id);
 

@@ -110,6 +110,10 @@ std::vector<Setlist> SetlistDao::getAllSetlists(Connection &connection) {
     return setlists;
 }
 
+std::vector<std::string> SetlistDao::setlistIds(Connection &connection) {
+    return db::selectIds(connection, db::tables::setlists);
+}
+
 void SetlistDao::saveSetlist(Connection &connection, const Setlist &setlist) {
     connection.transaction([&] {
         db::upsertRow(connection, setlistCompanion(setlist));

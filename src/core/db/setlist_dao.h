@@ -39,6 +39,8 @@ public:
 
     static std::optional<Setlist> getSetlistById(zt::sqlite::Connection &connection, std::string_view id);
     static std::vector<Setlist> getAllSetlists(zt::sqlite::Connection &connection);
+    // The id of every setlist, without loading them.
+    static std::vector<std::string> setlistIds(zt::sqlite::Connection &connection);
     static void saveSetlist(zt::sqlite::Connection &connection, const Setlist &setlist);
     static std::int64_t deleteSetlist(zt::sqlite::Connection &connection, std::string_view id);
 

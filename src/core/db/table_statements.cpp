@@ -87,6 +87,14 @@ std::int64_t deleteWhere(zt::sqlite::Connection &connection, const TableDefiniti
                               {key});
 }
 
+std::vector<std::string> selectIds(zt::sqlite::Connection &connection, const TableDefinition &table) {
+    std::vector<std::string> ids;
+    for (const auto &row :
+         connection.query(R"(SELECT "id" FROM )" + quoted(table.name) + R"( ORDER BY "id")"))
+        ids.push_back(row.get<std::string>("id"));
+    return ids;
+}
+
 std::vector<TableRow> selectChildRows(zt::sqlite::Connection &connection, const TableDefinition &table,
                                       std::string_view parentColumn, std::string_view parentId) {
     const std::string sql = "SELECT " + columnList(table) + " FROM " + quoted(table.name) + " WHERE " +

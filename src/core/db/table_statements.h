@@ -10,6 +10,7 @@
 #include "sqlite/connection.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ void insertBatch(zt::sqlite::Connection &connection, const std::vector<InsertVal
 // DELETE FROM table WHERE column = key; the number of rows removed.
 std::int64_t deleteWhere(zt::sqlite::Connection &connection, const TableDefinition &table,
                          std::string_view column, std::string_view key);
+
+// The "id" of every row of the table, by id.
+std::vector<std::string> selectIds(zt::sqlite::Connection &connection, const TableDefinition &table);
 
 // The rows of a child table under one parent, by "sort_order".
 std::vector<TableRow> selectChildRows(zt::sqlite::Connection &connection, const TableDefinition &table,

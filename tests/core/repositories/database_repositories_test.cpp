@@ -1,10 +1,6 @@
-#include "core/repositories/database_preset_repository.h"
-#include "core/repositories/database_setlist_repository.h"
-#include "core/repositories/database_song_repository.h"
-
 #include "core/errors.h"
 
-#include "db_test_support.h"
+#include "repository_test.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +8,10 @@
 namespace zentrik {
 namespace {
 
-using testing::at;
-using testing::failureOf;
-using testing::fullSong;
-using testing::plainSong;
-using testing::runTask;
-using testing::samplePreset;
-using testing::sampleSetlist;
+using namespace testing;  // sample records and helpers
 
-class DatabaseRepositoriesTest : public testing::OpenDatabaseTest {
+class DatabaseRepositoriesTest : public RepositoryTest {
 protected:
-    DatabaseSongRepository songs{database->songDao()};
-    DatabaseSetlistRepository setlists{database->setlistDao()};
-    DatabasePresetRepository presets{database->presetDao()};
-
     std::vector<SongBeatmapEntry> storedBeatmap(const std::string &songId) {
         return runTask(songs.loadSongBeatmap(songId)).entries();
     }
@@ -46,6 +32,11 @@ TEST_F(DatabaseRepositoriesTest, LoadingAMissingRecordIsAStateErrorWhileGetByIdA
     EXPECT_EQ(failureOf(songs.loadSong("nope")), "Bad state: Song not found: nope");
     EXPECT_EQ(runTask(songs.getSongById("nope")), std::nullopt);
     EXPECT_EQ(failureOf(setlists.loadSetlist("nope")), "Bad state: Setlist not found: nope");
+    const std::string longId(100, 'x');
+    EXPECT_EQ(failureOf(songs.loadSong(longId)), "Bad state: Song not found: " + longId);
+    runTask(songs.saveSong(plainSong(longId, at(1))));
+    EXPECT_EQ(runTask(songs.loadSong(longId)).id(), longId);
+    runTask(songs.deleteSong(longId));
 }
 
 TEST_F(DatabaseRepositoriesTest, SavedRecordsLoadBackWhole) {
