@@ -19,4 +19,8 @@ public:
     Duration now() const override;
 };
 
+// The process's steady clock, for owners that are not handed one. Never destroyed,
+// so that worker threads may read it while static destructors run.
+const SteadyClock &steadyClock();
+
 }  // namespace zt::async

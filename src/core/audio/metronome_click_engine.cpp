@@ -39,11 +39,6 @@ void validateConfigSequence(const std::vector<MetronomeClickEngineConfig> &seque
     for (const auto &config : sequence) validateConfig(config);
 }
 
-const zt::async::SteadyClock &steadyClock() {
-    static const zt::async::SteadyClock clock;
-    return clock;
-}
-
 }  // namespace
 
 std::chrono::microseconds pulseInterval(const MetronomeClickEngineConfig &config) {
@@ -56,7 +51,7 @@ MetronomeClickEngine::MetronomeClickEngine(MetronomeClickOutput &output,
     : _output(output),
       _scheduler(scheduler ? std::move(scheduler) : std::make_unique<PrecisionMetronomeScheduler>()),
       _runClock(runClock ? std::move(runClock)
-                         : std::make_unique<StopwatchMetronomeRunClock>(steadyClock())) {}
+                         : std::make_unique<StopwatchMetronomeRunClock>(zt::async::steadyClock())) {}
 
 MetronomeClickEngine::~MetronomeClickEngine() {
     stop();

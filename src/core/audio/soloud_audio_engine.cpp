@@ -33,8 +33,7 @@ const zt::log::Logger &logger() {
 // that no static destructor closes a stream after main has returned.
 std::shared_ptr<SoLoudClient> processSoLoudClient() {
     static const auto *const client = [] {
-        auto *clock = new zt::async::SteadyClock();
-        auto *mixer = new zt::mixer::Mixer(*clock);
+        auto *mixer = new zt::mixer::Mixer(zt::async::steadyClock());
         auto *outputs = new zt::mixer::PortAudioBackend();
         return new std::shared_ptr<SoLoudClient>(std::make_shared<SystemSoLoudClient>(*mixer, *outputs));
     }();
