@@ -128,8 +128,9 @@ TEST(TimingThreadTest, CancelFromAnotherThreadStopsAPendingWait) {
     std::atomic<int> fired = 0;
     const auto id = thread.start(20ms, [&] { ++fired; });
     std::thread([&] { thread.cancel(id); }).join();
-    thread.start(1ms, [&] { fired += 10; });
-    std::this_thread::sleep_for(60ms);
+    // The later wait fires; had the cancelled one fired too, it would have done so first.
+    thread.start(30ms, [&] { fired += 10; });
+    for (int i = 0; i < 400 && fired.load() < 10; ++i) std::this_thread::sleep_for(5ms);
     EXPECT_EQ(fired.load(), 10);
 }
 
