@@ -110,7 +110,9 @@ void Preferences::apply(const Changes &changes) {
             std::visit([&next, &key](const auto &typed) { next[key] = typed; }, *value);
         }
     }
-    if (next == _values) return;
+    // Compared as text: JSON equality takes 5 for 5.0, and a hand-edited 5.0
+    // that setInt(5) left in place would still fail every getInt.
+    if (next.dump() == _values.dump()) return;
     write(next);
     _values = std::move(next);
 }

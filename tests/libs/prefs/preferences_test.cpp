@@ -116,6 +116,17 @@ TEST_F(PreferencesTest, ValuesOfOtherKindsSurviveAWrite) {
     EXPECT_EQ(reread.getBool("on"), true);
 }
 
+TEST_F(PreferencesTest, SettingAnEqualNumberOfAnotherTypeReplacesIt) {
+    writeFile(path(), R"({"bpm": 120.0, "count": 3})");
+    Preferences preferences(path());
+    preferences.setInt("bpm", 120);
+    EXPECT_EQ(preferences.getInt("bpm"), 120);
+    EXPECT_EQ(Preferences(path()).getInt("bpm"), 120);
+    // The same integer as stored changes nothing.
+    preferences.setInt("count", 3);
+    EXPECT_EQ(Preferences(path()).getInt("count"), 3);
+}
+
 TEST_F(PreferencesTest, RemoveAndApply) {
     Preferences preferences(path());
     preferences.apply(Changes().setInt("a", 1).setString("b", "x").setBool("c", true).remove("d"));
