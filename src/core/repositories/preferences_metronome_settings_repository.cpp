@@ -111,7 +111,7 @@ QCoro::Task<void> PreferencesMetronomeSettingsRepository::save(MetronomeScreenSt
             .remove(keys::bpmStep)
             .remove(keys::maxDuration);
     }
-    _store.preferences().apply(changes);
+    _store.preferencesForWriting().apply(changes);
     co_return;
 }
 

@@ -26,11 +26,11 @@ QCoro::Task<AudioMixerState> PreferencesMixerSettingsRepository::load() {
 }
 
 QCoro::Task<void> PreferencesMixerSettingsRepository::save(AudioMixerState state) {
-    _store.preferences().apply(zt::prefs::Changes()
-                                   .setInt(metronomeVolumeKey, state.metronomeVolumePercent())
-                                   .setInt(songVolumeKey, state.songVolumePercent())
-                                   .setInt(cueVolumeKey, state.cueVolumePercent())
-                                   .setInt(transitionVolumeKey, state.transitionVolumePercent()));
+    _store.preferencesForWriting().apply(zt::prefs::Changes()
+                                             .setInt(metronomeVolumeKey, state.metronomeVolumePercent())
+                                             .setInt(songVolumeKey, state.songVolumePercent())
+                                             .setInt(cueVolumeKey, state.cueVolumePercent())
+                                             .setInt(transitionVolumeKey, state.transitionVolumePercent()));
     co_return;
 }
 

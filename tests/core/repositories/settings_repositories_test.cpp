@@ -225,5 +225,16 @@ TEST_F(SettingsRepositoriesTest, AnUnreadableFileFailsTheLoadAndIsReadAgainAtThe
     EXPECT_EQ(runTask(mixer.load()).cueVolumePercent(), 5);
 }
 
+TEST_F(SettingsRepositoriesTest, ASaveSetsAnUnreadableFileAsideInsteadOfFailingForEver) {
+    writeFile("not json");
+    PreferencesStore store(path());
+    PreferencesMixerSettingsRepository mixer(store);
+    runTask(mixer.save(AudioMixerState({10, 20, 30, 40})));
+    EXPECT_EQ(runTask(mixer.load()), AudioMixerState({10, 20, 30, 40}));
+    QFile setAside(path() + ".unreadable");
+    ASSERT_TRUE(setAside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(setAside.readAll(), "not json");
+}
+
 }  // namespace
 }  // namespace zentrik
