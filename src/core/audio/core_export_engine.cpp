@@ -74,13 +74,16 @@ QCoro::AsyncGenerator<double> ExportEngine::exportToMp3(ExportContentOptions opt
             const std::string path = outputPathForProject(outputPath, layout, count, i);
             auto encoding = _transcoder.transcodeToMp3(std::move(buffer), path, cancellation);
             QCORO_FOREACH(const double progress, encoding) {
-                if (cancellation.isCancelled()) break;
-                // 1.0 comes once the file is in place.
+                // 1.0 comes once the file is in place, even when the export
+                // was cancelled while ffmpeg finished: it is ours to remove.
                 if (progress >= 1.0) written.add(path);
+                if (cancellation.isCancelled()) break;
+                // With the last file in place the export is complete: a
+                // listener that stops at this value must not lose the files.
+                if (progress >= 1.0 && i + 1 == count) written.keep();
                 co_yield unitClamped((unitClamped(progress) * kEncodedShare + kMixedShare) * share + base);
             }
         }
-        if (!cancellation.isCancelled()) written.keep();
     } catch (...) {
         failure = std::current_exception();
     }

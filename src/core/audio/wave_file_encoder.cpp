@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zentrik {
 namespace {
@@ -38,13 +39,18 @@ void WaveFileEncoder::_validateParameters(std::int64_t channelCount, std::span<c
     if (count % channelCount != 0)
         throw InvalidArgumentError(count, "samples",
                                    "Rendered audio samples must align with the channel count.");
+    // The RIFF size (payload + 36) is a 32-bit field: a longer export would wrap
+    // it, and ffmpeg would encode only the wrapped remainder as if it were whole.
+    constexpr std::int64_t kMaxSamples = (std::numeric_limits<std::uint32_t>::max() - 36) / 2;
+    if (count > kMaxSamples)
+        throw InvalidArgumentError(count, "samples", "Rendered audio is too long for a WAV file.");
 }
 
 QByteArray WaveFileEncoder::encode(std::int64_t channelCount, std::span<const float> samples,
                                    std::int64_t sampleRate) const {
     _validateParameters(channelCount, samples);
     const auto rate = static_cast<std::uint32_t>(sampleRate);
-    // Sizes are stored as their low 32 bits.
+    // Validated above: both sizes fit their 32-bit fields.
     const auto payload = static_cast<std::uint32_t>(samples.size() * 2);
     const auto channels = static_cast<std::uint32_t>(channelCount);
     QByteArray file(static_cast<qsizetype>(44 + samples.size() * 2), '\0');

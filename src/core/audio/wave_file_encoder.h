@@ -14,7 +14,8 @@ class WaveFileEncoder {
 public:
     // Interleaved samples, `channelCount` per frame. InvalidArgumentError for a
     // channel count below 1 ("channelCount") or samples that do not fill whole
-    // frames ("samples"). Samples are clamped to -1..1 (NaN counts as 1).
+    // frames or too many for the 32-bit size fields ("samples"). Samples are clamped to -1..1 (NaN counts as
+    // 1).
     QByteArray encode(std::int64_t channelCount, std::span<const float> samples,
                       std::int64_t sampleRate = 44100) const;
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,19 @@ TEST(WaveFileEncoderTest, RefusesBadParameters) {
               "Invalid argument (channelCount): Rendered audio channel count must be greater than zero.: 0");
     EXPECT_EQ(errorOf([&] { WaveFileEncoder().encode(2, three); }),
               "Invalid argument (samples): Rendered audio samples must align with the channel count.: 3");
+}
+
+TEST(WaveFileEncoderTest, RefusesAPayloadBeyondThe32BitSizeFields) {
+    // One sample more than 36 + 2 x N <= 0xFFFFFFFF allows. The samples are an
+    // untouched, unreserved mapping: the refusal must come before any is read.
+    constexpr std::size_t count = 2'147'483'630;
+    const std::size_t bytes = count * sizeof(float);
+    void *memory = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) GTEST_SKIP() << "no address space for the sample span";
+    const std::span<const float> samples(static_cast<const float *>(memory), count);
+    EXPECT_EQ(errorOf([&] { WaveFileEncoder().encode(1, samples); }),
+              "Invalid argument (samples): Rendered audio is too long for a WAV file.: 2147483630");
+    munmap(memory, bytes);
 }
 
 // ---- decoder ----

@@ -264,6 +264,36 @@ TEST_F(ExportEngineTest, DroppingTheStreamRemovesTheFinishedFiles) {
     EXPECT_TRUE(temp.entries().isEmpty()) << temp.entries().join(", ").toStdString();
 }
 
+TEST_F(ExportEngineTest, CancellingWhileFfmpegFinishesRemovesTheFileItPutInPlace) {
+    using std::chrono::milliseconds;
+    // The cancel comes on a statistics value; the client still reports success
+    // and the MP3 is moved into place before the engine hears of it.
+    ffmpeg.statistics = {milliseconds(2000)};
+    const auto drained = run(SongExportSource{"a"}, ExportMp3Layout::singleFile, [this](double value) {
+        if (value == 0.7250000000000001) cancellation.cancel();
+    });
+    EXPECT_FALSE(drained.error);
+    EXPECT_EQ(drained.values, (std::vector{0.15, 0.45000000000000007, 0.7250000000000001}));
+    EXPECT_TRUE(outputFiles().isEmpty()) << outputFiles().join(", ").toStdString();
+    EXPECT_TRUE(temp.entries().isEmpty()) << temp.entries().join(", ").toStdString();
+}
+
+TEST_F(ExportEngineTest, DroppingTheStreamAtItsLastValueKeepsTheFiles) {
+    addSetlist({item("a"), item("b", true)});
+    const auto exporter = engine();
+    auto untilLastValue = [&]() -> QCoro::Task<void> {
+        auto stream = exporter->exportToMp3(
+            content(), ExportMp3Layout::cutOnManual, [](const auto &) {}, outputPath(),
+            SetlistExportSource{"set"}, cancellation);
+        QCORO_FOREACH(const double value, stream) {
+            if (value == 1.0) break;
+        }
+    };
+    runTask(untilLastValue());
+    EXPECT_EQ(outputFiles(),
+              (QStringList{"Set_2024-05-01T20-15-30_part01.mp3", "Set_2024-05-01T20-15-30_part02.mp3"}));
+}
+
 TEST_F(ExportEngineTest, FailuresOfTheStagesEndTheExport) {
     linkedLoader.clip = testing::constantClip(100, 0.1f, 48000);
     songs.add(song("linked").copyWith({.linkedAudio = LinkedAudioFile({.filePath = "/x.wav",
