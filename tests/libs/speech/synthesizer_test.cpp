@@ -68,6 +68,17 @@ TEST(SynthesizerTest, CancelAllEndsQueuedAndRunningJobs) {
     EXPECT_FALSE(resultOf(synthesizer.synthesize("After.")).samples.empty()) << "later jobs run";
 }
 
+TEST(SynthesizerTest, CancelAllLeavesAQueuedVoiceListing) {
+    Synthesizer synthesizer;
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "This sentence is spoken again and again. ";
+    auto running = synthesizer.synthesize(longText);
+    auto voices = synthesizer.listVoices();  // queued behind the long synthesis
+    synthesizer.cancelAll();
+    EXPECT_THROW(resultOf(running), Cancelled);
+    EXPECT_FALSE(resultOf(voices).empty()) << "stopping speech does not fail a voice listing";
+}
+
 TEST(SynthesizerTest, DestroyingFinishesPendingJobs) {
     QFuture<Pcm> pending;
     {
