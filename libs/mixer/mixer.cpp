@@ -68,6 +68,10 @@ void Mixer::switchOutput(std::unique_ptr<Output> output) {
     requireRunning();
     output->open(*this, _format);
     _output->close();
+    // The new device's callbacks keep no time with the old one's: anchor the
+    // block clock afresh, or a gap shorter than a dropout would be taken for
+    // jitter and put the next voices late by the length of the switch.
+    _blockClock.reset();
     _output = std::move(output);
     _output->start();
 }

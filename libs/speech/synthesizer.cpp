@@ -104,16 +104,17 @@ Synthesizer::~Synthesizer() {
 }
 
 template <typename T>
-QFuture<T> Synthesizer::submit(std::function<T(const std::function<bool()> &cancelled)> work) {
+QFuture<T> Synthesizer::submit(bool cancellable,
+                               std::function<T(const std::function<bool()> &cancelled)> work) {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
     promise->start();
     {
         std::lock_guard lock(_mutex);
         const std::uint64_t sequence = _nextSequence++;
-        auto run = [this, promise, sequence, work = std::move(work)](bool cancelled) {
+        auto run = [this, promise, sequence, cancellable, work = std::move(work)](bool cancelled) {
             try {
-                if (cancelled) throw Cancelled();
+                if (cancellable && cancelled) throw Cancelled();
                 const std::function<bool()> isCancelled = [this, sequence] {
                     return sequence < _cancelledBefore.load(std::memory_order_acquire);
                 };
@@ -130,7 +131,7 @@ QFuture<T> Synthesizer::submit(std::function<T(const std::function<bool()> &canc
 }
 
 QFuture<std::vector<Voice>> Synthesizer::listVoices() {
-    return submit<std::vector<Voice>>([this](const std::function<bool()> &) {
+    return submit<std::vector<Voice>>(false, [this](const std::function<bool()> &) {
         std::lock_guard lock(engine().mutex);
         startEngine(_dataFolder);
         return readVoices();
@@ -138,21 +139,21 @@ QFuture<std::vector<Voice>> Synthesizer::listVoices() {
 }
 
 QFuture<Pcm> Synthesizer::synthesize(std::string text, VoiceChoice voice) {
-    return submit<Pcm>(
-        [this, text = std::move(text), voice = std::move(voice)](const std::function<bool()> &cancelled) {
-            Engine &state = engine();
-            std::lock_guard lock(state.mutex);
-            startEngine(_dataFolder);
-            selectVoice(voice);
-            Capture capture{{}, cancelled};
-            state.capture = &capture;
-            const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                                     espeakCHARS_UTF8, nullptr, nullptr);
-            state.capture = nullptr;
-            if (cancelled()) throw Cancelled();
-            if (result != EE_OK) throw Error("espeak-ng could not synthesise the text.");
-            return Pcm{state.sampleRate, std::move(capture.samples)};
-        });
+    return submit<Pcm>(true, [this, text = std::move(text),
+                              voice = std::move(voice)](const std::function<bool()> &cancelled) {
+        Engine &state = engine();
+        std::lock_guard lock(state.mutex);
+        startEngine(_dataFolder);
+        selectVoice(voice);
+        Capture capture{{}, cancelled};
+        state.capture = &capture;
+        const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                                 espeakCHARS_UTF8, nullptr, nullptr);
+        state.capture = nullptr;
+        if (cancelled()) throw Cancelled();
+        if (result != EE_OK) throw Error("espeak-ng could not synthesise the text.");
+        return Pcm{state.sampleRate, std::move(capture.samples)};
+    });
 }
 
 void Synthesizer::cancelAll() {

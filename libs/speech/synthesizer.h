@@ -27,7 +27,7 @@ public:
     explicit Error(const std::string &message) : std::runtime_error(message) {}
 };
 
-// A job ended by cancelAll() before it finished.
+// A synthesis ended by cancelAll() before it finished.
 class Cancelled final : public Error {
 public:
     Cancelled() : Error("Speech synthesis was cancelled.") {}
@@ -68,8 +68,9 @@ public:
     QFuture<std::vector<Voice>> listVoices();
     QFuture<Pcm> synthesize(std::string text, VoiceChoice voice = {});
 
-    // Any thread: every job submitted before the call ends with Cancelled; a
-    // synthesis under way stops at its next chunk of samples.
+    // Any thread: every synthesis submitted before the call ends with
+    // Cancelled; one under way stops at its next chunk of samples. Voice
+    // listings are no speech to silence: they still run.
     void cancelAll();
 
 private:
@@ -79,7 +80,7 @@ private:
     };
 
     template <typename T>
-    QFuture<T> submit(std::function<T(const std::function<bool()> &cancelled)> work);
+    QFuture<T> submit(bool cancellable, std::function<T(const std::function<bool()> &cancelled)> work);
     void runJobs();
 
     std::optional<std::string> _dataFolder;

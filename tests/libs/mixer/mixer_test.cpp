@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -279,6 +280,27 @@ TEST_F(MixerTest, SwitchingTheOutputKeepsVoicesPlaying) {
     // Four blocks played; the voice began at the latency.
     const auto played = 4 * kBlock - mixer.latencyFrames();
     EXPECT_FLOAT_EQ(recording.samples()[0], static_cast<float>(played) * 1e-6f);
+}
+
+TEST_F(MixerTest, AfterASwitchVoicesStartOnTheNewDevicesTimeline) {
+    const auto click = mixer.addSource(constant(1, 0.5f));
+    pump(4);
+    // The switch took 30 ms: the new device's first callback comes that much
+    // after the old device's next one would have.
+    const auto origin = _output->nextBlockTime() + std::chrono::milliseconds(30);
+    Recording recording(8 * kBlock);
+    auto next = std::make_unique<NullOutput>(NullOutput::Pacing::Manual, &recording, origin);
+    auto *nextOutput = next.get();
+    mixer.switchOutput(std::move(next));
+    nextOutput->pump();
+    // Called 100 frames into the new device's second block.
+    advanceTo(origin + middleOf(kBlock + 100));
+    mixer.play(click, 1.0f, false);
+    nextOutput->pump(5);
+    const auto samples = recording.samples();
+    const auto onset = std::ranges::find_if(samples, [](float sample) { return sample != 0.0f; });
+    ASSERT_NE(onset, samples.end());
+    EXPECT_EQ((onset - samples.begin()) / 2, kBlock + 100 + mixer.latencyFrames());
 }
 
 TEST_F(MixerTest, SourcesOfAnEarlierStartAreRefused) {

@@ -16,6 +16,13 @@ T resultOf(QFuture<T> future) {
     return future.result();
 }
 
+// Speech that takes long enough to synthesise for later jobs to wait behind it.
+std::string longText() {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "This sentence is spoken again and again. ";
+    return text;
+}
+
 TEST(SynthesizerTest, ShortTextGivesAudibleSpeechOfPlausibleLength) {
     Synthesizer synthesizer;
     const Pcm pcm = resultOf(synthesizer.synthesize("Bar five, chorus."));
@@ -58,14 +65,21 @@ TEST(SynthesizerTest, UnknownVoicesFail) {
 
 TEST(SynthesizerTest, CancelAllEndsQueuedAndRunningJobs) {
     Synthesizer synthesizer;
-    std::string longText;
-    for (int i = 0; i < 40; ++i) longText += "This sentence is spoken again and again. ";
-    auto running = synthesizer.synthesize(longText);
+    auto running = synthesizer.synthesize(longText());
     auto queued = synthesizer.synthesize("Queued.");
     synthesizer.cancelAll();
     EXPECT_THROW(resultOf(running), Cancelled);
     EXPECT_THROW(resultOf(queued), Cancelled);
     EXPECT_FALSE(resultOf(synthesizer.synthesize("After.")).samples.empty()) << "later jobs run";
+}
+
+TEST(SynthesizerTest, CancelAllLeavesAQueuedVoiceListing) {
+    Synthesizer synthesizer;
+    auto running = synthesizer.synthesize(longText());
+    auto voices = synthesizer.listVoices();  // queued behind the long synthesis
+    synthesizer.cancelAll();
+    EXPECT_THROW(resultOf(running), Cancelled);
+    EXPECT_FALSE(resultOf(voices).empty()) << "stopping speech does not fail a voice listing";
 }
 
 TEST(SynthesizerTest, DestroyingFinishesPendingJobs) {
