@@ -2,6 +2,7 @@
 
 #include "core/audio/export_frames.h"
 #include "core/audio/run_in_background.h"
+#include "core/audio/wave_file_encoder.h"
 #include "core/errors.h"
 
 #include <algorithm>
@@ -34,6 +35,9 @@ RenderedAudioBuffer OfflinePcmAudioRenderer::_renderNow(const ResolvedExportProj
                                        "Export audio clips must match the renderer channel count.");
     }
     const std::int64_t totalFrames = _frameCountForDuration(project.duration());
+    // Refused before the buffer is reserved: a project too long for its WAV file
+    // would otherwise exhaust memory first.
+    WaveFileEncoder::requireWithinSizeFields(std::max<std::int64_t>(totalFrames, 0) * kChannels);
     std::vector<float> samples(static_cast<std::size_t>(std::max<std::int64_t>(totalFrames, 0) * kChannels),
                                0.0f);
     for (const auto &event : project.audioEvents()) {

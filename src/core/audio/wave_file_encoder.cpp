@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace zentrik {
 namespace {
@@ -39,10 +38,13 @@ void WaveFileEncoder::_validateParameters(std::int64_t channelCount, std::span<c
     if (count % channelCount != 0)
         throw InvalidArgumentError(count, "samples",
                                    "Rendered audio samples must align with the channel count.");
+    requireWithinSizeFields(count);
+}
+
+void WaveFileEncoder::requireWithinSizeFields(std::int64_t count) {
     // The RIFF size (payload + 36) is a 32-bit field: a longer export would wrap
     // it, and ffmpeg would encode only the wrapped remainder as if it were whole.
-    constexpr std::int64_t kMaxSamples = (std::numeric_limits<std::uint32_t>::max() - 36) / 2;
-    if (count > kMaxSamples)
+    if (count > maxSamples)
         throw InvalidArgumentError(count, "samples", "Rendered audio is too long for a WAV file.");
 }
 

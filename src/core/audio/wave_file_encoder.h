@@ -12,12 +12,19 @@ namespace zentrik {
 // and stateless.
 class WaveFileEncoder {
 public:
+    // The most 16-bit samples whose sizes fit the header's 32-bit size fields
+    // (about 6.8 hours of stereo at 44.1 kHz).
+    static constexpr std::int64_t maxSamples = (std::int64_t{0xFFFFFFFF} - 36) / 2;
+
     // Interleaved samples, `channelCount` per frame. InvalidArgumentError for a
     // channel count below 1 ("channelCount") or samples that do not fill whole
-    // frames or too many for the 32-bit size fields ("samples"). Samples are clamped to -1..1 (NaN counts as
-    // 1).
+    // frames or exceed maxSamples ("samples"). Samples are clamped to -1..1
+    // (NaN counts as 1).
     QByteArray encode(std::int64_t channelCount, std::span<const float> samples,
                       std::int64_t sampleRate = 44100) const;
+
+    // Throws the "samples" error above when `count` exceeds maxSamples.
+    static void requireWithinSizeFields(std::int64_t count);
 
 private:
     static void _validateParameters(std::int64_t channelCount, std::span<const float> samples);

@@ -1,5 +1,7 @@
 #include "core/audio/offline_pcm_audio_renderer.h"
 
+#include "core/errors.h"
+
 #include "core/audio/export/export_fakes.h"
 #include "support/run_task.h"
 
@@ -28,6 +30,18 @@ RenderedAudioBuffer render(const ResolvedExportProject &project, ExportCancellat
 
 std::vector<float> samplesOf(const RenderedAudioBuffer &buffer) {
     return {buffer.samples().begin(), buffer.samples().end()};
+}
+
+TEST(OfflinePcmAudioRendererTest, AProjectTooLongForItsWavFileIsRefusedBeforeAnythingIsReserved) {
+    // Seven hours of stereo would need about 8.9 GB of floats.
+    const auto sevenHours = std::chrono::duration_cast<microseconds>(std::chrono::hours(7));
+    try {
+        render(project(sevenHours, {}));
+        FAIL() << "rendered";
+    } catch (const InvalidArgumentError &error) {
+        EXPECT_EQ(error.message(), "Rendered audio is too long for a WAV file.");
+        EXPECT_EQ(error.name(), "samples");
+    }
 }
 
 TEST(OfflinePcmAudioRendererTest, FrameCountsTruncate) {
