@@ -1,6 +1,6 @@
 #include "core/audio/decoding_linked_audio_clip_loader.h"
 
-#include "core/audio/run_in_background.h"
+#include "async/run_in_background.h"
 #include "core/errors.h"
 #include "mixer/decoder.h"
 #include "mixer/error.h"
@@ -31,7 +31,7 @@ QCoro::Task<ExportAudioClip> DecodingLinkedAudioClipLoader::loadClip(LinkedAudio
     const std::string path = file.filePath();
     if (!QFileInfo(QString::fromStdString(path)).isFile())
         throw StateError("Linked audio file not found: " + path);
-    auto decoding = runInBackground([path] { return decodeForExport(path); });
+    auto decoding = zt::async::runInBackground([path] { return decodeForExport(path); });
     co_return co_await std::move(decoding);
 }
 

@@ -1,6 +1,6 @@
 #include "core/audio/ffmpeg_audio_export_transcoder.h"
 
-#include "core/audio/run_in_background.h"
+#include "async/run_in_background.h"
 #include "core/errors.h"
 #include "log/logger.h"
 
@@ -101,7 +101,7 @@ QCoro::Task<void> FfmpegAudioExportTranscoder::_runTranscode(RenderedAudioBuffer
 
     const microseconds duration = buffer.duration();
     const std::size_t sampleCount = buffer.samples().size();
-    auto writing = runInBackground([encoder = _encoder, buffer = std::move(buffer), inputPath] {
+    auto writing = zt::async::runInBackground([encoder = _encoder, buffer = std::move(buffer), inputPath] {
         return writeWaveFile(encoder, buffer, inputPath);
     });
     const std::int64_t byteCount = co_await std::move(writing);

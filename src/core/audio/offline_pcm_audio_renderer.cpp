@@ -1,7 +1,7 @@
 #include "core/audio/offline_pcm_audio_renderer.h"
 
+#include "async/run_in_background.h"
 #include "core/audio/export_frames.h"
-#include "core/audio/run_in_background.h"
 #include "core/audio/wave_file_encoder.h"
 #include "core/errors.h"
 
@@ -18,7 +18,7 @@ constexpr std::int64_t kChannels = 2;
 
 QCoro::Task<RenderedAudioBuffer> OfflinePcmAudioRenderer::render(ResolvedExportProject project,
                                                                  ExportCancellation cancellation) const {
-    auto mixing = runInBackground(
+    auto mixing = zt::async::runInBackground(
         [project = std::move(project), cancellation] { return _renderNow(project, cancellation); });
     co_return co_await std::move(mixing);
 }

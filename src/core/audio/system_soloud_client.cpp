@@ -1,7 +1,7 @@
 #include "core/audio/system_soloud_client.h"
 
+#include "async/run_in_background.h"
 #include "core/audio/asset_bundle.h"
-#include "core/audio/run_in_background.h"
 #include "mixer/decoder.h"
 
 namespace zentrik {
@@ -44,7 +44,7 @@ QCoro::Task<SoLoudSourceHandle> SystemSoLoudClient::loadFile(std::string path) {
     auto decode = [path = std::move(path), rate] {
         return zt::mixer::toSampleBuffer(zt::mixer::decodeFile(path), rate);
     };
-    auto buffer = co_await runInBackground(std::move(decode));
+    auto buffer = co_await zt::async::runInBackground(std::move(decode));
     co_return SoLoudSourceHandle(_mixer.addSource(std::move(buffer)));
 }
 
@@ -59,7 +59,7 @@ QCoro::Task<SoLoudSourceHandle> SystemSoLoudClient::_loadDecoded(QByteArray byte
     auto decode = [bytes = std::move(bytes), rate] {
         return zt::mixer::toSampleBuffer(zt::mixer::decodeBytes(bytes), rate);
     };
-    auto buffer = co_await runInBackground(std::move(decode));
+    auto buffer = co_await zt::async::runInBackground(std::move(decode));
     co_return SoLoudSourceHandle(_mixer.addSource(std::move(buffer)));
 }
 
@@ -121,7 +121,7 @@ QCoro::Task<std::vector<float>> SystemSoLoudClient::readSamplesFromMemory(QByteA
     auto read = [bytes = std::move(bytes), count, startSeconds, endSeconds, average] {
         return zt::mixer::readSamples(bytes, count, startSeconds, endSeconds, average);
     };
-    co_return co_await runInBackground(std::move(read));
+    co_return co_await zt::async::runInBackground(std::move(read));
 }
 
 }  // namespace zentrik

@@ -1,13 +1,11 @@
 #include "core/files/atomic_file_copy.h"
 
-#include <QCoro/QCoroFuture>
+#include "async/run_in_background.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
-#include <exception>
 #include <stdexcept>
 
 namespace zentrik {
@@ -37,18 +35,9 @@ void copyNow(const QString &source, const QString &destination) {
 }  // namespace
 
 QCoro::Task<void> copyFileReplacing(QString source, QString destination) {
-    // The failure travels back as a value: QtConcurrent would wrap a thrown error in its own type. The future
-    // is a named local, since GCC 12 destroys some temporaries of a co_await expression twice.
-    QFuture<std::exception_ptr> copied = QtConcurrent::run([source, destination]() -> std::exception_ptr {
-        try {
-            copyNow(source, destination);
-            return nullptr;
-        } catch (...) {
-            return std::current_exception();
-        }
-    });
-    const std::exception_ptr failure = co_await copied;
-    if (failure) std::rethrow_exception(failure);
+    // A named task: GCC 12 destroys a lambda that is a temporary of a co_await expression twice.
+    auto copying = zt::async::runInBackground([source, destination] { copyNow(source, destination); });
+    co_await std::move(copying);
 }
 
 }  // namespace zentrik

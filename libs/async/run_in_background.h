@@ -11,7 +11,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace zentrik {
+namespace zt::async {
 
 // Runs `work` on Qt's thread pool and resumes on the calling (UI) thread once
 // it is done; its failure is rethrown as it was thrown (QtConcurrent would
@@ -46,4 +46,4 @@ QCoro::Task<std::invoke_result_t<Work>> runInBackground(Work work) {
     if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome->value);
 }
 
-}  // namespace zentrik
+}  // namespace zt::async
