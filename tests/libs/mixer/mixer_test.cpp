@@ -59,6 +59,13 @@ protected:
     }
 
     void pump(std::int64_t blocks = 1) { _output->pump(blocks); }
+    // Starts another mixer on a null output pumped by hand.
+    static NullOutput *startPumped(Mixer &other) {
+        auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual);
+        NullOutput *null = output.get();
+        other.start(std::move(output), {});
+        return null;
+    }
     void advanceTo(microseconds time) { clock.advance(time - clock.now()); }
     float left(std::int64_t frame) const { return _recording->samples()[2 * frame]; }
     float right(std::int64_t frame) const { return _recording->samples()[2 * frame + 1]; }
@@ -254,9 +261,7 @@ TEST_F(MixerTest, AStaleHandleIsIgnoredAfterItsSlotIsReused) {
     MixerLimits oneVoice;
     oneVoice.maxVoices = 1;
     Mixer small(clock, oneVoice);
-    auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual);
-    auto *null = output.get();
-    small.start(std::move(output), {});
+    NullOutput *null = startPumped(small);
     const auto source = small.addSource(constant(10, 0.5f));
     const auto old = small.play(source, 1.0f, false);
     EXPECT_THROW(small.play(source, 1.0f, false), Error);  // the one slot is busy
@@ -346,9 +351,7 @@ TEST_F(MixerTest, AFullCommandQueueRefusesCommandsAndChangesNothing) {
     MixerLimits limits;
     limits.commandCapacity = 4;
     Mixer small(clock, limits);
-    auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual);
-    auto *null = output.get();
-    small.start(std::move(output), {});
+    NullOutput *null = startPumped(small);
     const auto source = small.addSource(constant(kRate, 0.5f));
     std::vector<VoiceHandle> voices;
     for (int i = 0; i < 4; ++i) voices.push_back(small.play(source, 1.0f, true));
