@@ -5,11 +5,11 @@
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target export_speed.
 
-#include "core/audio/asset_click_sound_clip_loader.h"
-#include "core/audio/core_export_engine.h"
-#include "core/audio/decoding_linked_audio_clip_loader.h"
-#include "core/audio/process_ffmpeg_audio_export_client.h"
-#include "core/audio/wave_file_encoder.h"
+#include "core/export/asset_click_sound_clip_loader.h"
+#include "core/export/core_export_engine.h"
+#include "core/export/decoding_linked_audio_clip_loader.h"
+#include "platform/desktop/process_ffmpeg_audio_export_client.h"
+#include "core/playback/wave_file_encoder.h"
 #include "core/errors.h"
 
 #include <QCoreApplication>

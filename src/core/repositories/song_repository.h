@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/export_engine.h"
+#include "core/export/export_engine.h"
 #include "core/domain/song.h"
 #include "core/domain/song_beatmap.h"
 
