@@ -16,6 +16,7 @@
 #include "core/playback/click_sound_set_assets.h"
 #include "core/metronome/metronome_click_engine.h"
 #include "core/playback/mixer_audio_engine.h"
+#include "core/playback/system_audio_playback_session.h"
 #include "core/playback/system_mixer_client.h"
 #include "core/playback/text_to_speech_client.h"
 #include "mixer/decoder.h"
@@ -270,8 +271,8 @@ int main(int argc, char **argv) {
     zt::async::SteadyClock clock;
     zt::mixer::Mixer mixer(clock);
     RecordingOutputs outputs;
-    MixerAudioEngine engine(std::make_shared<SystemMixerClient>(mixer, outputs), nullptr,
-                             std::make_unique<Silent>());
+    MixerAudioEngine engine(std::make_shared<SystemMixerClient>(mixer, outputs),
+                            std::make_shared<SystemAudioPlaybackSession>(), std::make_unique<Silent>());
     const auto templates = clickTemplates();
 
     const Scenario scenarios[] = {

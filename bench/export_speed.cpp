@@ -7,6 +7,7 @@
 
 #include "core/export/asset_click_sound_clip_loader.h"
 #include "core/export/core_export_engine.h"
+#include "core/files/linked_audio_path_repair_service.h"
 #include "core/export/decoding_linked_audio_clip_loader.h"
 #include "platform/desktop/process_ffmpeg_audio_export_client.h"
 #include "core/playback/wave_file_encoder.h"
@@ -34,6 +35,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
 constexpr double kTrackSeconds = 300.0;
+
+// Backing tracks stay where they are.
+class UnchangedPathRepair final : public LinkedAudioPathRepairService {
+public:
+    QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
+};
 
 class OneSongLoader final : public SongExportSourceLoader, public SetlistExportSourceLoader {
 public:
@@ -170,11 +177,13 @@ int main(int argc, char **argv) {
     const AssetClickSoundClipLoader clicks;
     const DecodingLinkedAudioClipLoader linked;
     const ProcessFfmpegAudioExportClient ffmpeg;
+    const UnchangedPathRepair unchanged;
     const auto engine = CoreExportEngineFactory::create({.songLoader = loader,
                                                          .setlistLoader = loader,
                                                          .linkedLoader = linked,
-                                                         .clickLoader = &clicks,
-                                                         .ffmpegClient = &ffmpeg});
+                                                         .clickLoader = clicks,
+                                                         .ffmpegClient = ffmpeg,
+                                                         .pathRepair = unchanged});
 
     // The intermediate WAV file first, so that the two measurements can take
     // turns and share whatever else the machine is doing.

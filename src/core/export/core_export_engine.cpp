@@ -1,7 +1,6 @@
 #include "core/export/core_export_engine.h"
 
 #include "core/export/export_project_edits.h"
-#include "platform/mobile/in_process_ffmpeg_audio_export_client.h"
 #include "core/errors.h"
 
 #include <QCoro/QCoroAsyncGenerator>
@@ -107,15 +106,11 @@ std::string ExportEngine::outputPathForProject(const std::string &outputPath, Ex
 }
 
 std::unique_ptr<ExportEngine> CoreExportEngineFactory::create(const ExportEngineDependencies &dependencies) {
-    static const UnsupportedClickSoundClipLoader unsupportedClicks;
-    static const InProcessFfmpegAudioExportClient inProcessFfmpeg;
-    ExportProjectSourceResolver resolver(
-        dependencies.songLoader, dependencies.setlistLoader,
-        LinkedAudioExportAugmenter(dependencies.linkedLoader),
-        ClickTrackExportAugmenter(dependencies.clickLoader ? *dependencies.clickLoader : unsupportedClicks),
-        AudioCueExportAugmenter(), dependencies.pathRepair);
-    const FfmpegAudioExportTranscoder transcoder(dependencies.ffmpegClient ? *dependencies.ffmpegClient
-                                                                           : inProcessFfmpeg);
+    ExportProjectSourceResolver resolver(dependencies.songLoader, dependencies.setlistLoader,
+                                         LinkedAudioExportAugmenter(dependencies.linkedLoader),
+                                         ClickTrackExportAugmenter(dependencies.clickLoader),
+                                         AudioCueExportAugmenter(), &dependencies.pathRepair);
+    const FfmpegAudioExportTranscoder transcoder(dependencies.ffmpegClient);
     return std::make_unique<ExportEngine>(std::move(resolver), transcoder);
 }
 

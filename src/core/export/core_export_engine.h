@@ -49,11 +49,9 @@ struct ExportEngineDependencies {
     SetlistExportSourceLoader &setlistLoader;
     // The desktop wiring passes DecodingLinkedAudioClipLoader.
     const LinkedAudioClipLoader &linkedLoader;
-    // None: exports that include the click track fail (UnsupportedError).
-    const ClickSoundClipLoader *clickLoader = nullptr;
-    // None: the in-process client, which this build lacks, so encoding fails.
-    const FfmpegAudioExportClient *ffmpegClient = nullptr;
-    const LinkedAudioPathRepairService *pathRepair = nullptr;
+    const ClickSoundClipLoader &clickLoader;
+    const FfmpegAudioExportClient &ffmpegClient;
+    const LinkedAudioPathRepairService &pathRepair;
 };
 
 class CoreExportEngineFactory {

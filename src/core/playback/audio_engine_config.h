@@ -1,10 +1,12 @@
 #pragma once
 
+#include "mixer/limiter.h"
+
 #include <cstdint>
 
 namespace zentrik {
 
-// How the audio engine starts the audio library: the values below are the
+// How the audio engine starts the mixer: the values below are the
 // one configuration.
 struct AudioEngineConfig {
     std::int64_t sampleRate = 44100;  // hertz
@@ -12,14 +14,14 @@ struct AudioEngineConfig {
     std::int64_t channels = 2;        // stereo
 };
 
-// The global limiter's parameters: the values below are the one setting.
-struct zt::mixer::LimiterSettings {
-    double wet = 1.0;             // fully processed signal
-    double threshold = -6.0;      // dB
-    double outputCeiling = -1.0;  // dB
-    double kneeWidth = 2.0;       // dB
-    double releaseTime = 100.0;   // ms
-    double attackTime = 1.0;      // ms
+// The global limiter's one setting.
+inline constexpr zt::mixer::LimiterSettings kAudioLimiterSettings{
+    .wet = 1.0,             // fully processed signal
+    .threshold = -6.0,      // dB
+    .outputCeiling = -1.0,  // dB
+    .kneeWidth = 2.0,       // dB
+    .releaseTime = 100.0,   // ms
+    .attackTime = 1.0,      // ms
 };
 
 }  // namespace zentrik

@@ -1,17 +1,11 @@
 #include "core/playback/mixer_audio_engine.h"
 
 #include "async/clock.h"
-#include "async/timer.h"
 #include "core/playback/audio_cue_tone_library.h"
 #include "core/playback/click_sound_set_assets.h"
-#include "core/playback/espeak_speech_service.h"
-#include "core/playback/system_audio_playback_session.h"
-#include "core/playback/system_mixer_client.h"
-#include "core/playback/system_text_to_speech_client.h"
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
 #include "log/logger.h"
-#include "mixer/portaudio_output.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPromise>
@@ -27,22 +21,6 @@ using std::chrono::microseconds;
 const zt::log::Logger &logger() {
     static const zt::log::Logger instance("MixerAudioEngine");
     return instance;
-}
-
-// The process's one audio library: the mixer on PortAudio. Never destroyed, so
-// that no static destructor closes a stream after main has returned.
-std::shared_ptr<MixerClient> processMixerClient() {
-    static const auto *const client = [] {
-        auto *mixer = new zt::mixer::Mixer(zt::async::steadyClock());
-        auto *outputs = new zt::mixer::PortAudioBackend();
-        return new std::shared_ptr<MixerClient>(std::make_shared<SystemMixerClient>(*mixer, *outputs));
-    }();
-    return *client;
-}
-
-std::unique_ptr<TextToSpeechClient> espeakTextToSpeech(MixerClient &client) {
-    static zt::async::QtTimerFactory timers;  // stateless
-    return std::make_unique<SystemTextToSpeechClient>(std::make_unique<EspeakSpeechService>(client, timers));
 }
 
 double clampVolume(double volume) {
@@ -100,9 +78,7 @@ ClickSoundVariant clickSoundVariantFor(AccentLevel accent) {
 MixerAudioEngine::MixerAudioEngine(std::shared_ptr<MixerClient> client,
                                      std::shared_ptr<AudioPlaybackSession> session,
                                      std::unique_ptr<TextToSpeechClient> textToSpeech)
-    : _client(client ? std::move(client) : processMixerClient()),
-      _textToSpeech(textToSpeech ? std::move(textToSpeech) : espeakTextToSpeech(*_client)),
-      _session(session ? std::move(session) : std::make_shared<SystemAudioPlaybackSession>()) {}
+    : _client(std::move(client)), _textToSpeech(std::move(textToSpeech)), _session(std::move(session)) {}
 
 MixerAudioEngine::~MixerAudioEngine() = default;
 
@@ -113,7 +89,7 @@ bool MixerAudioEngine::isInitialized() const {
 QCoro::Task<void> MixerAudioEngine::initialize() {
     if (_client->isInitialized()) {
         _client->setGlobalVolume(_masterVolume);
-        _client->setLimiter(_limiterSettings);
+        _client->setLimiter(kAudioLimiterSettings);
         co_return;
     }
     // One step after the other, nothing caught: what a failed start did stays.
@@ -121,7 +97,7 @@ QCoro::Task<void> MixerAudioEngine::initialize() {
     co_await _session->activate();
     co_await _client->init();
     _client->setGlobalVolume(_masterVolume);
-    _client->setLimiter(_limiterSettings);
+    _client->setLimiter(kAudioLimiterSettings);
     for (const auto soundSet : enumValues<ClickSoundSet>()) co_await loadClickSoundSet(soundSet);
     co_await _loadCueSources();
 }

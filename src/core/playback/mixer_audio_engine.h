@@ -1,9 +1,9 @@
 #pragma once
 
-// The audio engine over the audio library client: click sound sets and cue
-// tones loaded at start, clicks on the hot path, cues, spoken cues through the
+// The audio engine over the mixer client: click sound sets and cue tones
+// loaded at start, clicks on the hot path, cues, spoken cues through the
 // speech client, linked files and prepared backing tracks. UI thread only: the
-// library mixes on its own threads; the engine takes no locks.
+// mixer renders on its own thread; the engine takes no locks.
 
 #include "core/playback/audio_engine.h"
 #include "core/playback/audio_engine_config.h"
@@ -25,13 +25,12 @@ ClickSoundVariant clickSoundVariantFor(AccentLevel accent);
 
 class MixerAudioEngine final : public IAudioEngine {
 public:
-    // `client` defaults to a SystemMixerClient over the process's one audio
-    // library, `session` to a SystemAudioPlaybackSession, `textToSpeech` to a
-    // SystemTextToSpeechClient over espeak-ng playing through `client`.
-    // Constructing touches neither the library nor the session.
-    explicit MixerAudioEngine(std::shared_ptr<MixerClient> client = nullptr,
-                               std::shared_ptr<AudioPlaybackSession> session = nullptr,
-                               std::unique_ptr<TextToSpeechClient> textToSpeech = nullptr);
+    // The composition root passes a SystemMixerClient, a
+    // SystemAudioPlaybackSession and a SystemTextToSpeechClient over
+    // espeak-ng playing through the same client. Constructing touches neither
+    // the mixer nor the session.
+    MixerAudioEngine(std::shared_ptr<MixerClient> client, std::shared_ptr<AudioPlaybackSession> session,
+                     std::unique_ptr<TextToSpeechClient> textToSpeech);
     ~MixerAudioEngine() override;
     MixerAudioEngine(const MixerAudioEngine &) = delete;
     MixerAudioEngine &operator=(const MixerAudioEngine &) = delete;
@@ -106,7 +105,6 @@ private:
     bool _textToSpeechReady = false;
     ClickSoundSet _currentSoundSet = ClickSoundSet::tock;
     ClickChannelVolumeProfile _clickVolumes;
-    const zt::mixer::LimiterSettings _limiterSettings;
     double _masterVolume = 1.0;
 };
 

@@ -1,16 +1,18 @@
 #pragma once
 
-// The audio engine's only way to the low-latency audio library: loaded sounds
-// and playing voices wrapped in two small handle types.
+// The audio engine's only way to the real-time mixer (libs/mixer): loaded
+// sources and playing voices, named by the mixer's own handles.
 //
-// Threads: every operation is called on the UI thread. The library mixes on
+// Threads: every operation is called on the UI thread. The mixer renders on
 // its own audio thread and decodes away from the UI thread; background
-// operations (tasks) resume on the UI thread. Library errors surface as they
+// operations (tasks) resume on the UI thread. Mixer errors surface as they
 // are; loading, playing, pausing, seeking, stopping and switching the device
-// fail with the library's not-running error while it is not running.
+// fail with the mixer's not-running error while it is not running.
 
 #include "core/playback/audio_engine_config.h"
 #include "mixer/handles.h"
+#include "mixer/limiter.h"
+#include "mixer/output.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -22,41 +24,11 @@
 
 namespace zentrik {
 
-// A sound loaded into the library; it lives until the library is de-initialised.
-class zt::mixer::SourceHandle {
-public:
-    explicit zt::mixer::SourceHandle(zt::mixer::SourceHandle audioSource) : _audioSource(audioSource) {}
-    zt::mixer::SourceHandle audioSource() const { return _audioSource; }
-    bool operator==(const zt::mixer::SourceHandle &) const = default;
-
-private:
-    zt::mixer::SourceHandle _audioSource;
-};
-
-// A voice of the library; valid while it plays (a stale one is ignored).
-class zt::mixer::VoiceHandle {
-public:
-    explicit zt::mixer::VoiceHandle(std::int64_t handle) : _handle(handle) {}
-    std::int64_t handle() const { return _handle; }
-    bool operator==(const zt::mixer::VoiceHandle &) const = default;
-
-private:
-    std::int64_t _handle;
-};
-
-// A playback device as the library enumerates it.
-struct zt::mixer::OutputDevice {
-    std::int64_t id;
-    std::string name;
-    bool isDefault;
-    bool operator==(const zt::mixer::OutputDevice &) const = default;
-};
-
 class MixerClient {
 public:
     virtual ~MixerClient() = default;
 
-    // Starts the library with AudioEngineConfig on the default output device.
+    // Starts the mixer with AudioEngineConfig on the default output device.
     virtual QCoro::Task<void> init() = 0;
     // Stops every voice, frees every loaded sound, shuts the output down.
     virtual void deinit() = 0;
@@ -69,8 +41,8 @@ public:
     // Decodes an encoded file held in memory, loaded under `name`.
     virtual QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string name, QByteArray bytes) = 0;
 
-    // A new voice of the sound; completes once the library has created it.
-    // `lateness`: how long ago the voice was due; the library places it that
+    // A new voice of the sound; completes once the mixer has created it.
+    // `lateness`: how long ago the voice was due; the mixer places it that
     // much earlier on its output timeline (clicks keep their grid).
     virtual QCoro::Task<zt::mixer::VoiceHandle> play(
         zt::mixer::SourceHandle source, double volume, bool paused = false,
@@ -81,7 +53,7 @@ public:
     // Stops the sound's voices playing at the call, one after the other.
     virtual QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) = 0;
     // Whether the voice still plays (or waits paused); false once it has ended,
-    // been stopped, or the library has stopped.
+    // been stopped, or the mixer has stopped.
     virtual bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) = 0;
     // Frees a sound that is played once (speech): no new voice of it starts,
     // its playing voices finish first. Ignores a sound of an earlier start.
@@ -93,15 +65,15 @@ public:
     // parameters.
     virtual void setLimiter(const zt::mixer::LimiterSettings &settings) = 0;
 
-    // Works whether or not the library runs.
+    // Works whether or not the mixer runs.
     virtual std::vector<zt::mixer::OutputDevice> listPlaybackDevices() = 0;
     // Moves the running output to the device; voices and sounds carry on.
     virtual void changeDevice(const zt::mixer::OutputDevice &device) = 0;
 
-    // The library's sample reading, for the waveform of a linked file:
+    // The mixer's sample reading, for the waveform of a linked file:
     // `count` points over an encoded file from `startSeconds` to `endSeconds`
     // (negative: the end), each the mean absolute value of its stretch when
-    // `average` is set. Works whether or not the library runs.
+    // `average` is set. Works whether or not the mixer runs.
     virtual QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
                                                                   double startSeconds, double endSeconds,
                                                                   bool average) = 0;

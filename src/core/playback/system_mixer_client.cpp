@@ -5,13 +5,6 @@
 #include "mixer/decoder.h"
 
 namespace zentrik {
-namespace {
-
-zt::mixer::VoiceHandle voiceOf(zt::mixer::VoiceHandle voice) {
-    return {static_cast<std::uint64_t>(voice.handle())};
-}
-
-}  // namespace
 
 SystemMixerClient::SystemMixerClient(zt::mixer::Mixer &mixer, zt::mixer::OutputBackend &outputs)
     : _mixer(mixer), _outputs(outputs) {}
@@ -45,7 +38,7 @@ QCoro::Task<zt::mixer::SourceHandle> SystemMixerClient::loadFile(std::string pat
         return zt::mixer::toSampleBuffer(zt::mixer::decodeFile(path), rate);
     };
     auto buffer = co_await zt::async::runInBackground(std::move(decode));
-    co_return zt::mixer::SourceHandle(_mixer.addSource(std::move(buffer)));
+    co_return _mixer.addSource(std::move(buffer));
 }
 
 QCoro::Task<zt::mixer::SourceHandle> SystemMixerClient::loadBytes(std::string /*name*/, QByteArray bytes) {
@@ -60,36 +53,35 @@ QCoro::Task<zt::mixer::SourceHandle> SystemMixerClient::_loadDecoded(QByteArray 
         return zt::mixer::toSampleBuffer(zt::mixer::decodeBytes(bytes), rate);
     };
     auto buffer = co_await zt::async::runInBackground(std::move(decode));
-    co_return zt::mixer::SourceHandle(_mixer.addSource(std::move(buffer)));
+    co_return _mixer.addSource(std::move(buffer));
 }
 
 QCoro::Task<zt::mixer::VoiceHandle> SystemMixerClient::play(zt::mixer::SourceHandle source, double volume, bool paused,
                                                         std::chrono::microseconds lateness) {
-    const auto voice = _mixer.play(source.audioSource(), static_cast<float>(volume), paused, lateness);
-    co_return zt::mixer::VoiceHandle(static_cast<std::int64_t>(voice.value));
+    co_return _mixer.play(source, static_cast<float>(volume), paused, lateness);
 }
 
 void SystemMixerClient::setPause(zt::mixer::VoiceHandle voice, bool paused) {
-    _mixer.setPaused(voiceOf(voice), paused);
+    _mixer.setPaused(voice, paused);
 }
 
 void SystemMixerClient::seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) {
-    _mixer.seek(voiceOf(voice), position);
+    _mixer.seek(voice, position);
 }
 
 QCoro::Task<void> SystemMixerClient::stopSourceVoices(zt::mixer::SourceHandle source) {
     // A snapshot: voices that end meanwhile do not disturb the loop.
-    const auto voices = _mixer.voicesOf(source.audioSource());
+    const auto voices = _mixer.voicesOf(source);
     for (const auto voice : voices) _mixer.stopVoice(voice);
     co_return;
 }
 
 bool SystemMixerClient::isValidVoiceHandle(zt::mixer::VoiceHandle voice) {
-    return _mixer.isVoiceActive(voiceOf(voice));
+    return _mixer.isVoiceActive(voice);
 }
 
 void SystemMixerClient::disposeSource(zt::mixer::SourceHandle source) {
-    _mixer.releaseSource(source.audioSource());
+    _mixer.releaseSource(source);
 }
 
 void SystemMixerClient::setGlobalVolume(double volume) {
@@ -98,20 +90,16 @@ void SystemMixerClient::setGlobalVolume(double volume) {
 
 void SystemMixerClient::setLimiter(const zt::mixer::LimiterSettings &settings) {
     if (!_mixer.isLimiterActive()) _mixer.activateLimiter();
-    _mixer.setLimiterSettings({settings.wet, settings.threshold, settings.outputCeiling, settings.kneeWidth,
-                               settings.releaseTime, settings.attackTime});
+    _mixer.setLimiterSettings(settings);
 }
 
 std::vector<zt::mixer::OutputDevice> SystemMixerClient::listPlaybackDevices() {
-    std::vector<zt::mixer::OutputDevice> devices;
-    for (const auto &device : _outputs.listDevices())
-        devices.push_back({device.id, device.name, device.isDefault});
-    return devices;
+    return _outputs.listDevices();
 }
 
 void SystemMixerClient::changeDevice(const zt::mixer::OutputDevice &device) {
     _mixer.requireRunning();
-    _mixer.switchOutput(_outputs.createOutput(static_cast<int>(device.id)));
+    _mixer.switchOutput(_outputs.createOutput(device.id));
 }
 
 QCoro::Task<std::vector<float>> SystemMixerClient::readSamplesFromMemory(QByteArray bytes,

@@ -5,6 +5,7 @@
 
 #include "core/export/asset_click_sound_clip_loader.h"
 #include "core/export/core_export_engine.h"
+#include "core/export/repository_export_source_loader.h"
 #include "core/export/decoding_linked_audio_clip_loader.h"
 #include "core/export/export_fakes.h"
 #include "platform/desktop/process_ffmpeg_audio_export_client.h"
@@ -94,11 +95,12 @@ protected:
     DrainedStream exportNow(ExportSource source, ExportContentOptions::Fields content,
                             ExportMp3Layout layout = ExportMp3Layout::singleFile,
                             const ExportCancellation &cancellation = {}) {
-        const auto engine = CoreExportEngineFactory::create({.songLoader = songs,
-                                                             .setlistLoader = setlists,
+        const auto engine = CoreExportEngineFactory::create({.songLoader = sources,
+                                                             .setlistLoader = sources,
                                                              .linkedLoader = linkedLoader,
-                                                             .clickLoader = &clickLoader,
-                                                             .ffmpegClient = &ffmpeg});
+                                                             .clickLoader = clickLoader,
+                                                             .ffmpegClient = ffmpeg,
+                                                             .pathRepair = pathRepair});
         auto stream = engine->exportToMp3(
             ExportContentOptions(content), layout, [](const auto &) {}, outputPath().toStdString(),
             std::move(source), cancellation);
@@ -120,7 +122,9 @@ protected:
     std::unique_ptr<AppDatabase> database = databaseFile.open();
     DatabaseSongRepository songs{database->songDao()};
     DatabaseSetlistRepository setlists{database->setlistDao()};
+    RepositoryExportSourceLoader sources{songs, setlists};
     const AssetClickSoundClipLoader clickLoader;
+    const testing::UnchangedPathRepair pathRepair;
     const DecodingLinkedAudioClipLoader linkedLoader;
     ProcessFfmpegAudioExportClient ffmpeg{std::vector<std::string>{}};
 };

@@ -1,4 +1,5 @@
 #include "core/export/core_export_engine.h"
+#include "platform/mobile/in_process_ffmpeg_audio_export_client.h"
 #include "core/export/export_fakes.h"
 #include "core/timing/song_fixtures.h"
 #include "support/run_task.h"
@@ -72,8 +73,9 @@ protected:
         return CoreExportEngineFactory::create({.songLoader = songs,
                                                 .setlistLoader = setlists,
                                                 .linkedLoader = linkedLoader,
-                                                .clickLoader = withClickLoader ? &clickLoader : nullptr,
-                                                .ffmpegClient = withFfmpegClient ? &ffmpeg : nullptr});
+                                                .clickLoader = withClickLoader ? static_cast<const ClickSoundClipLoader &>(clickLoader) : refusingClicks,
+                                                .ffmpegClient = withFfmpegClient ? static_cast<const FfmpegAudioExportClient &>(ffmpeg) : missingFfmpeg,
+                                                .pathRepair = pathRepair});
     }
 
     // Runs an export to its end; `onValue` may act on each value as it comes.
@@ -93,6 +95,9 @@ protected:
     testing::FakeClickLoader clickLoader;
     testing::FakeLinkedLoader linkedLoader;
     testing::FakeFfmpegClient ffmpeg;
+    const UnsupportedClickSoundClipLoader refusingClicks;
+    const InProcessFfmpegAudioExportClient missingFfmpeg;
+    const testing::UnchangedPathRepair pathRepair;
     bool withClickLoader = true;
     bool withFfmpegClient = true;
     ExportCancellation cancellation;

@@ -12,6 +12,7 @@
 #include "core/export/ffmpeg_audio_export_client.h"
 #include "core/export/linked_audio_clip_loader.h"
 #include "core/export/resolved_export_project.h"
+#include "core/files/linked_audio_path_repair_service.h"
 #include "core/errors.h"
 #include "support/log_capture.h"
 
@@ -124,6 +125,12 @@ struct UntilCancelled {
             cancellation.onCancel([waiter] { QTimer::singleShot(0, [waiter] { waiter.resume(); }); }));
     }
     void await_resume() const {}
+};
+
+// Answers every backing track as it is.
+class UnchangedPathRepair final : public LinkedAudioPathRepairService {
+public:
+    QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
 };
 
 // Plays a scripted ffmpeg run: reports the given statistics, then (for a

@@ -58,16 +58,16 @@ TEST_F(SystemMixerClientTest, LoadsAssetsBytesAndFilesAndPlaysThem) {
     const auto pulse = runTask(client.play(tone, 1.0));
     const auto backing = runTask(client.play(linked, 1.0, true));
     EXPECT_NE(first, second);
-    EXPECT_EQ(mixer.voicesOf(click.audioSource()).size(), 2u);
+    EXPECT_EQ(mixer.voicesOf(click).size(), 2u);
 
     runTask(client.stopSourceVoices(click));
-    EXPECT_TRUE(mixer.voicesOf(click.audioSource()).empty());
-    EXPECT_EQ(mixer.voicesOf(tone.audioSource()).size(), 1u);
+    EXPECT_TRUE(mixer.voicesOf(click).empty());
+    EXPECT_EQ(mixer.voicesOf(tone).size(), 1u);
     client.seek(backing, std::chrono::seconds(1));
     client.setPause(backing, false);
     outputs.current->pump(20);
-    EXPECT_FALSE(mixer.isVoiceActive(zt::mixer::VoiceHandle{static_cast<std::uint64_t>(pulse.handle())}));
-    EXPECT_EQ(mixer.voicesOf(linked.audioSource()).size(), 1u);
+    EXPECT_FALSE(mixer.isVoiceActive(pulse));
+    EXPECT_EQ(mixer.voicesOf(linked).size(), 1u);
 }
 
 TEST_F(SystemMixerClientTest, AVoiceIsValidUntilItEndsAndADisposedSoundPlaysNoMore) {
@@ -89,7 +89,7 @@ TEST_F(SystemMixerClientTest, StoppingASourceWithoutVoicesCompletesAtOnce) {
     const auto tone =
         runTask(client.loadBytes("tone", WaveFileEncoder().encode(1, std::vector<float>(100, 0.1f))));
     runTask(client.stopSourceVoices(tone));
-    EXPECT_TRUE(mixer.voicesOf(tone.audioSource()).empty());
+    EXPECT_TRUE(mixer.voicesOf(tone).empty());
 }
 
 TEST_F(SystemMixerClientTest, SetLimiterActivatesTheLimiterOnce) {
@@ -112,7 +112,7 @@ TEST_F(SystemMixerClientTest, DevicesAreListedBeforeInitAndSwitchedWhileRunning)
     runTask(client.play(tone, 1.0));
     client.changeDevice(devices[1]);
     EXPECT_EQ(outputs.opened.back(), std::optional<int>(7));
-    EXPECT_EQ(mixer.voicesOf(tone.audioSource()).size(), 1u);
+    EXPECT_EQ(mixer.voicesOf(tone).size(), 1u);
     EXPECT_THROW(client.changeDevice({99, "Gone", false}), zt::mixer::Error);
     EXPECT_TRUE(client.isInitialized());
 }
