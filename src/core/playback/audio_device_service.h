@@ -13,7 +13,7 @@
 
 namespace zentrik {
 
-// An output device: its id is the audio library's integer id in decimal, none
+// An output device: its id is the mixer output's integer id in decimal, none
 // for the system default. Immutable.
 struct AudioOutputDevice {
     std::optional<std::string> id;

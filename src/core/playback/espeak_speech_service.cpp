@@ -69,7 +69,7 @@ QCoro::Task<void> EspeakSpeechService::speak(std::string text) {
         co_return;
     }
     const auto voice = co_await _client.play(source, 1.0);
-    // Played once: the library frees the samples when the voice ends.
+    // Played once: the mixer frees the samples when the voice ends.
     _client.disposeSource(source);
     _current = Utterance{source, voice};
     if (_awaitCompletion) co_await _untilSpoken(utterance, voice);

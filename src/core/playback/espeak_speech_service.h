@@ -11,7 +11,7 @@
 namespace zentrik {
 
 // The desktop's speech service: espeak-ng synthesises each text on its worker
-// thread, and the samples play as a voice of the audio library, so speech
+// thread, and the samples play as a voice of the mixer, so speech
 // follows the output device and the master volume like every other sound.
 // A new text replaces the one being spoken; stop cancels the synthesis and
 // silences the voice. UI thread only.
@@ -26,7 +26,7 @@ public:
     QCoro::Task<void> setLanguage(std::string language) override;
     // By "identifier" when the map has one, else by the language.
     QCoro::Task<void> setVoice(std::map<std::string, std::string> voice) override;
-    // Fails when the text cannot be synthesised or the library does not run.
+    // Fails when the text cannot be synthesised or the mixer does not run.
     QCoro::Task<void> speak(std::string text) override;
     QCoro::Task<void> stop() override;
     QCoro::Task<void> awaitSpeakCompletion(bool awaitCompletion) override;

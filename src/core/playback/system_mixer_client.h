@@ -6,7 +6,7 @@
 
 namespace zentrik {
 
-// MixerClient over our mixer library: the one mixer of the process and the
+// MixerClient over libs/mixer: the one mixer of the process and the
 // audio system whose devices it plays on (PortAudio in the application). It
 // keeps no tables of its own; all state is in the mixer. Decoding runs on
 // Qt's thread pool. UI thread.

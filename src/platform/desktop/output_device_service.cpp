@@ -32,7 +32,7 @@ OutputDeviceService::OutputDeviceService(std::shared_ptr<MixerClient> client, IA
 QCoro::Task<std::vector<AudioOutputDevice>> OutputDeviceService::listDevices() {
     std::vector<AudioOutputDevice> devices{AudioOutputDevice::systemDefault()};
     try {
-        // The library's own default flag is not used: the system default has its own entry.
+        // The backend's own default flag is not used: the system default has its own entry.
         for (const auto &device : _client->listPlaybackDevices())
             devices.push_back({std::to_string(device.id), device.name, false});
     } catch (...) {

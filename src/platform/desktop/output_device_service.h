@@ -8,7 +8,7 @@
 
 namespace zentrik {
 
-// The desktop's output devices, those of the audio library. A listed device
+// The desktop's output devices, those of the mixer's output backend. A listed device
 // takes over the running output in place (voices play on); the system
 // default, or recovery from a failed switch, restarts the audio engine on the
 // default device. UI thread only.

@@ -81,7 +81,7 @@ TEST(DecodingLinkedAudioClipLoaderTest, MissingAndUndecodableFilesAreStateErrors
                 }).starts_with("Could not decode linked audio file " + garbage.toStdString() + ": "));
 }
 
-// The audio library's sample reading, answering `points` values.
+// The mixer client's sample reading, answering `points` values.
 class FakeMixerClient final : public MixerClient {
 public:
     QCoro::Task<void> init() override { co_return; }

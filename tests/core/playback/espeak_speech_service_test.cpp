@@ -29,7 +29,7 @@ class EspeakSpeechServiceTest : public ::testing::Test {
 protected:
     EspeakSpeechServiceTest() {
         outputs.recording = &recording;
-        runTask(library.init());
+        runTask(system.init());
     }
 
     // Runs the event loop until the condition holds (synthesis and decoding
@@ -49,8 +49,8 @@ protected:
     zt::mixer::Recording recording{10 * 44100};
     zt::mixer::Mixer mixer{clock};
     testing::NullOutputBackend outputs;
-    SystemMixerClient library{mixer, outputs};
-    testing::RecordingMixerClient client{library};
+    SystemMixerClient system{mixer, outputs};
+    testing::RecordingMixerClient client{system};
     EspeakSpeechService service{client, clock};
 };
 

@@ -1,4 +1,4 @@
-// The audio engine over the real library client and mixer, on a hand-pumped
+// The audio engine over the real mixer client and mixer, on a hand-pumped
 // null output that records what it renders, with fake time.
 
 #include "core/playback/mixer_audio_engine.h"
@@ -79,8 +79,8 @@ protected:
     zt::mixer::Recording recording{64 * 512};
     zt::mixer::Mixer mixer{clock};
     NullOutputBackend outputs;
-    SystemMixerClient library{mixer, outputs};
-    std::shared_ptr<RecordingMixerClient> client = std::make_shared<RecordingMixerClient>(library);
+    SystemMixerClient system{mixer, outputs};
+    std::shared_ptr<RecordingMixerClient> client = std::make_shared<RecordingMixerClient>(system);
     std::shared_ptr<RecordingAudioSession> session = std::make_shared<RecordingAudioSession>();
     RecordingTextToSpeech *speech = new RecordingTextToSpeech();
     MixerAudioEngine engine{client, session, std::unique_ptr<TextToSpeechClient>(speech)};

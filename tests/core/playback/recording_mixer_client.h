@@ -11,7 +11,7 @@
 namespace zentrik::testing {
 
 // Passes every call to the real client and notes it as a line ("play 0.5
-// paused"), so that tests see what the engine asked of the library. Plays or
+// paused"), so that tests see what the engine asked of the mixer. Plays or
 // asset loads can be made to fail.
 class RecordingMixerClient final : public MixerClient {
 public:

@@ -1,4 +1,4 @@
-// The output-device service over the real engine, library client and mixer,
+// The output-device service over the real engine, mixer client and mixer,
 // on two hand-pumped null devices.
 
 #include "platform/desktop/output_device_service.h"
