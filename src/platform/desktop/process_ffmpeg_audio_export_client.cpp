@@ -2,9 +2,7 @@
 
 #include "log/logger.h"
 
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <coroutine>
@@ -115,11 +113,7 @@ QCoro::Task<FfmpegTranscodeResult> ProcessFfmpegAudioExportClient::execute(
 }
 
 std::optional<QString> ProcessFfmpegAudioExportClient::_resolveFfmpegPath() const {
-    if (const QString onPath = QStandardPaths::findExecutable("ffmpeg"); !onPath.isEmpty()) return onPath;
-    for (const auto &candidate : _fallbackPaths) {
-        const QString path = QString::fromStdString(candidate);
-        if (QFileInfo(path).isFile()) return path;
-    }
+    if (auto program = zt::mixer::findFfmpeg(_fallbackPaths)) return program;
     logger().warning("ffmpeg not found on PATH or at known locations.");
     return std::nullopt;
 }

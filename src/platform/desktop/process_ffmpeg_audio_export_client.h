@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/export/ffmpeg_audio_export_client.h"
+#include "mixer/ffmpeg_locator.h"
 
 #include <QString>
 
@@ -18,8 +19,7 @@ namespace zentrik {
 // process. No statistics are reported. UI thread.
 class ProcessFfmpegAudioExportClient final : public FfmpegAudioExportClient {
 public:
-    explicit ProcessFfmpegAudioExportClient(
-        std::vector<std::string> fallbackPaths = {"/opt/homebrew/bin/ffmpeg", "/usr/local/bin/ffmpeg"})
+    explicit ProcessFfmpegAudioExportClient(std::vector<std::string> fallbackPaths = zt::mixer::kFfmpegFallbackPaths)
         : _fallbackPaths(std::move(fallbackPaths)) {}
 
     QCoro::Task<FfmpegTranscodeResult> execute(FfmpegCommand command, StatisticsCallback onStatistics,
