@@ -111,10 +111,14 @@ TEST_F(SystemAudioPlaybackSessionTest, TheDesktopReportsNoInterruptions) {
     EXPECT_TRUE(desktop.isActive());
 }
 
-TEST(ForegroundPlaybackServiceTest, StartAndStopDoNothing) {
+// The desktop keeps playing in the background anyway: both operations are
+// done when they return, in any order, without waiting on the event loop.
+TEST(ForegroundPlaybackServiceTest, StartAndStopCompleteAtOnce) {
     PlatformForegroundPlaybackService service;
-    runTask(service.start());
-    runTask(service.stop());
+    for (const bool starting : {false, true, true, false, false}) {
+        auto task = starting ? service.start() : service.stop();
+        EXPECT_TRUE(task.isReady()) << (starting ? "start" : "stop");
+    }
 }
 
 TEST(TextToSpeechVoiceTest, LabelEqualityAndHash) {

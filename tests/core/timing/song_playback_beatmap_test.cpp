@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 
@@ -130,8 +132,23 @@ TEST(SongPlaybackBeatmapBuilderTest, WorkedExampleEventAndTriggerFields) {
                   .sourceEventId = "intro", .sourceBarLabel = "1", .label = "Intro", .audioCue = toneCue()}));
 }
 
-TEST(SongPlaybackBeatmapBuilderTest, TheSameSongGivesTheSameBeatMap) {
-    EXPECT_EQ(build(workedExample()), build(workedExample()));
+// The builder orders by bar itself: the order in which the song lists its
+// tempo changes, loops and events (at distinct bars) does not matter.
+TEST(SongPlaybackBeatmapBuilderTest, ListOrderDoesNotChangeTheBeatMap) {
+    const Song inOrder = plainSong(8).copyWith(
+        {.tempoChanges = std::vector{tempoChange("t3", 3, 110, 4, 4), tempoChange("t7", 7, 90, 3, 4)},
+         .loops = std::vector{loop("L1", 1, 2, 1), loop("L2", 5, 6, 1, {ending("E", 2, 1)})},
+         .songEvents = std::vector{cuedEvent("a", 2, "A", 1), cuedEvent("b", 6, "B", 1)}});
+    const auto reversed = [](auto list) {
+        std::ranges::reverse(list);
+        return list;
+    };
+    const Song shuffled = inOrder.copyWith({.tempoChanges = reversed(inOrder.tempoChanges()),
+                                            .loops = reversed(inOrder.loops()),
+                                            .songEvents = reversed(inOrder.songEvents())});
+    const auto expected = build(inOrder);
+    EXPECT_EQ(expected.entries().size(), 13u);
+    EXPECT_EQ(build(shuffled), expected);
 }
 
 struct ShapeCase {
