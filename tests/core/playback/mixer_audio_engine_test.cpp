@@ -87,37 +87,43 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(MixerAudioEngineTest, InitializeStartsEverythingInOrder) {
-    engine.setMasterVolume(0.3);
-    EXPECT_TRUE(client->calls.empty()) << "before initialize only stored";
+TEST_F(MixerAudioEngineTest, InitializeStartsTheMixerWithTheVolumeTheLimiterAndEverySound) {
+    engine.setMasterVolume(0.25);  // keeps the mix under the limiter's knee
+    EXPECT_FALSE(mixer.isRunning()) << "before initialize only stored";
     runTask(engine.initialize());
 
     EXPECT_TRUE(engine.isInitialized());
-    EXPECT_EQ(session->calls, (std::vector<std::string>{"configureForPlayback", "activate"}));
-    ASSERT_GE(client->calls.size(), 3u + 24 + 5);
-    EXPECT_EQ(std::vector(client->calls.begin(), client->calls.begin() + 7),
-              (std::vector<std::string>{"init", "setGlobalVolume 0.3", "setLimiter",
-                                        "loadAsset assets/audio/click_kits/tock/tock_accent_high.wav",
-                                        "loadAsset assets/audio/click_kits/tock/tock_accent_low.wav",
-                                        "loadAsset assets/audio/click_kits/tock/tock_normal.wav",
-                                        "loadAsset assets/audio/click_kits/tock/tock_subdivision.wav"}));
-    EXPECT_EQ(client->calls[3 + 23],
-              "loadAsset assets/audio/click_kits/mighty_kit/mighty_kit_subdivision.wav");
-    EXPECT_EQ(client->callsStartingWith("loadBytes"),
-              (std::vector<std::string>{
-                  "loadBytes generated://cue/interval_signal.wav", "loadBytes generated://cue/max_signal.wav",
-                  "loadBytes generated://cue/low_pulse.wav", "loadBytes generated://cue/mid_pulse.wav",
-                  "loadBytes generated://cue/high_pulse.wav"}));
+    EXPECT_TRUE(mixer.isRunning());
     EXPECT_TRUE(mixer.isLimiterActive());
+    EXPECT_EQ(session->calls, (std::vector<std::string>{"configureForPlayback", "activate"}));
     for (const auto set : enumValues<ClickSoundSet>()) {
-        engine.selectClickSoundSet(set);
+        engine.selectClickSoundSet(set);  // StateError unless loaded
         EXPECT_EQ(engine.currentSoundSet(), set);
     }
+    for (const auto tone : {AudioCueType::intervalSignal, AudioCueType::maxSignal, AudioCueType::lowPulse,
+                            AudioCueType::midPulse, AudioCueType::highPulse}) {
+        runTask(engine.playCue(AudioCue({tone, {}, {}, {}, {}, 100})));
+        EXPECT_TRUE(mixer.isVoiceActive(client->voices.back())) << enumText(tone);
+    }
 
-    // A second initialize only applies the volume and the limiter again.
+    // The master volume reaches the mix.
+    runTask(engine.dispose());
+    runTask(engine.initialize());
+    engine.selectClickSoundSet(ClickSoundSet::tock);
+    pump(2);
+    engine.playClick(AccentLevel::high);
+    pump(12);
+    const auto sample = clickSample(ClickSoundSet::tock, ClickSoundVariant::accentHigh);
+    const auto lead = std::ranges::find_if(sample, [](float s) { return s != 0.0f; }) - sample.begin();
+    const std::int64_t start = firstSound() - lead;
+    for (std::int64_t k = 0; k < 2000; k += 37)
+        ASSERT_NEAR(left(start + k), sample[static_cast<std::size_t>(k)] * 0.25f, 1e-6f) << k;
+
+    // A second initialize loads nothing again.
     client->calls.clear();
     runTask(engine.initialize());
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"setGlobalVolume 0.3", "setLimiter"}));
+    EXPECT_TRUE(client->callsStartingWith("load").empty());
+    EXPECT_TRUE(mixer.isLimiterActive());
 }
 
 TEST_F(MixerAudioEngineTest, AFailedStartKeepsWhatItLoadedAndAnotherStartAddsNothing) {
