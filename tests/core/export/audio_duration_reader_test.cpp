@@ -1,6 +1,6 @@
 #include "core/export/audio_duration_reader.h"
 
-#include "core/export/export_fakes.h"
+#include "support/export_fakes.h"
 #include "support/run_task.h"
 
 #include <QDir>

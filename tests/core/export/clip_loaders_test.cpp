@@ -2,7 +2,7 @@
 #include "core/export/asset_click_sound_clip_loader.h"
 #include "core/playback/click_sound_set_assets.h"
 #include "core/export/decoding_linked_audio_clip_loader.h"
-#include "core/export/export_fakes.h"
+#include "support/export_fakes.h"
 #include "platform/mobile/ffmpeg_linked_audio_clip_loader.h"
 #include "core/export/waveform_outline_loader.h"
 #include "core/export/wave_file_decoder.h"

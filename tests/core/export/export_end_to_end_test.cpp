@@ -7,7 +7,7 @@
 #include "core/export/core_export_engine.h"
 #include "core/export/repository_export_source_loader.h"
 #include "core/export/decoding_linked_audio_clip_loader.h"
-#include "core/export/export_fakes.h"
+#include "support/export_fakes.h"
 #include "platform/desktop/process_ffmpeg_audio_export_client.h"
 #include "core/timing/song_fixtures.h"
 #include "core/repositories/database_setlist_repository.h"

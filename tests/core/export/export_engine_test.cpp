@@ -1,6 +1,6 @@
 #include "core/export/core_export_engine.h"
 #include "platform/mobile/in_process_ffmpeg_audio_export_client.h"
-#include "core/export/export_fakes.h"
+#include "support/export_fakes.h"
 #include "core/timing/song_fixtures.h"
 #include "support/run_task.h"
 

@@ -1,5 +1,5 @@
 #include "core/export/export_project_source_resolver.h"
-#include "core/export/export_fakes.h"
+#include "support/export_fakes.h"
 #include "core/timing/song_fixtures.h"
 #include "support/run_task.h"
 

@@ -1,5 +1,5 @@
 #include "core/export/ffmpeg_audio_export_transcoder.h"
-#include "core/export/export_fakes.h"
+#include "support/export_fakes.h"
 #include "support/run_task.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 // and commit the new golden/click_track.wav with the change.
 
 #include "core/export/asset_click_sound_clip_loader.h"
-#include "core/export/export_fakes.h"
+#include "support/export_fakes.h"
 #include "core/export/export_project_source_resolver.h"
 #include "core/export/offline_pcm_audio_renderer.h"
 #include "core/playback/wave_file_encoder.h"

@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 
-#include "core/export/export_fakes.h"
+#include "support/export_fakes.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>

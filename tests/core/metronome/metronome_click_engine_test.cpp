@@ -1,6 +1,6 @@
 #include "core/metronome/metronome_click_engine.h"
 
-#include "core/metronome/fake_metronome_scheduler.h"
+#include "support/fake_metronome_scheduler.h"
 #include "core/errors.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"

@@ -4,8 +4,8 @@
 
 #include "core/playback/espeak_speech_service.h"
 
-#include "core/playback/null_output_backend.h"
-#include "core/playback/recording_mixer_client.h"
+#include "support/null_output_backend.h"
+#include "support/recording_mixer_client.h"
 #include "core/playback/system_mixer_client.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"

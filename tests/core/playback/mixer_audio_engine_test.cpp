@@ -5,9 +5,9 @@
 
 #include "core/playback/asset_bundle.h"
 #include "core/playback/click_sound_set_assets.h"
-#include "core/playback/fake_audio_services.h"
-#include "core/playback/null_output_backend.h"
-#include "core/playback/recording_mixer_client.h"
+#include "support/fake_audio_services.h"
+#include "support/null_output_backend.h"
+#include "support/recording_mixer_client.h"
 #include "core/playback/system_mixer_client.h"
 #include "core/playback/wave_file_encoder.h"
 #include "core/errors.h"

@@ -2,7 +2,7 @@
 
 #include "core/playback/audio_cue_tone_library.h"
 #include "core/playback/click_sound_set_assets.h"
-#include "core/playback/null_output_backend.h"
+#include "support/null_output_backend.h"
 #include "core/playback/wave_file_encoder.h"
 #include "mixer/error.h"
 #include "mixer/null_output.h"

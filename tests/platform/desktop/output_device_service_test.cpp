@@ -3,8 +3,8 @@
 
 #include "platform/desktop/output_device_service.h"
 
-#include "core/playback/fake_audio_services.h"
-#include "core/playback/null_output_backend.h"
+#include "support/fake_audio_services.h"
+#include "support/null_output_backend.h"
 #include "core/playback/mixer_audio_engine.h"
 #include "core/playback/system_mixer_client.h"
 #include "support/fake_clock.h"

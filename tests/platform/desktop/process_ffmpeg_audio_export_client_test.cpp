@@ -1,5 +1,5 @@
 #include "platform/desktop/process_ffmpeg_audio_export_client.h"
-#include "core/export/export_fakes.h"
+#include "support/export_fakes.h"
 #include "support/run_task.h"
 
 #include <QDir>
