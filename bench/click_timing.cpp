@@ -12,9 +12,9 @@
 // --target click_timing. Argument: seconds per run (default 20). With
 // CLICK_TIMING_DEBUG set, every click more than 1 ms off is listed on stderr.
 
+#include "core/metronome/metronome_click_engine.h"
 #include "core/playback/asset_bundle.h"
 #include "core/playback/click_sound_set_assets.h"
-#include "core/metronome/metronome_click_engine.h"
 #include "core/playback/mixer_audio_engine.h"
 #include "core/playback/system_audio_playback_session.h"
 #include "core/playback/system_mixer_client.h"

@@ -5,13 +5,13 @@
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target export_speed.
 
+#include "core/errors.h"
 #include "core/export/asset_click_sound_clip_loader.h"
 #include "core/export/core_export_engine.h"
-#include "core/files/linked_audio_path_repair_service.h"
 #include "core/export/decoding_linked_audio_clip_loader.h"
-#include "platform/desktop/process_ffmpeg_audio_export_client.h"
+#include "core/files/linked_audio_path_repair_service.h"
 #include "core/playback/wave_file_encoder.h"
-#include "core/errors.h"
+#include "platform/desktop/process_ffmpeg_audio_export_client.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroAsyncGenerator>

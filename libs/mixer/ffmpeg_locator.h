@@ -13,7 +13,8 @@ namespace zt::mixer {
 
 // Where a package manager puts ffmpeg on macOS, which a program started from
 // the Finder does not have on its search path.
-inline const std::vector<std::string> kFfmpegFallbackPaths{"/opt/homebrew/bin/ffmpeg", "/usr/local/bin/ffmpeg"};
+inline const std::vector<std::string> kFfmpegFallbackPaths{"/opt/homebrew/bin/ffmpeg",
+                                                           "/usr/local/bin/ffmpeg"};
 
 // The ffmpeg on the search path, else the first of `fallbackPaths` that is a
 // file; none when neither has one.

@@ -7,13 +7,13 @@
 // They co_return copies made on the spot: QCoro 0.8 moves from an lvalue
 // handed to co_return, which would empty the stored records.
 
+#include "core/errors.h"
 #include "core/export/click_sound_clip_loader.h"
 #include "core/export/export_engine.h"
 #include "core/export/ffmpeg_audio_export_client.h"
 #include "core/export/linked_audio_clip_loader.h"
 #include "core/export/resolved_export_project.h"
 #include "core/files/linked_audio_path_repair_service.h"
-#include "core/errors.h"
 #include "support/log_capture.h"
 
 #include <QFile>

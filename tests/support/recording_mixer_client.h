@@ -45,7 +45,7 @@ public:
         co_return co_await _inner.loadBytes(std::move(name), std::move(bytes));
     }
     QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle source, double volume, bool paused,
-                                        std::chrono::microseconds lateness) override {
+                                             std::chrono::microseconds lateness) override {
         note("play " + number(volume) + (paused ? " paused" : "") +
              (lateness.count() != 0 ? " late " + std::to_string(lateness.count()) : ""));
         if (failPlays) throw zt::mixer::Error("No free voice: every voice is in use.");
@@ -65,7 +65,9 @@ public:
         note("stopSourceVoices");
         co_await _inner.stopSourceVoices(source);
     }
-    bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override { return _inner.isValidVoiceHandle(voice); }
+    bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override {
+        return _inner.isValidVoiceHandle(voice);
+    }
     void disposeSource(zt::mixer::SourceHandle source) override {
         note("disposeSource");
         _inner.disposeSource(source);
@@ -78,7 +80,9 @@ public:
         note("setLimiter");
         _inner.setLimiter(settings);
     }
-    std::vector<zt::mixer::OutputDevice> listPlaybackDevices() override { return _inner.listPlaybackDevices(); }
+    std::vector<zt::mixer::OutputDevice> listPlaybackDevices() override {
+        return _inner.listPlaybackDevices();
+    }
     void changeDevice(const zt::mixer::OutputDevice &device) override {
         note("changeDevice " + std::to_string(device.id));
         _inner.changeDevice(device);

@@ -1,8 +1,8 @@
 #include "core/export/asset_click_sound_clip_loader.h"
 
+#include "core/export/export_clip_utils.h"
 #include "core/playback/asset_bundle.h"
 #include "core/playback/click_sound_set_assets.h"
-#include "core/export/export_clip_utils.h"
 
 namespace zentrik {
 

@@ -1,10 +1,10 @@
 #include "core/export/audio_cue_export_augmenter.h"
 
-#include "core/playback/audio_cue_tone_library.h"
-#include "core/timing/beat_duration.h"
+#include "core/errors.h"
 #include "core/export/export_clip_utils.h"
 #include "core/export/export_project_edits.h"
-#include "core/errors.h"
+#include "core/playback/audio_cue_tone_library.h"
+#include "core/timing/beat_duration.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/domain/song_beatmap.h"
 #include "core/export/resolved_export_project.h"
 #include "core/export/wave_file_decoder.h"
-#include "core/domain/song_beatmap.h"
 
 #include <QCoro/QCoroTask>
 

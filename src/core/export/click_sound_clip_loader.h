@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/playback/click_sound_variant.h"
-#include "core/export/export_audio_clip.h"
 #include "core/domain/click_sound_set.h"
+#include "core/export/export_audio_clip.h"
+#include "core/playback/click_sound_variant.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,8 @@
 #include "core/export/click_track_export_augmenter.h"
 
-#include "core/timing/beat_duration.h"
 #include "core/export/export_clip_utils.h"
 #include "core/export/export_project_edits.h"
+#include "core/timing/beat_duration.h"
 #include "log/logger.h"
 
 #include <algorithm>

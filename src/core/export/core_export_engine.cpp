@@ -1,7 +1,7 @@
 #include "core/export/core_export_engine.h"
 
-#include "core/export/export_project_edits.h"
 #include "core/errors.h"
+#include "core/export/export_project_edits.h"
 
 #include <QCoro/QCoroAsyncGenerator>
 #include <QFile>

@@ -3,11 +3,11 @@
 // The one operation that starts an offline export, and the loaders through
 // which the export reads what it renders.
 
+#include "core/domain/setlist.h"
+#include "core/domain/song.h"
 #include "core/export/export_cancellation.h"
 #include "core/export/export_content_options.h"
 #include "core/export/export_source.h"
-#include "core/domain/setlist.h"
-#include "core/domain/song.h"
 
 #include <QCoro/QCoroAsyncGenerator>
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #include "core/export/export_project_source_resolver.h"
 
-#include "core/timing/beat_duration.h"
-#include "core/export/export_project_edits.h"
 #include "core/errors.h"
+#include "core/export/export_project_edits.h"
+#include "core/timing/beat_duration.h"
 #include "log/logger.h"
 
 #include <type_traits>

@@ -4,11 +4,11 @@
 #include "core/export/click_track_export_augmenter.h"
 #include "core/export/export_engine.h"
 #include "core/export/linked_audio_export_augmenter.h"
+#include "core/files/linked_audio_path_repair_service.h"
 #include "core/timing/setlist_transition_step_runner.h"
 #include "core/timing/song_playback_beatmap.h"
 #include "core/timing/song_playback_timeline_mapper.h"
 #include "core/timing/tempo_map_evaluator.h"
-#include "core/files/linked_audio_path_repair_service.h"
 
 #include <QCoro/QCoroTask>
 

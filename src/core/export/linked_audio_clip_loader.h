@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/export/export_audio_clip.h"
 #include "core/domain/linked_audio_file.h"
+#include "core/export/export_audio_clip.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,8 @@
 #include "core/export/linked_audio_export_augmenter.h"
 
+#include "core/errors.h"
 #include "core/export/export_frames.h"
 #include "core/export/export_project_edits.h"
-#include "core/errors.h"
 
 namespace zentrik {
 namespace {

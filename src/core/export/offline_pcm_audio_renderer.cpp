@@ -1,9 +1,9 @@
 #include "core/export/offline_pcm_audio_renderer.h"
 
 #include "async/run_in_background.h"
+#include "core/errors.h"
 #include "core/export/export_frames.h"
 #include "core/playback/wave_file_encoder.h"
-#include "core/errors.h"
 
 #include <algorithm>
 #include <cmath>

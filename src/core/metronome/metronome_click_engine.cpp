@@ -1,9 +1,9 @@
 #include "core/metronome/metronome_click_engine.h"
 
 #include "async/clock.h"
-#include "core/timing/beat_duration.h"
-#include "core/metronome/precision_metronome_scheduler.h"
 #include "core/errors.h"
+#include "core/metronome/precision_metronome_scheduler.h"
+#include "core/timing/beat_duration.h"
 #include "log/logger.h"
 
 namespace zentrik {

@@ -4,11 +4,11 @@
 // and waits for the next pulse on an absolute time grid. It plays bar
 // configurations and knows nothing of songs. UI thread only.
 
+#include "core/domain/accent_level.h"
+#include "core/domain/subdivision.h"
 #include "core/metronome/metronome_drift_compensator.h"
 #include "core/metronome/metronome_run_clock.h"
 #include "core/metronome/metronome_scheduler.h"
-#include "core/domain/accent_level.h"
-#include "core/domain/subdivision.h"
 
 #include <chrono>
 #include <cstdint>

@@ -5,11 +5,11 @@
 // operations (tasks) complete later with their value or their failure; the
 // others act at once. Durations are microsecond-exact; volumes are linear.
 
-#include "core/playback/click_sound_variant.h"
-#include "core/playback/text_to_speech_voice.h"
 #include "core/domain/accent_level.h"
 #include "core/domain/audio_cue.h"
 #include "core/domain/click_sound_set.h"
+#include "core/playback/click_sound_variant.h"
+#include "core/playback/text_to_speech_voice.h"
 
 #include <QCoro/QCoroTask>
 

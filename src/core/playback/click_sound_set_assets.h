@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/playback/click_sound_variant.h"
 #include "core/domain/click_sound_set.h"
+#include "core/playback/click_sound_variant.h"
 
 #include <string>
 

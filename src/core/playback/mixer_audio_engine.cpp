@@ -1,10 +1,10 @@
 #include "core/playback/mixer_audio_engine.h"
 
 #include "async/clock.h"
-#include "core/playback/audio_cue_tone_library.h"
-#include "core/playback/click_sound_set_assets.h"
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
+#include "core/playback/audio_cue_tone_library.h"
+#include "core/playback/click_sound_set_assets.h"
 #include "log/logger.h"
 
 #include <QCoro/QCoroFuture>
@@ -76,8 +76,8 @@ ClickSoundVariant clickSoundVariantFor(AccentLevel accent) {
 }
 
 MixerAudioEngine::MixerAudioEngine(std::shared_ptr<MixerClient> client,
-                                     std::shared_ptr<AudioPlaybackSession> session,
-                                     std::unique_ptr<TextToSpeechClient> textToSpeech)
+                                   std::shared_ptr<AudioPlaybackSession> session,
+                                   std::unique_ptr<TextToSpeechClient> textToSpeech)
     : _client(std::move(client)), _textToSpeech(std::move(textToSpeech)), _session(std::move(session)) {}
 
 MixerAudioEngine::~MixerAudioEngine() = default;
@@ -170,7 +170,7 @@ void MixerAudioEngine::playSubdivisionClick(microseconds lateness) {
 }
 
 void MixerAudioEngine::_startClick(zt::mixer::SourceHandle source, double gain, microseconds lateness,
-                                    const char *failureMessage) {
+                                   const char *failureMessage) {
     // Not awaited: a later click never waits for an earlier one.
     logStartFailure(_client->play(source, gain, false, lateness), failureMessage);
 }
@@ -300,7 +300,7 @@ QCoro::Task<void> MixerAudioEngine::preloadLinkedAudio(std::string filePath) {
 }
 
 QCoro::Task<void> MixerAudioEngine::playLinkedAudio(std::string filePath, microseconds startOffset,
-                                                     double volume) {
+                                                    double volume) {
     if (!_client->isInitialized()) co_return;
     const microseconds offset = notNegative(startOffset);
     const auto source = co_await _loadFileSource(std::move(filePath));
@@ -312,8 +312,8 @@ QCoro::Task<void> MixerAudioEngine::playLinkedAudio(std::string filePath, micros
 }
 
 QCoro::Task<PreparedLinkedAudioHandle> MixerAudioEngine::prepareLinkedAudioPlayback(std::string filePath,
-                                                                                     microseconds startOffset,
-                                                                                     double volume) {
+                                                                                    microseconds startOffset,
+                                                                                    double volume) {
     if (!_client->isInitialized()) throw StateError("Audio engine is not initialized.");
     const microseconds offset = notNegative(startOffset);
     const auto source = co_await _loadFileSource(filePath);

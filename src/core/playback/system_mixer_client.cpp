@@ -56,8 +56,8 @@ QCoro::Task<zt::mixer::SourceHandle> SystemMixerClient::_loadDecoded(QByteArray 
     co_return _mixer.addSource(std::move(buffer));
 }
 
-QCoro::Task<zt::mixer::VoiceHandle> SystemMixerClient::play(zt::mixer::SourceHandle source, double volume, bool paused,
-                                                        std::chrono::microseconds lateness) {
+QCoro::Task<zt::mixer::VoiceHandle> SystemMixerClient::play(zt::mixer::SourceHandle source, double volume,
+                                                            bool paused, std::chrono::microseconds lateness) {
     co_return _mixer.play(source, static_cast<float>(volume), paused, lateness);
 }
 
@@ -102,10 +102,9 @@ void SystemMixerClient::changeDevice(const zt::mixer::OutputDevice &device) {
     _mixer.switchOutput(_outputs.createOutput(device.id));
 }
 
-QCoro::Task<std::vector<float>> SystemMixerClient::readSamplesFromMemory(QByteArray bytes,
-                                                                          std::int64_t count,
-                                                                          double startSeconds,
-                                                                          double endSeconds, bool average) {
+QCoro::Task<std::vector<float>> SystemMixerClient::readSamplesFromMemory(QByteArray bytes, std::int64_t count,
+                                                                         double startSeconds,
+                                                                         double endSeconds, bool average) {
     auto read = [bytes = std::move(bytes), count, startSeconds, endSeconds, average] {
         return zt::mixer::readSamples(bytes, count, startSeconds, endSeconds, average);
     };

@@ -1,9 +1,9 @@
 #include "core/timing/song_playback_beatmap.h"
 
-#include "core/timing/bar_lookup.h"
-#include "core/timing/song_tempo_timeline.h"
 #include "core/domain/song_playback_length.h"
 #include "core/errors.h"
+#include "core/timing/bar_lookup.h"
+#include "core/timing/song_tempo_timeline.h"
 
 #include <algorithm>
 #include <limits>

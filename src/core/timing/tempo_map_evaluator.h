@@ -3,8 +3,8 @@
 // Tempo and meter of a song by notation bar, and its tempo map as bar ranges
 // (export timing, the editor's tempo-map display and beats-per-bar lookups).
 
-#include "core/timing/song_tempo_timeline.h"
 #include "core/domain/song.h"
+#include "core/timing/song_tempo_timeline.h"
 
 #include <cstdint>
 #include <vector>

@@ -19,7 +19,8 @@ namespace zentrik {
 // process. No statistics are reported. UI thread.
 class ProcessFfmpegAudioExportClient final : public FfmpegAudioExportClient {
 public:
-    explicit ProcessFfmpegAudioExportClient(std::vector<std::string> fallbackPaths = zt::mixer::kFfmpegFallbackPaths)
+    explicit ProcessFfmpegAudioExportClient(
+        std::vector<std::string> fallbackPaths = zt::mixer::kFfmpegFallbackPaths)
         : _fallbackPaths(std::move(fallbackPaths)) {}
 
     QCoro::Task<FfmpegTranscodeResult> execute(FfmpegCommand command, StatisticsCallback onStatistics,

@@ -1,11 +1,11 @@
-#include "core/playback/asset_bundle.h"
 #include "core/export/asset_click_sound_clip_loader.h"
-#include "core/playback/click_sound_set_assets.h"
 #include "core/export/decoding_linked_audio_clip_loader.h"
-#include "support/export_fakes.h"
-#include "platform/mobile/ffmpeg_linked_audio_clip_loader.h"
-#include "core/export/waveform_outline_loader.h"
 #include "core/export/wave_file_decoder.h"
+#include "core/export/waveform_outline_loader.h"
+#include "core/playback/asset_bundle.h"
+#include "core/playback/click_sound_set_assets.h"
+#include "platform/mobile/ffmpeg_linked_audio_clip_loader.h"
+#include "support/export_fakes.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -93,7 +93,7 @@ public:
         throw StateError("unused");
     }
     QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle, double, bool,
-                                        std::chrono::microseconds) override {
+                                             std::chrono::microseconds) override {
         throw StateError("unused");
     }
     void setPause(zt::mixer::VoiceHandle, bool) override {}

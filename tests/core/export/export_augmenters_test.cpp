@@ -1,10 +1,10 @@
 #include "core/export/audio_cue_export_augmenter.h"
 #include "core/export/click_track_export_augmenter.h"
-#include "support/export_fakes.h"
 #include "core/export/export_project_source_resolver.h"
 #include "core/export/linked_audio_export_augmenter.h"
 #include "core/timing/song_fixtures.h"
 #include "core/timing/song_playback_beatmap.h"
+#include "support/export_fakes.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>

@@ -5,15 +5,15 @@
 
 #include "core/export/asset_click_sound_clip_loader.h"
 #include "core/export/core_export_engine.h"
-#include "core/export/repository_export_source_loader.h"
 #include "core/export/decoding_linked_audio_clip_loader.h"
-#include "support/export_fakes.h"
-#include "platform/desktop/process_ffmpeg_audio_export_client.h"
-#include "core/timing/song_fixtures.h"
+#include "core/export/repository_export_source_loader.h"
 #include "core/repositories/database_setlist_repository.h"
 #include "core/repositories/database_song_repository.h"
+#include "core/timing/song_fixtures.h"
 #include "db_test_support.h"
 #include "mixer/decoder.h"
+#include "platform/desktop/process_ffmpeg_audio_export_client.h"
+#include "support/export_fakes.h"
 #include "support/run_task.h"
 
 #include <QDir>

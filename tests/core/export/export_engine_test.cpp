@@ -1,7 +1,7 @@
 #include "core/export/core_export_engine.h"
+#include "core/timing/song_fixtures.h"
 #include "platform/mobile/in_process_ffmpeg_audio_export_client.h"
 #include "support/export_fakes.h"
-#include "core/timing/song_fixtures.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -70,12 +70,15 @@ protected:
     }
 
     std::unique_ptr<ExportEngine> engine() {
-        return CoreExportEngineFactory::create({.songLoader = songs,
-                                                .setlistLoader = setlists,
-                                                .linkedLoader = linkedLoader,
-                                                .clickLoader = withClickLoader ? static_cast<const ClickSoundClipLoader &>(clickLoader) : refusingClicks,
-                                                .ffmpegClient = withFfmpegClient ? static_cast<const FfmpegAudioExportClient &>(ffmpeg) : missingFfmpeg,
-                                                .pathRepair = pathRepair});
+        return CoreExportEngineFactory::create(
+            {.songLoader = songs,
+             .setlistLoader = setlists,
+             .linkedLoader = linkedLoader,
+             .clickLoader =
+                 withClickLoader ? static_cast<const ClickSoundClipLoader &>(clickLoader) : refusingClicks,
+             .ffmpegClient =
+                 withFfmpegClient ? static_cast<const FfmpegAudioExportClient &>(ffmpeg) : missingFfmpeg,
+             .pathRepair = pathRepair});
     }
 
     // Runs an export to its end; `onValue` may act on each value as it comes.

@@ -1,6 +1,6 @@
 #include "core/export/export_project_source_resolver.h"
-#include "support/export_fakes.h"
 #include "core/timing/song_fixtures.h"
+#include "support/export_fakes.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 // and commit the new golden/click_track.wav with the change.
 
 #include "core/export/asset_click_sound_clip_loader.h"
-#include "support/export_fakes.h"
 #include "core/export/export_project_source_resolver.h"
 #include "core/export/offline_pcm_audio_renderer.h"
 #include "core/playback/wave_file_encoder.h"
 #include "core/timing/song_fixtures.h"
+#include "support/export_fakes.h"
 #include "support/run_task.h"
 
 #include <QFile>
@@ -73,8 +73,8 @@ TEST(GoldenRenderTest, AClickTrackRendersExactlyAsTheReference) {
     ASSERT_EQ(rendered.size(), reference.size()) << "the render's length changed";
     // 44-byte header, then interleaved 16-bit stereo frames.
     for (qsizetype i = 0; i < rendered.size(); ++i)
-        ASSERT_EQ(rendered[i], reference[i]) << (i < 44 ? "in the header at byte " : "at frame ")
-                                             << (i < 44 ? i : (i - 44) / 4);
+        ASSERT_EQ(rendered[i], reference[i])
+            << (i < 44 ? "in the header at byte " : "at frame ") << (i < 44 ? i : (i - 44) / 4);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "core/metronome/metronome_click_engine.h"
 
-#include "support/fake_metronome_scheduler.h"
 #include "core/errors.h"
 #include "support/fake_clock.h"
+#include "support/fake_metronome_scheduler.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

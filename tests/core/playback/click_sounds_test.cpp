@@ -1,8 +1,8 @@
+#include "core/export/wave_file_decoder.h"
 #include "core/playback/asset_bundle.h"
 #include "core/playback/audio_cue_tone_library.h"
 #include "core/playback/click_channel_volume_profile.h"
 #include "core/playback/click_sound_set_assets.h"
-#include "core/export/wave_file_decoder.h"
 
 #include "core/errors.h"
 #include "mixer/decoder.h"

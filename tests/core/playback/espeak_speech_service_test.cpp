@@ -4,10 +4,10 @@
 
 #include "core/playback/espeak_speech_service.h"
 
-#include "support/null_output_backend.h"
-#include "support/recording_mixer_client.h"
 #include "core/playback/system_mixer_client.h"
 #include "support/fake_clock.h"
+#include "support/null_output_backend.h"
+#include "support/recording_mixer_client.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>

@@ -3,17 +3,17 @@
 
 #include "core/playback/mixer_audio_engine.h"
 
+#include "core/errors.h"
 #include "core/playback/asset_bundle.h"
 #include "core/playback/click_sound_set_assets.h"
-#include "support/fake_audio_services.h"
-#include "support/null_output_backend.h"
-#include "support/recording_mixer_client.h"
 #include "core/playback/system_mixer_client.h"
 #include "core/playback/wave_file_encoder.h"
-#include "core/errors.h"
 #include "mixer/decoder.h"
+#include "support/fake_audio_services.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
+#include "support/null_output_backend.h"
+#include "support/recording_mixer_client.h"
 #include "support/run_task.h"
 
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "core/playback/audio_cue_tone_library.h"
 #include "core/playback/click_sound_set_assets.h"
-#include "support/null_output_backend.h"
 #include "core/playback/wave_file_encoder.h"
 #include "mixer/error.h"
 #include "mixer/null_output.h"
 #include "support/fake_clock.h"
+#include "support/null_output_backend.h"
 #include "support/run_task.h"
 
 #include <QFile>
@@ -102,8 +102,8 @@ TEST_F(SystemMixerClientTest, SetLimiterActivatesTheLimiterOnce) {
 
 TEST_F(SystemMixerClientTest, DevicesAreListedBeforeInitAndSwitchedWhileRunning) {
     const auto devices = client.listPlaybackDevices();
-    EXPECT_EQ(devices,
-              (std::vector<zt::mixer::OutputDevice>{{3, "Built-in Output", true}, {7, "USB Interface", false}}));
+    EXPECT_EQ(devices, (std::vector<zt::mixer::OutputDevice>{{3, "Built-in Output", true},
+                                                             {7, "USB Interface", false}}));
     EXPECT_THROW(client.changeDevice(devices[1]), zt::mixer::Error);
 
     runTask(client.init());

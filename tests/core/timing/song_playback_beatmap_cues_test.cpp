@@ -1,7 +1,7 @@
 // Beat patterns, cue triggers and the unroll limit of the beat-map builder.
 
-#include "core/timing/song_playback_beatmap.h"
 #include "core/errors.h"
+#include "core/timing/song_playback_beatmap.h"
 
 #include "beatmap_rendering.h"
 #include "song_fixtures.h"

@@ -1,7 +1,7 @@
 #include "core/timing/song_playback_timeline_mapper.h"
 
-#include "core/timing/song_playback_beatmap.h"
 #include "core/errors.h"
+#include "core/timing/song_playback_beatmap.h"
 
 #include "song_fixtures.h"
 

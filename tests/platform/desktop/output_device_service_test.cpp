@@ -3,12 +3,12 @@
 
 #include "platform/desktop/output_device_service.h"
 
-#include "support/fake_audio_services.h"
-#include "support/null_output_backend.h"
 #include "core/playback/mixer_audio_engine.h"
 #include "core/playback/system_mixer_client.h"
+#include "support/fake_audio_services.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
+#include "support/null_output_backend.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +50,8 @@ TEST_F(OutputDeviceServiceTest, AFailedListingGivesTheDefaultAlone) {
     LogCapture logs;
     outputs.failListing = true;
     EXPECT_EQ(runTask(service.listDevices()), std::vector{AudioOutputDevice::systemDefault()});
-    EXPECT_EQ(logs.lines(),
-              std::vector<std::string>{"WARNING [OutputDeviceService] Failed to list playback "
-                                       "devices.\n  Error: Device enumeration failed"});
+    EXPECT_EQ(logs.lines(), std::vector<std::string>{"WARNING [OutputDeviceService] Failed to list playback "
+                                                     "devices.\n  Error: Device enumeration failed"});
 }
 
 TEST_F(OutputDeviceServiceTest, AListedDeviceTakesOverTheRunningOutput) {
@@ -62,10 +61,9 @@ TEST_F(OutputDeviceServiceTest, AListedDeviceTakesOverTheRunningOutput) {
     EXPECT_EQ(openedSinceStart(), std::vector<std::optional<int>>{7});
     EXPECT_TRUE(engine.isInitialized());
     EXPECT_EQ(session->calls, (std::vector<std::string>{"configureForPlayback", "activate"})) << "no restart";
-    EXPECT_EQ(logs.lines(),
-              (std::vector<std::string>{
-                  "INFO [OutputDeviceService] Switching audio output to: USB Interface (ID: 7)",
-                  "INFO [OutputDeviceService] Audio output switched to: USB Interface."}));
+    EXPECT_EQ(logs.lines(), (std::vector<std::string>{
+                                "INFO [OutputDeviceService] Switching audio output to: USB Interface (ID: 7)",
+                                "INFO [OutputDeviceService] Audio output switched to: USB Interface."}));
 
     // Back to the default: the engine restarts there.
     session->setInterruptionHandler([](bool, AudioInterruptionReason) {});
@@ -74,10 +72,8 @@ TEST_F(OutputDeviceServiceTest, AListedDeviceTakesOverTheRunningOutput) {
     EXPECT_TRUE(engine.isInitialized());
     EXPECT_FALSE(session->hasInterruptionHandler()) << "the restart clears the interruption handler";
     EXPECT_EQ(engine.currentSoundSet(), ClickSoundSet::blip);
-    EXPECT_EQ(logs.lines().back(),
-              "INFO [OutputDeviceService] Engine reinitialized on OS default device.");
-    EXPECT_EQ(logs.lines()[2],
-              "INFO [OutputDeviceService] Switching to System Default via engine reinit.");
+    EXPECT_EQ(logs.lines().back(), "INFO [OutputDeviceService] Engine reinitialized on OS default device.");
+    EXPECT_EQ(logs.lines()[2], "INFO [OutputDeviceService] Switching to System Default via engine reinit.");
 }
 
 TEST_F(OutputDeviceServiceTest, UnusableIdsChangeNothingButAreAnswered) {
@@ -104,9 +100,8 @@ TEST_F(OutputDeviceServiceTest, ARefusedSwitchRestartsOnTheDefault) {
     EXPECT_EQ(runTask(service.selectDevice("3")), std::nullopt);
     EXPECT_TRUE(engine.isInitialized());
     EXPECT_EQ(openedSinceStart(), std::vector<std::optional<int>>{std::nullopt});
-    EXPECT_EQ(
-        logs.lines()[1],
-        "SEVERE [OutputDeviceService] Failed to switch audio device.\n  Error: Device unavailable");
+    EXPECT_EQ(logs.lines()[1],
+              "SEVERE [OutputDeviceService] Failed to switch audio device.\n  Error: Device unavailable");
 }
 
 TEST_F(OutputDeviceServiceTest, AFailedRestartKeepsTheSelectionSilently) {
@@ -117,9 +112,8 @@ TEST_F(OutputDeviceServiceTest, AFailedRestartKeepsTheSelectionSilently) {
     EXPECT_EQ(runTask(service.selectDevice(std::nullopt)), std::optional<std::string>("7"));
     EXPECT_FALSE(engine.isInitialized());
     EXPECT_EQ(logs.lines().size(), 2u);
-    EXPECT_EQ(
-        logs.lines()[1],
-        "SEVERE [OutputDeviceService] Failed to switch audio device.\n  Error: Device unavailable");
+    EXPECT_EQ(logs.lines()[1],
+              "SEVERE [OutputDeviceService] Failed to switch audio device.\n  Error: Device unavailable");
 }
 
 TEST(StubAudioDeviceServiceTest, OffersTheDefaultAlone) {
