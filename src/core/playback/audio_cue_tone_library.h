@@ -18,7 +18,7 @@ namespace zentrik {
 struct AudioCueToneSpec {
     double frequency;  // hertz
     std::chrono::microseconds duration;
-    // The name the tone is loaded under in the audio library.
+    // The name the tone is loaded under in the mixer.
     std::string sourceName;
     bool operator==(const AudioCueToneSpec &) const = default;
 };
