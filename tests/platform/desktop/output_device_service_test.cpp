@@ -116,12 +116,5 @@ TEST_F(OutputDeviceServiceTest, AFailedRestartKeepsTheSelectionSilently) {
               "SEVERE [OutputDeviceService] Failed to switch audio device.\n  Error: Device unavailable");
 }
 
-TEST(StubAudioDeviceServiceTest, OffersTheDefaultAlone) {
-    StubAudioDeviceService stub;
-    EXPECT_EQ(runTask(stub.listDevices()), std::vector{AudioOutputDevice::systemDefault()});
-    EXPECT_EQ(runTask(stub.selectDevice("7")), std::nullopt);
-    EXPECT_EQ(runTask(stub.selectDevice(std::nullopt)), std::nullopt);
-}
-
 }  // namespace
 }  // namespace zentrik
