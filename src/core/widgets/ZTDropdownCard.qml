@@ -12,6 +12,7 @@ ZTPressable {
     property var labelBuilder: (option) => String(option)
     readonly property string valueText: labelBuilder(value)
     readonly property bool isOpen: sheetLoader.item !== null && sheetLoader.item.opened
+    readonly property var _optionsSheet: sheetLoader.item
 
     signal changed(var option)
 

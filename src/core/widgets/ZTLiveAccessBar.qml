@@ -1,4 +1,5 @@
 import QtQuick
+import Zentrik.Widgets
 
 // The floating round button that opens the live view, laid over the bottom
 // centre of its parent. A tap (on release), Return or Space runs `action`; a

@@ -1,4 +1,5 @@
 import QtQuick
+import Zentrik.Widgets
 import QtQuick.Templates as T
 
 // The interaction every tap target of the kit shares: a tap, or a key-down of
