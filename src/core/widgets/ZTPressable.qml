@@ -21,6 +21,7 @@ T.Control {
     property alias cursorShape: pointer.cursorShape
     readonly property bool isHovered: pointer.containsMouse
     readonly property bool isPressed: pointer.pressed && interactive
+    readonly property bool showsHoverGlow: isHovered && interactive
 
     signal activated()
 
