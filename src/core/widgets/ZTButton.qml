@@ -79,6 +79,7 @@ ZTPressable {
             }
             Text {
                 text: button.label
+                textFormat: Text.PlainText
                 font: AppTheme.labelLarge
                 color: button.foreground
                 anchors.verticalCenter: parent.verticalCenter
