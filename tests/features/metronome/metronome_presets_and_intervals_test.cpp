@@ -64,7 +64,7 @@ TEST_F(MetronomePresetsTest, SavingTheCurrentSettingsStoresATrimmedPresetAndAppl
     EXPECT_EQ(saved.accentPattern(), controller.state().accentPattern());
     EXPECT_EQ(saved.intervalSettings(), interval(60s));
     EXPECT_EQ(controller.state().appliedPresetId(), saved.id());
-    EXPECT_EQ(settings.saves.back().state, controller.state());
+    EXPECT_EQ(settings.saveRequests().back(), controller.state());
 }
 
 TEST_F(MetronomePresetsTest, RefusedPresetsStoreNothingAndChangeNothing) {
@@ -84,11 +84,11 @@ TEST_F(MetronomePresetsTest, RefusedPresetsStoreNothingAndChangeNothing) {
     for (const Case &c : cases) {
         c.prepare();
         const MetronomeScreenState before = controller.state();
-        const auto savesBefore = settings.saves.size();
+        const auto savesBefore = settings.saveRequests().size();
         EXPECT_EQ(failureOfTask(controller.saveCurrentPreset(c.presetName)), c.failure) << c.name;
         EXPECT_TRUE(storedPresets().empty()) << c.name;
         EXPECT_EQ(controller.state(), before) << c.name;
-        EXPECT_EQ(settings.saves.size(), savesBefore) << c.name;
+        EXPECT_EQ(settings.saveRequests().size(), savesBefore) << c.name;
     }
 }
 
@@ -106,9 +106,9 @@ TEST_F(MetronomePresetsTest, ApplyingTakesThePresetsSettingsAndMarksIt) {
                                                         .intervalSettings = interval(30s),
                                                         .appliedPresetId = "p1"}));
     EXPECT_EQ(detector.tapCount(), 1) << "tap tempo goes on";
-    EXPECT_TRUE(engine.clickSoundSetLoads.empty());
-    EXPECT_TRUE(engine.masterVolumes.empty());
-    EXPECT_EQ(settings.saves.back().state, controller.state());
+    EXPECT_TRUE(engineCalls("loadClickSoundSet").empty());
+    EXPECT_TRUE(engineCalls("setMasterVolume").empty());
+    EXPECT_EQ(settings.saveRequests().back(), controller.state());
 }
 
 TEST_F(MetronomePresetsTest, APresetWithoutIntervalSettingsKeepsTheCurrentOnes) {
@@ -122,14 +122,14 @@ TEST_F(MetronomePresetsTest, APresetWithoutIntervalSettingsKeepsTheCurrentOnes) 
 TEST_F(MetronomePresetsTest, RenamingStoresTheTrimmedNameUnderTheSameId) {
     runTask(presets.savePreset(preset("p1")));
     controller.applyPreset(preset("p1"));
-    const auto savesBefore = settings.saves.size();
+    const auto savesBefore = settings.saveRequests().size();
     runTask(controller.renamePreset(preset("p1"), " Ballad "));
     const auto stored = storedPresets();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].id(), "p1");
     EXPECT_EQ(stored[0].name(), "Ballad");
     EXPECT_EQ(stored[0].bpm(), 88);
-    EXPECT_EQ(settings.saves.size(), savesBefore);
+    EXPECT_EQ(settings.saveRequests().size(), savesBefore);
     EXPECT_EQ(failureOfTask(controller.renamePreset(preset("p1"), "   ")),
               "Invalid argument (name): Preset name must not be empty.: \"   \"");
     EXPECT_EQ(storedPresets()[0].name(), "Ballad");
@@ -142,12 +142,12 @@ TEST_F(MetronomePresetsTest, DeletingTheAppliedPresetClearsTheMark) {
 
     runTask(controller.deletePreset(std::string("p2")));
     EXPECT_EQ(controller.state().appliedPresetId(), "p1");
-    const auto savesAfterOther = settings.saves.size();
+    const auto savesAfterOther = settings.saveRequests().size();
 
     runTask(controller.deletePreset(std::string("p1")));
     EXPECT_EQ(controller.state().appliedPresetId(), std::nullopt);
-    EXPECT_EQ(settings.saves.size(), savesAfterOther + 1);
-    EXPECT_EQ(settings.saves.back().state.appliedPresetId(), std::nullopt);
+    EXPECT_EQ(settings.saveRequests().size(), savesAfterOther + 1);
+    EXPECT_EQ(settings.saveRequests().back().appliedPresetId(), std::nullopt);
     EXPECT_TRUE(storedPresets().empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(MetronomeIntervalSettingsTest, EditorsChangeNothingWhileTrainingIsOff) {
     controller.incrementBpmStep();
     controller.setMaximumDurationEnabled(true);
     EXPECT_EQ(controller.state(), MetronomeScreenState::initial());
-    EXPECT_TRUE(settings.saves.empty());
+    EXPECT_TRUE(settings.saveRequests().empty());
     EXPECT_EQ(stateChanges.size(), 0);
     EXPECT_EQ(controller.effectiveIntervalSettings(), std::nullopt);
 }
@@ -203,7 +203,7 @@ TEST_F(MetronomeIntervalSettingsTest, EditorsChangeThePresentSettingsAndSave) {
     for (const Case &c : cases) {
         c.edit();
         EXPECT_EQ(controller.state().intervalSettings(), c.expected) << c.name;
-        EXPECT_EQ(settings.saves.back().state, controller.state()) << c.name;
+        EXPECT_EQ(settings.saveRequests().back(), controller.state()) << c.name;
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(MetronomeIntervalSettingsTest, SwitchingOffDiscardsTheSettings) {
     EXPECT_EQ(controller.effectiveIntervalSettings(), interval(180s)) << "on again keeps them";
     controller.setIntervalModeEnabled(false);
     EXPECT_EQ(controller.effectiveIntervalSettings(), std::nullopt);
-    EXPECT_EQ(settings.saves.back().state.intervalSettings(), std::nullopt);
+    EXPECT_EQ(settings.saveRequests().back().intervalSettings(), std::nullopt);
     controller.setIntervalModeEnabled(true);
     EXPECT_EQ(controller.effectiveIntervalSettings(), interval(60s));
 }

@@ -12,7 +12,7 @@ using A = AccentLevel;
 
 TEST_F(MetronomeScreenControllerTest, StartsFromTheInitialState) {
     EXPECT_EQ(controller.state(), MetronomeScreenState::initial());
-    EXPECT_TRUE(settings.saves.empty());
+    EXPECT_TRUE(settings.saveRequests().empty());
 }
 
 TEST_F(MetronomeScreenControllerTest, SettersClampAndSaveTheWholeState) {
@@ -35,12 +35,12 @@ TEST_F(MetronomeScreenControllerTest, SettersClampAndSaveTheWholeState) {
         {"volume 130", [&] { controller.setMasterVolumePercent(130); }, volume, 100},
     };
     for (const Case &c : cases) {
-        const auto savesBefore = settings.saves.size();
+        const auto savesBefore = settings.saveRequests().size();
         const auto changesBefore = stateChanges.size();
         c.set();
         EXPECT_EQ(c.read(controller.state()), c.expected) << c.name;
-        ASSERT_EQ(settings.saves.size(), savesBefore + 1) << c.name;
-        EXPECT_EQ(settings.saves.back().state, controller.state()) << c.name;
+        ASSERT_EQ(settings.saveRequests().size(), savesBefore + 1) << c.name;
+        EXPECT_EQ(settings.saveRequests().back(), controller.state()) << c.name;
         EXPECT_EQ(stateChanges.size(), changesBefore + 1) << c.name;
     }
 }
@@ -49,7 +49,7 @@ TEST_F(MetronomeScreenControllerTest, SubdivisionAndBeatUnitAreSet) {
     controller.setSubdivision(Subdivision::three);
     controller.setBeatUnit(8);
     EXPECT_EQ(controller.state(), stateWith({.beatUnit = 8, .subdivision = Subdivision::three}));
-    EXPECT_EQ(settings.saves.size(), 2u);
+    EXPECT_EQ(settings.saveRequests().size(), 2u);
 }
 
 TEST_F(MetronomeScreenControllerTest, BeatsPerBarResizeTheAccents) {
@@ -71,7 +71,7 @@ TEST_F(MetronomeScreenControllerTest, BeatsPerBarResizeTheAccents) {
         controller.setBeatsPerBar(c.beats);
         EXPECT_EQ(controller.state().beatsPerBar(), c.beats);
         EXPECT_EQ(controller.state().accentPattern(), c.expected) << c.beats;
-        EXPECT_EQ(settings.saves.back().state.accentPattern(), c.expected) << c.beats;
+        EXPECT_EQ(settings.saveRequests().back().accentPattern(), c.expected) << c.beats;
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(MetronomeScreenControllerTest, RefusedInputFromQmlIsAScriptErrorAndChange
         EXPECT_EQ(scriptError(c.call), c.message) << c.call.toStdString();
     }
     EXPECT_EQ(controller.state(), MetronomeScreenState::initial());
-    EXPECT_TRUE(settings.saves.empty());
+    EXPECT_TRUE(settings.saveRequests().empty());
     EXPECT_EQ(stateChanges.size(), 0);
 }
 
@@ -126,7 +126,7 @@ TEST_F(MetronomeScreenControllerTest, ARefusalWithoutACallingScriptGoesToTheZone
 TEST_F(MetronomeScreenControllerTest, AccentsAreSetOneBeatAtATime) {
     controller.setAccentAt(2, A::low);
     EXPECT_EQ(controller.state().accentPattern(), (std::vector<A>{A::high, A::normal, A::low, A::normal}));
-    EXPECT_EQ(settings.saves.size(), 1u);
+    EXPECT_EQ(settings.saveRequests().size(), 1u);
 }
 
 TEST_F(MetronomeScreenControllerTest, TheFourthTapSetsTheTempoAndFourQuietSecondsResetTheCount) {
@@ -136,13 +136,13 @@ TEST_F(MetronomeScreenControllerTest, TheFourthTapSetsTheTempoAndFourQuietSecond
         clock.advance(400ms);
     }
     EXPECT_EQ(controller.state().bpm(), 120);
-    EXPECT_TRUE(settings.saves.empty());
+    EXPECT_TRUE(settings.saveRequests().empty());
 
     EXPECT_EQ(controller.tapTempo().toLongLong(), 150);
     EXPECT_EQ(controller.state().bpm(), 150);
     EXPECT_EQ(controller.state().tapTempoTapCount(), 4);
-    ASSERT_EQ(settings.saves.size(), 1u);
-    EXPECT_EQ(settings.saves[0].state.bpm(), 150);
+    ASSERT_EQ(settings.saveRequests().size(), 1u);
+    EXPECT_EQ(settings.saveRequests()[0].bpm(), 150);
 
     clock.advance(3999ms);
     EXPECT_EQ(controller.state().tapTempoTapCount(), 4);
@@ -150,7 +150,7 @@ TEST_F(MetronomeScreenControllerTest, TheFourthTapSetsTheTempoAndFourQuietSecond
     EXPECT_EQ(controller.state().tapTempoTapCount(), 0);
     EXPECT_EQ(controller.state().bpm(), 150);
     EXPECT_EQ(detector.tapCount(), 0);
-    EXPECT_EQ(settings.saves.size(), 1u);
+    EXPECT_EQ(settings.saveRequests().size(), 1u);
     EXPECT_EQ(clock.activeTimerCount(), 0u);
 }
 
@@ -187,49 +187,49 @@ TEST_F(MetronomeScreenControllerTest, ATapTempoBeyondTheRangeIsClamped) {
 
 TEST_F(MetronomeScreenControllerTest, MasterVolumeReachesARunningEngineOnly) {
     controller.setMasterVolumePercent(50);
-    EXPECT_TRUE(engine.masterVolumes.empty());
-    engine.initialized = true;
+    EXPECT_TRUE(engineCalls("setMasterVolume").empty());
+    startEngine();
     controller.setMasterVolumePercent(40);
-    EXPECT_EQ(engine.masterVolumes, std::vector<double>{0.4});
+    EXPECT_EQ(engineCalls("setMasterVolume"), std::vector<std::string>{"0.4"});
     EXPECT_EQ(controller.state().masterVolumePercent(), 40);
 }
 
 TEST_F(MetronomeScreenControllerTest, AClickSoundSetIsStoredDirectlyWhileTheEngineIsDown) {
     runTask(controller.setClickSoundSet(ClickSoundSet::hype));
     EXPECT_EQ(controller.state().clickSoundSet(), ClickSoundSet::hype);
-    EXPECT_TRUE(engine.clickSoundSetLoads.empty());
-    ASSERT_EQ(settings.saves.size(), 1u);
-    EXPECT_EQ(settings.saves[0].state.clickSoundSet(), ClickSoundSet::hype);
+    EXPECT_TRUE(engineCalls("loadClickSoundSet").empty());
+    ASSERT_EQ(settings.saveRequests().size(), 1u);
+    EXPECT_EQ(settings.saveRequests()[0].clickSoundSet(), ClickSoundSet::hype);
 }
 
 TEST_F(MetronomeScreenControllerTest, TheLaterClickSoundSetWinsWhateverOrderTheLoadsFinish) {
-    engine.initialized = true;
-    engine.holdClickSoundSetLoads = true;
+    startEngine();
+    engine.gate("loadClickSoundSet").hold();
     auto first = controller.setClickSoundSet(ClickSoundSet::blip);
     auto second = controller.setClickSoundSet(ClickSoundSet::hype);
-    ASSERT_EQ(engine.clickSoundSetLoads.size(), 2u);
+    ASSERT_EQ(engine.gate("loadClickSoundSet").heldCount(), 2u);
 
-    engine.clickSoundSetLoads[1].completion->succeed();
-    engine.clickSoundSetLoads[0].completion->succeed();
+    engine.gate("loadClickSoundSet").releaseNewest();
+    engine.gate("loadClickSoundSet").release();
     runTask(std::move(first));
     runTask(std::move(second));
 
-    EXPECT_EQ(engine.selectedClickSoundSets, std::vector<ClickSoundSet>{ClickSoundSet::hype});
+    EXPECT_EQ(engineCalls("selectClickSoundSet"), std::vector<std::string>{"hype"});
     EXPECT_EQ(controller.state().clickSoundSet(), ClickSoundSet::hype);
-    ASSERT_EQ(settings.saves.size(), 1u);
-    EXPECT_EQ(settings.saves[0].state.clickSoundSet(), ClickSoundSet::hype);
+    ASSERT_EQ(settings.saveRequests().size(), 1u);
+    EXPECT_EQ(settings.saveRequests()[0].clickSoundSet(), ClickSoundSet::hype);
 }
 
 TEST_F(MetronomeScreenControllerTest, AFailedClickSoundSetIsLoggedOnlyWhenItIsTheLatest) {
-    engine.initialized = true;
-    engine.holdClickSoundSetLoads = true;
+    startEngine();
+    engine.gate("loadClickSoundSet").hold();
     auto overtaken = controller.setClickSoundSet(ClickSoundSet::blip);
     auto latest = controller.setClickSoundSet(ClickSoundSet::drumKit);
-    engine.clickSoundSetLoads[0].completion->fail(std::make_exception_ptr(StateError("blip broken")));
+    engine.gate("loadClickSoundSet").fail(std::make_exception_ptr(StateError("blip broken")));
     runTask(std::move(overtaken));
     EXPECT_TRUE(log.records().empty());
 
-    engine.clickSoundSetLoads[1].completion->fail(std::make_exception_ptr(StateError("drum kit broken")));
+    engine.gate("loadClickSoundSet").fail(std::make_exception_ptr(StateError("drum kit broken")));
     runTask(std::move(latest));
 
     ASSERT_EQ(log.records().size(), 1u);
@@ -239,55 +239,54 @@ TEST_F(MetronomeScreenControllerTest, AFailedClickSoundSetIsLoggedOnlyWhenItIsTh
     EXPECT_EQ(record.message, "Failed to load click sound set ClickSoundSet.drumKit.");
     EXPECT_EQ(record.error, "Bad state: drum kit broken");
     EXPECT_EQ(controller.state().clickSoundSet(), ClickSoundSet::tock);
-    EXPECT_TRUE(engine.selectedClickSoundSets.empty());
-    EXPECT_TRUE(settings.saves.empty());
+    EXPECT_TRUE(engineCalls("selectClickSoundSet").empty());
+    EXPECT_TRUE(settings.saveRequests().empty());
 }
 
 TEST_F(MetronomeScreenControllerTest, SavesRunInOrderOfTheChangesAndGoOnAfterAFailure) {
-    settings.holdSaves = true;
+    settings.gate("save").hold();
     controller.setBpm(100);
     controller.setBeatsPerBar(3);
     controller.setBpm(110);
-    ASSERT_EQ(settings.saves.size(), 1u) << "the next save waits for the running one";
+    ASSERT_EQ(settings.saveRequests().size(), 1u) << "the next save waits for the running one";
 
-    settings.saves[0].completion->fail(std::make_exception_ptr(std::runtime_error("disk full")));
-    ASSERT_EQ(settings.saves.size(), 2u);
-    settings.saves[1].completion->succeed();
-    ASSERT_EQ(settings.saves.size(), 3u);
-    settings.saves[2].completion->succeed();
+    settings.gate("save").fail(std::make_exception_ptr(std::runtime_error("disk full")));
+    ASSERT_EQ(settings.saveRequests().size(), 2u);
+    settings.gate("save").release();
+    ASSERT_EQ(settings.saveRequests().size(), 3u);
+    settings.gate("save").release();
 
-    EXPECT_EQ(settings.saves[0].state, stateWith({.bpm = 100}));
+    EXPECT_EQ(settings.saveRequests()[0], stateWith({.bpm = 100}));
     EXPECT_EQ(
-        settings.saves[1].state,
+        settings.saveRequests()[1],
         stateWith(
             {.bpm = 100, .beatsPerBar = 3, .accentPattern = std::vector<A>{A::high, A::normal, A::normal}}));
-    EXPECT_EQ(settings.saves[2].state, controller.state());
-    EXPECT_EQ(settings.stored, controller.state());
+    EXPECT_EQ(settings.saveRequests()[2], controller.state());
+    EXPECT_EQ(settings.stored(), controller.state());
     ASSERT_EQ(log.records().size(), 1u);
     EXPECT_EQ(log.records()[0].level, zt::log::levels::Warning);
     EXPECT_EQ(log.records()[0].message, "Failed to persist metronome settings.");
     EXPECT_EQ(log.records()[0].error, "disk full");
 
     controller.setBpm(120);
-    ASSERT_EQ(settings.saves.size(), 4u) << "a chain that ran empty starts again";
-    settings.saves[3].completion->succeed();
+    ASSERT_EQ(settings.saveRequests().size(), 4u) << "a chain that ran empty starts again";
+    settings.gate("save").release();
 }
 
 TEST_F(MetronomeScreenControllerTest, LoadingPublishesTheStoredStateAndAppliesItToTheEngine) {
-    engine.initialized = true;
-    settings.stored = stateWith({.clickSoundSet = ClickSoundSet::metalKit, .masterVolumePercent = 25});
+    startEngine();
+    settings.setStored(stateWith({.clickSoundSet = ClickSoundSet::metalKit, .masterVolumePercent = 25}));
     runTask(controller.loadPersistedSettings());
-    EXPECT_EQ(controller.state(), *settings.stored);
+    EXPECT_EQ(controller.state(), settings.stored());
     EXPECT_EQ(stateChanges.size(), 1);
-    EXPECT_EQ(engine.masterVolumes, std::vector<double>{0.25});
-    ASSERT_EQ(engine.clickSoundSetLoads.size(), 1u);
-    EXPECT_EQ(engine.clickSoundSetLoads[0].soundSet, ClickSoundSet::metalKit);
-    EXPECT_EQ(engine.selectedClickSoundSets, std::vector<ClickSoundSet>{ClickSoundSet::metalKit});
-    EXPECT_TRUE(settings.saves.empty());
+    EXPECT_EQ(engineCalls("setMasterVolume"), std::vector<std::string>{"0.25"});
+    EXPECT_EQ(engineCalls("loadClickSoundSet"), std::vector<std::string>{"metalKit"});
+    EXPECT_EQ(engineCalls("selectClickSoundSet"), std::vector<std::string>{"metalKit"});
+    EXPECT_TRUE(settings.saveRequests().empty());
 }
 
 TEST_F(MetronomeScreenControllerTest, StoredZeroTempoAndMeterLoadWithoutHarm) {
-    settings.stored = stateWith({.bpm = 0, .beatsPerBar = 0, .accentPattern = std::vector<A>{}});
+    settings.setStored(stateWith({.bpm = 0, .beatsPerBar = 0, .accentPattern = std::vector<A>{}}));
     runTask(controller.loadPersistedSettings());
     EXPECT_EQ(controller.state().bpm(), 0);
     EXPECT_EQ(controller.state().beatsPerBar(), 0);
@@ -296,10 +295,10 @@ TEST_F(MetronomeScreenControllerTest, StoredZeroTempoAndMeterLoadWithoutHarm) {
 }
 
 TEST_F(MetronomeScreenControllerTest, AFailedLoadKeepsTheDefaultsAndSavesNothing) {
-    settings.loadError = std::make_exception_ptr(FormatError("broken accents"));
+    settings.gate("load").failWith(FormatError("broken accents"));
     runTask(controller.loadPersistedSettings());
     EXPECT_EQ(controller.state(), MetronomeScreenState::initial());
-    EXPECT_TRUE(settings.saves.empty());
+    EXPECT_TRUE(settings.saveRequests().empty());
     ASSERT_EQ(log.records().size(), 1u);
     EXPECT_EQ(log.records()[0].level, zt::log::levels::Warning);
     EXPECT_EQ(log.records()[0].message, "Failed to load persisted metronome settings. Using defaults.");
@@ -307,13 +306,13 @@ TEST_F(MetronomeScreenControllerTest, AFailedLoadKeepsTheDefaultsAndSavesNothing
 }
 
 TEST_F(MetronomeScreenControllerTest, AFailedClickSoundSetAtLoadKeepsTheLoadedState) {
-    engine.initialized = true;
-    engine.holdClickSoundSetLoads = true;
-    settings.stored = stateWith({.bpm = 77, .clickSoundSet = ClickSoundSet::hype});
+    startEngine();
+    engine.gate("loadClickSoundSet").hold();
+    settings.setStored(stateWith({.bpm = 77, .clickSoundSet = ClickSoundSet::hype}));
     auto load = controller.loadPersistedSettings();
-    engine.clickSoundSetLoads[0].completion->fail(std::make_exception_ptr(StateError("missing samples")));
+    engine.gate("loadClickSoundSet").fail(std::make_exception_ptr(StateError("missing samples")));
     runTask(std::move(load));
-    EXPECT_EQ(controller.state(), *settings.stored);
+    EXPECT_EQ(controller.state(), settings.stored());
     ASSERT_EQ(log.records().size(), 1u);
     EXPECT_EQ(log.records()[0].level, zt::log::levels::Severe);
     EXPECT_EQ(log.records()[0].message, "Failed to load persisted click sound set ClickSoundSet.hype.");

@@ -12,7 +12,7 @@
 #include "db_test_support.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_clock.h"
-#include "support/fake_metronome_settings_repository.h"
+#include "support/fake_settings_repositories.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
@@ -27,8 +27,10 @@ class MetronomeScreenControllerTest : public OpenDatabaseTest {
 protected:
     // What a call from QML raises: the message of the JavaScript error, or "no error".
     std::string scriptError(const QString &call);
-    // The bpm of every save started so far.
-    std::vector<std::int64_t> savedBpms() const;
+    // Brings the fake engine up and forgets that call.
+    void startEngine();
+    // The first argument of each recorded engine call of the operation.
+    std::vector<std::string> engineCalls(const std::string &operation) const;
     MetronomeScreenState stateWith(MetronomeScreenStateChanges changes) const {
         return MetronomeScreenState::initial().copyWith(std::move(changes));
     }

@@ -12,10 +12,17 @@ std::string MetronomeScreenControllerTest::scriptError(const QString &call) {
     return result.isError() ? result.property("message").toString().toStdString() : "no error";
 }
 
-std::vector<std::int64_t> MetronomeScreenControllerTest::savedBpms() const {
-    std::vector<std::int64_t> bpms;
-    for (const auto &save : settings.saves) bpms.push_back(save.state.bpm());
-    return bpms;
+void MetronomeScreenControllerTest::startEngine() {
+    runTask(engine.initialize());
+    engine.clearCalls();
+}
+
+std::vector<std::string> MetronomeScreenControllerTest::engineCalls(const std::string &operation) const {
+    std::vector<std::string> arguments;
+    for (const AudioEngineCall &call : engine.calls()) {
+        if (call.operation == operation) arguments.push_back(call.arguments.at(0));
+    }
+    return arguments;
 }
 
 }  // namespace zentrik::testing
