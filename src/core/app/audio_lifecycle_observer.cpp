@@ -39,7 +39,8 @@ AudioLifecycleObserver::AudioLifecycleObserver(IAudioEngine &engine, AudioPlayba
       _foregroundService(foregroundService),
       _onExternalStop(std::move(onExternalStop)) {
     if (auto *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, zt::async::guarded([this] { _handleDetached(); }));
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                zt::async::guarded([this] { _handleDetached(); }));
     _registerInterruptionHandler();
 }
 

@@ -12,11 +12,14 @@ namespace zentrik {
 
 namespace {
 
-std::int64_t clampVolume(std::int64_t percent) { return std::clamp<std::int64_t>(percent, 0, 100); }
+std::int64_t clampVolume(std::int64_t percent) {
+    return std::clamp<std::int64_t>(percent, 0, 100);
+}
 
 }  // namespace
 
-AudioMixerController::AudioMixerController(MixerSettingsRepository &store, IAudioEngine &engine, QObject *parent)
+AudioMixerController::AudioMixerController(MixerSettingsRepository &store, IAudioEngine &engine,
+                                           QObject *parent)
     : QObject(parent), _store(store), _engine(engine) {}
 
 AudioMixerStateView AudioMixerController::stateView() const {
@@ -88,7 +91,8 @@ QCoro::Task<void> AudioMixerController::_saveQueued() {
         try {
             co_await _store.save(snapshot);
         } catch (...) {
-            if (alive) _logger.warning("Failed to persist mixer settings.", errorText(std::current_exception()));
+            if (alive)
+                _logger.warning("Failed to persist mixer settings.", errorText(std::current_exception()));
         }
     }
     if (alive) _saving = false;

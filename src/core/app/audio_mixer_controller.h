@@ -5,8 +5,8 @@
 #include "core/repositories/mixer_settings_repository.h"
 #include "log/logger.h"
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
 #include <cstdint>
 #include <deque>

@@ -15,8 +15,8 @@ bool updateCheckScheduled = false;
 ZentrikApp::ZentrikApp(Services services, QObject *parent)
     : QObject(parent), _services(std::move(services)), _updateDialog(_services.urlOpener) {
     // The application frame is shown (hidden by the splash) while the audio starts.
-    _observer = std::make_unique<AudioLifecycleObserver>(_services.engine, _services.session,
-                                                         _services.foregroundService, _services.onExternalStop);
+    _observer = std::make_unique<AudioLifecycleObserver>(
+        _services.engine, _services.session, _services.foregroundService, _services.onExternalStop);
 }
 
 ZentrikApp::~ZentrikApp() = default;

@@ -6,8 +6,8 @@
 #include "core/updates/update_checker.h"
 #include "log/logger.h"
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
 #include <functional>
 #include <memory>
