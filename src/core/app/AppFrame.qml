@@ -1,6 +1,8 @@
 import QtQuick
 import Zentrik.Widgets
 import Zentrik.Core
+import Zentrik.Router
+import Zt.Router
 
 // The application frame: the shell of the variant, and the update dialog inside it.
 Rectangle {
@@ -8,6 +10,9 @@ Rectangle {
 
     required property ZentrikApp app
     required property bool mobile
+
+    // Made with the frame: the branches and their pages live as long as it.
+    readonly property Router router: AppNavigation.createRouter(mobile)
 
     objectName: "applicationFrame"
     color: AppTheme.background
@@ -18,11 +23,11 @@ Rectangle {
     }
     Component {
         id: desktopShell
-        DesktopShell { router: frame.app.router }
+        DesktopShell { router: frame.router }
     }
     Component {
         id: mobileShell
-        MobileShell { router: frame.app.router }
+        MobileShell { router: frame.router }
     }
 
     UpdateDialog {

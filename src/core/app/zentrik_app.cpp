@@ -2,7 +2,6 @@
 
 #include "async/unawaited.h"
 #include "core/errors.h"
-#include "core/router/app_navigation.h"
 
 #include <QPointer>
 
@@ -14,10 +13,7 @@ bool updateCheckScheduled = false;
 }  // namespace
 
 ZentrikApp::ZentrikApp(Services services, QObject *parent)
-    : QObject(parent),
-      _services(std::move(services)),
-      _updateDialog(_services.urlOpener),
-      _router(buildRouter(!_services.desktop)) {
+    : QObject(parent), _services(std::move(services)), _updateDialog(_services.urlOpener) {
     // The application frame is shown (hidden by the splash) while the audio starts.
     _observer = std::make_unique<AudioLifecycleObserver>(
         _services.engine, _services.session, _services.foregroundService, _services.onExternalStop);

@@ -4,7 +4,6 @@
 #include "core/app/audio_lifecycle_observer.h"
 #include "core/updates/desktop_update_dialog.h"
 #include "core/updates/update_checker.h"
-#include "router/router.h"
 #include "log/logger.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -41,7 +40,6 @@ class ZentrikApp final : public QObject {
     QML_UNCREATABLE("Provided by the application.")
     Q_PROPERTY(zentrik::ZentrikAppState state READ state NOTIFY stateChanged)
     Q_PROPERTY(zentrik::DesktopUpdateDialog *updateDialog READ updateDialog CONSTANT)
-    Q_PROPERTY(zt::router::Router *router READ router CONSTANT)
 
 public:
     struct Services {
@@ -56,7 +54,6 @@ public:
         std::function<QCoro::Task<UpdateCheckResult>()> checkForUpdate;
         UrlOpener &urlOpener;
         zt::async::TimerFactory &timers;
-        // The mobile variant has its own routes and checks for no update.
         bool desktop = true;
     };
 
@@ -67,8 +64,6 @@ public:
 
     ZentrikAppState state() const { return _state; }
     DesktopUpdateDialog *updateDialog() { return &_updateDialog; }
-    // The application frame's router: the variant's routes, at the metronome.
-    zt::router::Router *router() { return _router.get(); }
     bool observesAudioLifecycle() const { return _observer != nullptr; }
 
     // Starts the audio start-up; the first call only.
@@ -93,7 +88,6 @@ private:
     ZentrikAppState _state;
     std::unique_ptr<AudioLifecycleObserver> _observer;
     DesktopUpdateDialog _updateDialog;
-    std::unique_ptr<zt::router::Router> _router;
     std::optional<UpdateInfo> _pendingUpdate;
     bool _started = false;
     bool _frameRevealed = false;

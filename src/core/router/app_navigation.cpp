@@ -20,6 +20,8 @@ QVariantList AppNavigation::destinations() const {
     return list;
 }
 
+zt::router::Router *AppNavigation::createRouter(bool mobile) const { return buildRouter(mobile).release(); }
+
 bool AppNavigation::isLiveLocation(const QString &location) const { return zentrik::isLiveLocation(location); }
 
 QString AppNavigation::livePath(int branch, const QString &location, const QString &activeItemId) const {

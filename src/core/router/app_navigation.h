@@ -26,6 +26,9 @@ public:
     using QObject::QObject;
 
     QVariantList destinations() const;
+    // A new router for an application frame; the caller owns it (in QML: the
+    // JavaScript engine).
+    Q_INVOKABLE zt::router::Router *createRouter(bool mobile) const;
     Q_INVOKABLE bool isLiveLocation(const QString &location) const;
     // The Play button's live location, or "" when it is disabled;
     // `activeItemId` is "" when the section's editor holds no item.

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/updates/download_url.h"
+#include "core/updates/update_settings.h"
 #include "core/updates/version_compare.h"
 
 #include <QCoroNetworkReply>
@@ -110,6 +111,13 @@ UpdateCheckResult UpdateChecker::_decide(const QByteArray &body) const {
     }
     _logger.info(("Update available: " + remote + " (current: " + _currentVersion + ").").toStdString());
     return {UpdateCheckResult::Status::updateAvailable, UpdateInfo{remote, notes.value.toString(), url}, {}};
+}
+
+QCoro::Task<UpdateCheckResult> checkConfiguredManifest() {
+    QNetworkAccessManager http;
+    UpdateChecker checker(http, QString::fromLatin1(updateSettings::applicationVersion),
+                          QUrl(QString::fromLatin1(updateSettings::manifestUrl)));
+    co_return co_await checker.checkForUpdate();
 }
 
 }  // namespace zentrik

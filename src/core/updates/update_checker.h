@@ -53,4 +53,8 @@ private:
     zt::log::Logger _logger{"UpdateChecker"};
 };
 
+// One check of the configured manifest for the running version, with an HTTP
+// client of its own.
+QCoro::Task<UpdateCheckResult> checkConfiguredManifest();
+
 }  // namespace zentrik

@@ -1,5 +1,5 @@
 #include "core/app/zentrik_app.h"
-#include "audio_session_fakes.h"
+#include "support/fake_audio_session.h"
 #include "core/errors.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_clock.h"
