@@ -1,0 +1,103 @@
+// The root of the application over fake audio, for screenshots: the splash,
+// the failure screen and each shell at a chosen moment and location.
+//
+//   zentrik_root_preview --out FILE [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
+//                        [--audio-delay MS]
+//
+// The audio start-up ends after --audio-delay (default 300 ms), or fails with
+// --fail-audio; the window is grabbed --at ms after it was shown (default
+// 3500, after the splash's cross-fade).
+
+#include "core/app/zentrik_app.h"
+#include "core/errors.h"
+#include "support/fake_audio_engine.h"
+#include "support/fake_audio_session.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+using namespace zentrik;
+using namespace std::chrono_literals;
+
+namespace {
+
+class NoUrlOpener final : public UrlOpener {
+public:
+    bool openUrl(const QUrl &) override { return false; }
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({{"out", "PNG file", "file"},
+                       {"at", "grab time in ms", "ms", "3500"},
+                       {"audio-delay", "start-up time in ms", "ms", "300"},
+                       {"fail-audio", "the engine fails to start"},
+                       {"mobile", "the mobile variant"},
+                       {"go", "location to show", "location"}});
+    parser.process(application);
+
+    testing::FakeAudioEngine engine;
+    testing::FakeAudioPlaybackSession session;
+    testing::FakeForegroundPlaybackService foreground;
+    NoUrlOpener opener;
+    zt::async::QtTimerFactory timers;
+    const bool mobile = parser.isSet("mobile");
+    const auto audioDelay = std::chrono::milliseconds(parser.value("audio-delay").toInt());
+    if (parser.isSet("fail-audio")) engine.gate("initialize").failWith(StateError("Audio device unavailable."));
+
+    ZentrikApp app({
+        .engine = engine,
+        .session = session,
+        .foregroundService = foreground,
+        .startAudio = [&]() -> QCoro::Task<void> {
+            QTimer wait;
+            wait.setSingleShot(true);
+            wait.start(audioDelay);
+            co_await wait;
+            co_await engine.initialize();
+        },
+        .onExternalStop = [] {},
+        .checkForUpdate = []() -> QCoro::Task<UpdateCheckResult> {
+            co_return UpdateCheckResult{UpdateCheckResult::Status::noUpdate, std::nullopt, {}};
+        },
+        .urlOpener = opener,
+        .timers = timers,
+        .desktop = !mobile,
+    });
+
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{"app", QVariant::fromValue(&app)}, {"mobile", mobile}});
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/core/app/Main.qml")));
+    if (view.status() != QQuickView::Ready) return 1;
+    view.resize(mobile ? QSize(390, 844) : QSize(1440, 900));
+    view.show();
+    app.start();
+
+    if (parser.isSet("go")) {
+        QTimer::singleShot(100ms, [&] {
+            auto *frame = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("applicationFrame"));
+            auto *router = frame ? frame->property("router").value<QObject *>() : nullptr;
+            if (router) QMetaObject::invokeMethod(router, "go", Q_ARG(QString, parser.value("go")));
+        });
+    }
+    int result = 0;
+    QTimer::singleShot(std::chrono::milliseconds(parser.value("at").toInt()), [&] {
+        result = view.grabWindow().save(parser.value("out")) ? 0 : 2;
+        application.quit();
+    });
+    application.exec();
+    return result;
+}
