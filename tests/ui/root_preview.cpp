@@ -53,7 +53,8 @@ int main(int argc, char **argv) {
     zt::async::QtTimerFactory timers;
     const bool mobile = parser.isSet("mobile");
     const auto audioDelay = std::chrono::milliseconds(parser.value("audio-delay").toInt());
-    if (parser.isSet("fail-audio")) engine.gate("initialize").failWith(StateError("Audio device unavailable."));
+    if (parser.isSet("fail-audio"))
+        engine.gate("initialize").failWith(StateError("Audio device unavailable."));
 
     ZentrikApp app({
         .engine = engine,

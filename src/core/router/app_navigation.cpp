@@ -20,9 +20,13 @@ QVariantList AppNavigation::destinations() const {
     return list;
 }
 
-zt::router::Router *AppNavigation::createRouter(bool mobile) const { return buildRouter(mobile).release(); }
+zt::router::Router *AppNavigation::createRouter(bool mobile) const {
+    return buildRouter(mobile).release();
+}
 
-bool AppNavigation::isLiveLocation(const QString &location) const { return zentrik::isLiveLocation(location); }
+bool AppNavigation::isLiveLocation(const QString &location) const {
+    return zentrik::isLiveLocation(location);
+}
 
 QString AppNavigation::livePath(int branch, const QString &location, const QString &activeItemId) const {
     if (branch < 0 || branch >= static_cast<int>(navigationDestinations.size())) return {};
