@@ -2,6 +2,8 @@
 
 #include "core/updates/desktop_update_dialog.h"
 
+#include "support/recording_url_opener.h"
+
 #include <gtest/gtest.h>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,14 +17,7 @@
 namespace zentrik {
 namespace {
 
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<QUrl> opened;
-};
+using testing::RecordingUrlOpener;
 
 struct UpdateDialogViewTest : ::testing::Test {
     RecordingUrlOpener opener;

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_audio_session.h"
+#include "support/recording_url_opener.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -25,15 +26,6 @@
 
 using namespace zentrik;
 using namespace std::chrono_literals;
-
-namespace {
-
-class NoUrlOpener final : public UrlOpener {
-public:
-    bool openUrl(const QUrl &) override { return false; }
-};
-
-}  // namespace
 
 int main(int argc, char **argv) {
     QGuiApplication application(argc, argv);
@@ -49,7 +41,7 @@ int main(int argc, char **argv) {
     testing::FakeAudioEngine engine;
     testing::FakeAudioPlaybackSession session;
     testing::FakeForegroundPlaybackService foreground;
-    NoUrlOpener opener;
+    testing::RecordingUrlOpener opener;
     zt::async::QtTimerFactory timers;
     const bool mobile = parser.isSet("mobile");
     const auto audioDelay = std::chrono::milliseconds(parser.value("audio-delay").toInt());

@@ -5,6 +5,8 @@
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 
+#include "support/recording_url_opener.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
@@ -15,11 +17,6 @@ namespace {
 
 using namespace zentrik::testing;
 using namespace std::chrono_literals;
-
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool openUrl(const QUrl &) override { return true; }
-};
 
 const UpdateInfo update{"9.0.0", "notes", "https://example.org/z.dmg"};
 

@@ -1,6 +1,8 @@
 #include "core/updates/desktop_update_dialog.h"
 #include "support/log_capture.h"
 
+#include "support/recording_url_opener.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,15 +10,7 @@
 namespace zentrik {
 namespace {
 
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override {
-        opened.push_back(url);
-        return succeeds;
-    }
-    std::vector<QUrl> opened;
-    bool succeeds = true;
-};
+using testing::RecordingUrlOpener;
 
 const UpdateInfo update{"1.4.0", "<b>notes</b>", "https://example.org/a.dmg"};
 
