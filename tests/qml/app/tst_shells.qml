@@ -3,11 +3,15 @@ import QtTest
 import Zentrik.App
 import Zentrik.Router
 
+// TestCase itself is never visible: the shells are made in this scene.
+Item {
+    id: scene
+    width: 1440
+    height: 900
+
 TestCase {
     id: testCase
     name: "Shells"
-    width: 1440
-    height: 900
     when: windowShown
 
     Component {
@@ -21,7 +25,7 @@ TestCase {
 
     function desktop() {
         const router = AppNavigation.createRouter(false)
-        return createTemporaryObject(desktopShell, testCase, { router: router })
+        return createTemporaryObject(desktopShell, scene, { router: router })
     }
 
     function test_startsAtTheMetronomeWithTheRail() {
@@ -102,7 +106,7 @@ TestCase {
 
     function test_mobileBarHidesOnLivePages() {
         const router = AppNavigation.createRouter(true)
-        const shell = createTemporaryObject(mobileShell, testCase, { router: router })
+        const shell = createTemporaryObject(mobileShell, scene, { router: router })
         const bar = findChild(shell, "navBar")
         verify(bar.visible)
         router.go("/songs/x/live")
@@ -113,4 +117,5 @@ TestCase {
         mouseClick(findChild(bar, "navItem3"))
         compare(router.state.location, "/settings")
     }
+}
 }
