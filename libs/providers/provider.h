@@ -12,6 +12,13 @@ namespace zt::providers {
 
 class Ref;
 
+// A shared pointer to an object that someone else owns (the container, the
+// host): it never deletes the object.
+template <typename T>
+std::shared_ptr<T> unowned(T &object) {
+    return std::shared_ptr<T>(std::shared_ptr<T>(), &object);
+}
+
 // What every provider has: the name it is known and reported by. Providers
 // are declared once, as constants; their address is their identity.
 class ProviderBase {
@@ -60,9 +67,7 @@ public:
     requires std::copy_constructible<V> Override overrideWithValue(V value)
     const { return overrideWithValue(std::make_shared<T>(std::move(value))); }
     // An object the caller owns and keeps alive for the container's life.
-    Override overrideWithInstance(T &instance) const {
-        return overrideWithValue(std::shared_ptr<T>(std::shared_ptr<T>(), &instance));
-    }
+    Override overrideWithInstance(T &instance) const { return overrideWithValue(unowned(instance)); }
 
 private:
     Factory _factory;
