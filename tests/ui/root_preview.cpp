@@ -73,7 +73,7 @@ int main(int argc, char **argv) {
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setInitialProperties({{"app", QVariant::fromValue(&app)}, {"mobile", mobile}});
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/core/app/Main.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/Main.qml")));
     if (view.status() != QQuickView::Ready) return 1;
     view.resize(mobile ? QSize(390, 844) : QSize(1440, 900));
     view.show();

@@ -1,6 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
-import Zentrik.App
+
 import Zentrik.Router
 import Zt.Router
 

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Zentrik.Widgets
-import Zentrik.App
+
 import Zentrik.Router
 import Zt.Router
 
