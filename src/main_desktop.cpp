@@ -12,6 +12,7 @@
 #include "core/providers/audio_providers.h"
 #include "core/updates/desktop_url_opener.h"
 #include "core/widgets/app_fonts.h"
+#include "features/metronome/metronome_providers.h"
 
 #include "async/guarded.h"
 #include "async/timer.h"
@@ -65,9 +66,11 @@ ZentrikApp *createRoot(zt::providers::Container &container) {
         .foregroundService = container.read(foregroundPlaybackServiceProvider),
         .startAudio =
             [&container] {
-                return runAudioStartup(container.read(audioEngineProvider),
-                                       container.read(audioMixerControllerProvider),
-                                       []() -> QCoro::Task<void> { co_return; });
+                return runAudioStartup(
+                    container.read(audioEngineProvider), container.read(audioMixerControllerProvider),
+                    [&container] {
+                        return container.read(metronomeScreenControllerProvider).loadPersistedSettings();
+                    });
             },
         .onExternalStop =
             [&container] {

@@ -8,9 +8,10 @@ namespace zentrik {
 using zt::providers::Provider;
 using zt::providers::Ref;
 
-const Provider<AudioMixerController> audioMixerControllerProvider("audioMixerControllerProvider", [](Ref &ref) {
-    return std::make_shared<AudioMixerController>(ref.read(mixerSettingsRepositoryProvider),
-                                                  ref.read(audioEngineProvider));
-});
+const Provider<AudioMixerController> audioMixerControllerProvider(
+    "audioMixerControllerProvider", [](Ref &ref) {
+        return std::make_shared<AudioMixerController>(ref.read(mixerSettingsRepositoryProvider),
+                                                      ref.read(audioEngineProvider));
+    });
 
 }  // namespace zentrik
