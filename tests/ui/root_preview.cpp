@@ -10,6 +10,7 @@
 
 #include "core/app/zentrik_app.h"
 #include "core/errors.h"
+#include "core/widgets/app_fonts.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_audio_session.h"
 #include "support/recording_url_opener.h"
@@ -69,6 +70,7 @@ int main(int argc, char **argv) {
     });
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    registerAppFonts();
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -1,7 +1,7 @@
 import QtQuick
 import Zentrik.Widgets
 
-import Zentrik.Core
+import Zentrik.App
 import Zentrik.Router
 import Zt.Router
 

@@ -1,7 +1,6 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Zentrik.Widgets
-import Zentrik.Core
+import Zentrik.App
 
 // The root: the splash covers the start while the audio starts, then
 // cross-fades to the application frame, or to the failure screen when the

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Zentrik.Widgets
 import Zentrik.Updates
 
-// The update dialog, modal inside the application frame: version, release
+// The update dialog, modal inside the application frame (its parent): version, release
 // notes as plain text, Close and Download.
 Popup {
     id: popup
@@ -11,7 +11,6 @@ Popup {
     required property DesktopUpdateDialog dialog
 
     objectName: "updateDialog"
-    parent: Overlay.overlay
     modal: true
     closePolicy: Popup.NoAutoClose
     visible: dialog.state.open
