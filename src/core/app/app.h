@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include "core/app/audio_mixer_controller.h"
+
 #include <QObject>
 #include <QQmlEngine>
 
@@ -24,6 +26,7 @@ class App : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
+    Q_PROPERTY(zentrik::AudioMixerController *audioMixer READ audioMixer CONSTANT)
 
 public:
     // The container outlives this object.
@@ -36,6 +39,7 @@ public:
     static App *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
     bool isDesktop() const;
+    AudioMixerController *audioMixer() const;
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.
