@@ -1,12 +1,12 @@
-// The root of the application over fake audio, for screenshots: the splash,
-// the failure screen and each shell at a chosen moment and location.
+// The root of the application over fake audio, for scripts/screenshots: the
+// splash, the failure screen and each shell at a chosen moment and location.
 //
-//   zentrik_root_preview --out FILE [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
-//                        [--audio-delay MS]
+//   zentrik_root_preview --name NAME [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
+//                        [--audio-delay MS] FOLDER
 //
-// The audio start-up ends after --audio-delay (default 300 ms), or fails with
-// --fail-audio; the window is grabbed --at ms after it was shown (default
-// 3500, after the splash's cross-fade).
+// Writes FOLDER/NAME.png. The audio start-up ends after --audio-delay
+// (default 300 ms), or fails with --fail-audio; the window is grabbed --at ms
+// after it was shown (default 3600, after the splash's cross-fade).
 
 #include "core/app/zentrik_app.h"
 #include "core/errors.h"
@@ -29,15 +29,20 @@ using namespace zentrik;
 using namespace std::chrono_literals;
 
 int main(int argc, char **argv) {
+    // Animations follow the clock, not the frames that Xvfb's software GL draws slowly.
+    qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{"out", "PNG file", "file"},
-                       {"at", "grab time in ms", "ms", "3500"},
+    parser.addOptions({{"name", "name of the PNG", "name"},
+                       {"at", "grab time in ms", "ms", "3600"},
                        {"audio-delay", "start-up time in ms", "ms", "300"},
                        {"fail-audio", "the engine fails to start"},
                        {"mobile", "the mobile variant"},
                        {"go", "location to show", "location"}});
+    parser.addPositionalArgument("folder", "where the PNG goes");
     parser.process(application);
+    if (parser.positionalArguments().size() != 1 || !parser.isSet("name")) parser.showHelp(1);
+    const QString file = parser.positionalArguments().front() + u'/' + parser.value("name") + ".png";
 
     testing::FakeAudioEngine engine;
     testing::FakeAudioPlaybackSession session;
@@ -90,7 +95,7 @@ int main(int argc, char **argv) {
     }
     int result = 0;
     QTimer::singleShot(std::chrono::milliseconds(parser.value("at").toInt()), [&] {
-        result = view.grabWindow().save(parser.value("out")) ? 0 : 2;
+        result = view.grabWindow().save(file) ? 0 : 2;
         application.quit();
     });
     application.exec();
