@@ -1,7 +1,7 @@
 // The root of the application over fake audio, for scripts/screenshots: the
 // splash, the failure screen and each shell at a chosen moment and location.
 //
-//   zentrik_root_preview --name NAME [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
+//   zentrik_root_preview --shot NAME [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
 //                        [--audio-delay MS] FOLDER
 //
 // Writes FOLDER/NAME.png. The audio start-up ends after --audio-delay
@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{"name", "name of the PNG", "name"},
+    parser.addOptions({{"shot", "name of the PNG (not --name: the X platform takes that)", "name"},
                        {"at", "grab time in ms", "ms", "3600"},
                        {"audio-delay", "start-up time in ms", "ms", "300"},
                        {"fail-audio", "the engine fails to start"},
@@ -41,8 +41,8 @@ int main(int argc, char **argv) {
                        {"go", "location to show", "location"}});
     parser.addPositionalArgument("folder", "where the PNG goes");
     parser.process(application);
-    if (parser.positionalArguments().size() != 1 || !parser.isSet("name")) parser.showHelp(1);
-    const QString file = parser.positionalArguments().front() + u'/' + parser.value("name") + ".png";
+    if (parser.positionalArguments().size() != 1 || !parser.isSet("shot")) parser.showHelp(1);
+    const QString file = parser.positionalArguments().front() + u'/' + parser.value("shot") + ".png";
 
     testing::FakeAudioEngine engine;
     testing::FakeAudioPlaybackSession session;
