@@ -46,7 +46,9 @@ bool ProgramUnderTest::waitForWindow(std::chrono::milliseconds timeout) {
     return true;
 }
 
-bool ProgramUnderTest::closeWindow() { return requestClose(QByteArrayLiteral("Zentrik")); }
+bool ProgramUnderTest::closeWindow() {
+    return requestClose(QByteArrayLiteral("Zentrik"));
+}
 
 bool ProgramUnderTest::waitForExit(std::chrono::milliseconds timeout) {
     return _process.waitForFinished(static_cast<int>(timeout.count()));

@@ -39,9 +39,11 @@ TEST_F(QuitTest, ClosingTheWindowShutsAppDownAndExitsWithStatusZero) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     const QString output = program.output();
-    EXPECT_TRUE(output.contains(QStringLiteral("INFO [DesktopMain] Received shutdown signal — disposing resources.")))
+    EXPECT_TRUE(
+        output.contains(QStringLiteral("INFO [DesktopMain] Received shutdown signal — disposing resources.")))
         << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("INFO [DesktopMain] Shutdown complete."))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("INFO [DesktopMain] Shutdown complete.")))
+        << output.toStdString();
 }
 
 TEST_F(QuitTest, AnAppThatNeverAnswersIsEndedAfterTwoSeconds) {

@@ -27,15 +27,16 @@ public:
 
     xcb_atom_t atom(const char *name) const {
         Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(_connection, xcb_intern_atom(_connection, 0, std::strlen(name), name), nullptr),
+            xcb_intern_atom_reply(_connection, xcb_intern_atom(_connection, 0, std::strlen(name), name),
+                                  nullptr),
             &std::free);
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
     // The mapped child of the root window with this title.
     std::optional<xcb_window_t> mappedWindow(const QByteArray &title) const {
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(_connection, xcb_query_tree(_connection, root()), nullptr),
-                                           &std::free);
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(_connection, xcb_query_tree(_connection, root()), nullptr), &std::free);
         if (!tree) return std::nullopt;
         const xcb_window_t *children = xcb_query_tree_children(tree.get());
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
@@ -47,7 +48,8 @@ public:
 private:
     bool isMapped(xcb_window_t window) const {
         Reply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(_connection, xcb_get_window_attributes(_connection, window), nullptr),
+            xcb_get_window_attributes_reply(_connection, xcb_get_window_attributes(_connection, window),
+                                            nullptr),
             &std::free);
         return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     }
@@ -85,7 +87,8 @@ bool requestClose(const QByteArray &title) {
     event.type = display.atom("WM_PROTOCOLS");
     event.data.data32[0] = display.atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(display.connection(), 0, *window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    xcb_send_event(display.connection(), 0, *window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&event));
     return xcb_flush(display.connection()) > 0;
 }
 

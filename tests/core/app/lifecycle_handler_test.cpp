@@ -75,11 +75,11 @@ TEST_F(LifecycleHandlerTest, OtherMethodsAnswerNullAndDoNothing) {
 
 TEST_F(LifecycleHandlerTest, ASaveQueuedRightBeforeShutdownIsInTheFileAfterIt) {
     TemporaryDatabaseFile file;
-    zt::providers::Container withDatabase{
-        {appVariantProvider.overrideWithValue(AppVariant::desktop), audioEngineProvider.overrideWithInstance(engine),
-         appDatabaseProvider.overrideWith([&file](zt::providers::Ref &) {
-             return std::shared_ptr<AppDatabase>(file.open());
-         })}};
+    zt::providers::Container withDatabase{{appVariantProvider.overrideWithValue(AppVariant::desktop),
+                                           audioEngineProvider.overrideWithInstance(engine),
+                                           appDatabaseProvider.overrideWith([&file](zt::providers::Ref &) {
+                                               return std::shared_ptr<AppDatabase>(file.open());
+                                           })}};
     installLifecycleHandler(messenger, withDatabase);
     SongRepository &songs = withDatabase.read(songRepositoryProvider);
     // Queued, not awaited: the quit comes right behind it.
