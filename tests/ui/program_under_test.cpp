@@ -39,7 +39,7 @@ QString ProgramUnderTest::output() const {
 bool ProgramUnderTest::waitForWindow(std::chrono::milliseconds timeout) {
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!findMappedWindow(QByteArrayLiteral("Zentrik"))) {
+    while (!findMappedWindow(QByteArrayLiteral("Zentrik"), _process.processId())) {
         if (elapsed.elapsed() > timeout.count() || _process.state() == QProcess::NotRunning) return false;
         QThread::msleep(50);
     }
@@ -47,7 +47,7 @@ bool ProgramUnderTest::waitForWindow(std::chrono::milliseconds timeout) {
 }
 
 bool ProgramUnderTest::closeWindow() {
-    return requestClose(QByteArrayLiteral("Zentrik"));
+    return requestClose(QByteArrayLiteral("Zentrik"), _process.processId());
 }
 
 bool ProgramUnderTest::waitForExit(std::chrono::milliseconds timeout) {

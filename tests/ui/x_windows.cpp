@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -33,14 +34,17 @@ public:
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
-    // The mapped child of the root window with this title.
-    std::optional<xcb_window_t> mappedWindow(const QByteArray &title) const {
+    // The mapped child of the root window with this title and owner.
+    std::optional<xcb_window_t> mappedWindow(const QByteArray &title, qint64 pid) const {
+        const xcb_atom_t pidAtom = atom("_NET_WM_PID");
         Reply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(_connection, xcb_query_tree(_connection, root()), nullptr), &std::free);
         if (!tree) return std::nullopt;
         const xcb_window_t *children = xcb_query_tree_children(tree.get());
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-            if (isMapped(children[i]) && titleOf(children[i]) == title) return children[i];
+            if (isMapped(children[i]) && titleOf(children[i]) == title &&
+                ownerOf(children[i], pidAtom) == pid)
+                return children[i];
         }
         return std::nullopt;
     }
@@ -54,15 +58,26 @@ private:
         return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
-    QByteArray titleOf(xcb_window_t window) const {
-        Reply<xcb_get_property_reply_t> property(
-            xcb_get_property_reply(
-                _connection,
-                xcb_get_property(_connection, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256), nullptr),
+    QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) const {
+        Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(_connection, xcb_get_property(_connection, 0, window, name, type, 0, 256),
+                                   nullptr),
             &std::free);
-        if (!property) return {};
-        return QByteArray(static_cast<const char *>(xcb_get_property_value(property.get())),
-                          xcb_get_property_value_length(property.get()));
+        if (!reply) return {};
+        return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                          xcb_get_property_value_length(reply.get()));
+    }
+
+    QByteArray titleOf(xcb_window_t window) const {
+        return property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+    }
+
+    qint64 ownerOf(xcb_window_t window, xcb_atom_t pidAtom) const {
+        const QByteArray value = property(window, pidAtom, XCB_ATOM_CARDINAL);
+        if (value.size() != sizeof(std::uint32_t)) return -1;
+        std::uint32_t pid;
+        std::memcpy(&pid, value.constData(), sizeof pid);
+        return pid;
     }
 
     xcb_connection_t *_connection;
@@ -70,15 +85,15 @@ private:
 
 }  // namespace
 
-bool findMappedWindow(const QByteArray &title) {
+bool findMappedWindow(const QByteArray &title, qint64 pid) {
     const Display display;
-    return display.usable() && display.mappedWindow(title).has_value();
+    return display.usable() && display.mappedWindow(title, pid).has_value();
 }
 
-bool requestClose(const QByteArray &title) {
+bool requestClose(const QByteArray &title, qint64 pid) {
     const Display display;
     if (!display.usable()) return false;
-    const auto window = display.mappedWindow(title);
+    const auto window = display.mappedWindow(title, pid);
     if (!window) return false;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
