@@ -3,9 +3,10 @@
 #include <functional>
 #include <utility>
 
-namespace zt::providers {
+namespace zt::async {
 
-// Ends a listening when destroyed or cancelled. Move-only.
+// Ends a listening (to a watch, a holder, a stream) when destroyed or
+// cancelled. Move-only.
 class Subscription {
 public:
     Subscription() = default;
@@ -23,9 +24,10 @@ public:
     void cancel() noexcept {
         if (auto cancelNow = std::exchange(_cancel, {})) cancelNow();
     }
+    bool isActive() const noexcept { return static_cast<bool>(_cancel); }
 
 private:
     std::function<void()> _cancel;
 };
 
-}  // namespace zt::providers
+}  // namespace zt::async
