@@ -5,6 +5,7 @@
 #include "core/logging/app_logging.h"
 #include "core/logging/platform_error_hook.h"
 #include "core/providers/app_container.h"
+#include "core/widgets/app_fonts.h"
 
 #include "async/guarded.h"
 #include "log/logger.h"
@@ -44,6 +45,7 @@ void runDesktopMain(QQuickView &view, zt::channel::BinaryMessenger &messenger) {
     zt::async::guarded([&view, &messenger] {
         // The native macOS style ignores custom palettes.
         QQuickStyle::setStyle(QStringLiteral("Basic"));
+        registerAppFonts();
         // Owned by the entry, not by the interface: taking the view down
         // disposes nothing. Neither is ever destroyed.
         zt::providers::Container &container = createAppContainer();

@@ -61,6 +61,10 @@ const Provider<MixerSettingsRepository> mixerSettingsRepositoryProvider(
         return std::make_shared<PreferencesMixerSettingsRepository>(ref.read(preferencesStoreProvider));
     });
 
+const Provider<zt::async::TimerFactory> timerFactoryProvider("timerFactoryProvider", [](Ref &) {
+    return std::make_shared<zt::async::QtTimerFactory>();
+});
+
 const Provider<QQuickView> mainViewProvider("mainViewProvider", [](Ref &) {
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
         if (auto *view = qobject_cast<QQuickView *>(window)) {

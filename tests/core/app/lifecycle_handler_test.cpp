@@ -2,6 +2,7 @@
 // host calls it.
 
 #include "core/app/lifecycle_handler.h"
+#include "core/errors.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
 #include "core/repositories/database_song_repository.h"
