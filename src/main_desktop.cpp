@@ -7,6 +7,7 @@
 #include "core/app/zentrik_app.h"
 #include "core/errors.h"
 #include "core/logging/app_logging.h"
+#include "core/logging/platform_error_hook.h"
 #include "core/providers/app_container.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
@@ -24,23 +25,9 @@
 #include <QQuickStyle>
 #include <QQuickView>
 
-#include <cstdlib>
-#include <exception>
-
 namespace zentrik {
 
 namespace {
-
-// An exception that nothing caught ends the process: it is logged first.
-void installPlatformErrorHook() {
-    static const std::terminate_handler previous = std::set_terminate([] {
-        static const zt::log::Logger logger("PlatformErrorHook");
-        const std::exception_ptr error = std::current_exception();
-        logger.severe("Unhandled platform error.", error ? std::optional(errorText(error)) : std::nullopt);
-        if (previous) previous();
-        std::abort();
-    });
-}
 
 // What QML reports while it builds, binds or paints: printed the way Qt
 // prints it, then logged.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/subscription.h"
+#include "async/subscription.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace zt::providers {
+
+using async::Subscription;
 
 // A value that its holders may replace and its readers follow. Replacing
 // notifies unless the new value is the same one: numbers, enumerations and

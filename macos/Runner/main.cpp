@@ -1,4 +1,6 @@
 #include "app_library.h"
 #include "host.h"
 
-int main(int argc, char *argv[]) { return runHost(argc, argv, defaultAppLibraryPath); }
+int main(int argc, char *argv[]) {
+    return runHost(argc, argv, defaultAppLibraryPath);
+}

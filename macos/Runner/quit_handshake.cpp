@@ -1,5 +1,6 @@
 #include "quit_handshake.h"
 
+#include "async/guarded.h"
 #include "channel/method_channel.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,7 @@ QuitHandshake::QuitHandshake(zt::channel::BinaryMessenger &messenger) : _messeng
     _fallback.setSingleShot(true);
     _fallback.setTimerType(Qt::PreciseTimer);
     _fallback.setInterval(answerTimeout);
-    connect(&_fallback, &QTimer::timeout, this, [this] { terminate(); });
+    connect(&_fallback, &QTimer::timeout, this, zt::async::guarded([this] { terminate(); }));
 }
 
 bool QuitHandshake::eventFilter(QObject *watched, QEvent *event) {
@@ -17,7 +18,7 @@ bool QuitHandshake::eventFilter(QObject *watched, QEvent *event) {
     // Ignored, so that the platform (macOS's terminate request) cancels its
     // own quit: the process ends through terminate() alone.
     event->ignore();
-    if (!_asked) askAppToShutDown();
+    if (!_asked) zt::async::guarded([this] { askAppToShutDown(); })();
     return true;
 }
 
@@ -25,7 +26,8 @@ void QuitHandshake::askAppToShutDown() {
     _asked = true;
     // A new channel object for every request; the answer is not looked at.
     zt::channel::MethodChannel(_messenger, "com.zentrik.app/lifecycle")
-        .invokeMethod("shutdown", zt::channel::Value(), [this](const zt::channel::InvokeResult &) { terminate(); });
+        .invokeMethod("shutdown", zt::channel::Value(),
+                      [this](const zt::channel::InvokeResult &) { terminate(); });
     _fallback.start();
 }
 

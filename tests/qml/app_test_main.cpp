@@ -17,7 +17,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine) { _app.attachTo(*engine); }
 
 private:
-    zt::providers::Container _container{{zentrik::appVariantProvider.overrideWithValue(zentrik::AppVariant::desktop)}};
+    zt::providers::Container _container{
+        {zentrik::appVariantProvider.overrideWithValue(zentrik::AppVariant::desktop)}};
     zentrik::App _app{_container};
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/audio/audio_playback_session.h"
-#include "core/audio/foreground_playback_service.h"
+#include "core/playback/audio_playback_session.h"
+#include "core/playback/foreground_playback_service.h"
 #include "support/operation_gate.h"
 
 namespace zentrik::testing {

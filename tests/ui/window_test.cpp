@@ -19,7 +19,7 @@ constexpr QRgb white = qRgb(0xFF, 0xFF, 0xFF);
 TEST(MainWindowTest, OpensCentredAt1440x900AndLeavesTheSplash) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
 
-    ProgramUnderTest program;
+    ProgramUnderTest program(QStringLiteral(ZENTRIK_PROGRAM));
     ASSERT_TRUE(program.start());
     // Once the splash has cross-faded: the application frame, or the audio
     // failure screen on a machine without an output device; both show white titles.

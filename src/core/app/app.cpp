@@ -30,8 +30,9 @@ App::~App() {
 void App::attachTo(QQmlEngine &engine) {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     attachedApps()[&engine] = this;
-    QObject::connect(&engine, &QObject::destroyed, this,
-                     [key = static_cast<const QJSEngine *>(&engine)] { attachedApps().erase(key); });
+    QObject::connect(
+        &engine, &QObject::destroyed, this,
+        zt::async::guarded([key = static_cast<const QJSEngine *>(&engine)] { attachedApps().erase(key); }));
 }
 
 App *App::create(QQmlEngine *engine, QJSEngine *) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/audio/audio_engine.h"
-#include "core/audio/audio_playback_session.h"
-#include "core/audio/foreground_playback_service.h"
+#include "core/playback/audio_engine.h"
+#include "core/playback/audio_playback_session.h"
+#include "core/playback/foreground_playback_service.h"
 #include "log/logger.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/audio_engine.h"
+#include "core/playback/audio_engine.h"
 #include "core/domain/audio_mixer_state.h"
 #include "core/repositories/mixer_settings_repository.h"
 #include "log/logger.h"

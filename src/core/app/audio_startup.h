@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/audio_mixer_controller.h"
-#include "core/audio/audio_engine.h"
+#include "core/playback/audio_engine.h"
 
 #include <QCoro/QCoroTask>
 

@@ -8,6 +8,9 @@
 #include "core/repositories/preferences_metronome_settings_repository.h"
 #include "core/repositories/preferences_mixer_settings_repository.h"
 
+#include "async/guarded.h"
+
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQuickView>
 
@@ -24,6 +27,11 @@ const Provider<AppDatabase> appDatabaseProvider("appDatabaseProvider", [](Ref &r
     std::shared_ptr<AppDatabase> database = createAppDatabase();
     // Not a shared copy: the container decides when the database goes.
     ref.onDispose([open = database.get()] { open->close(); });
+    // However the event loop ends, the queued writes reach the file first.
+    if (auto *application = QCoreApplication::instance()) {
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &database->database(),
+                         zt::async::guarded([open = database.get()] { open->close(); }));
+    }
     return database;
 });
 
@@ -52,6 +60,10 @@ const Provider<MixerSettingsRepository> mixerSettingsRepositoryProvider(
     "mixerSettingsRepositoryProvider", [](Ref &ref) {
         return std::make_shared<PreferencesMixerSettingsRepository>(ref.read(preferencesStoreProvider));
     });
+
+const Provider<zt::async::TimerFactory> timerFactoryProvider("timerFactoryProvider", [](Ref &) {
+    return std::make_shared<zt::async::QtTimerFactory>();
+});
 
 const Provider<QQuickView> mainViewProvider("mainViewProvider", [](Ref &) {
     for (QWindow *window : QGuiApplication::topLevelWindows()) {

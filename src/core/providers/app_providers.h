@@ -12,6 +12,7 @@
 #include "core/repositories/setlist_repository.h"
 #include "core/repositories/song_repository.h"
 
+#include "async/timer.h"
 #include "providers/container.h"
 
 class QQuickView;
@@ -33,6 +34,9 @@ extern const zt::providers::Provider<PresetRepository> presetRepositoryProvider;
 extern const zt::providers::Provider<PreferencesStore> preferencesStoreProvider;
 extern const zt::providers::Provider<MetronomeSettingsRepository> metronomeSettingsRepositoryProvider;
 extern const zt::providers::Provider<MixerSettingsRepository> mixerSettingsRepositoryProvider;
+
+// Timers on the UI event loop.
+extern const zt::providers::Provider<zt::async::TimerFactory> timerFactoryProvider;
 
 // The application's main view (the host's window): the first top-level
 // QQuickView; StateError when there is none. Not owned by the container.

@@ -1,10 +1,13 @@
 #include "core/providers/audio_providers.h"
 
-#include "core/audio/soloud_audio_device_service.h"
-#include "core/audio/soloud_audio_engine.h"
-#include "core/audio/system_audio_playback_session.h"
-#include "core/audio/system_soloud_client.h"
+#include "core/playback/espeak_speech_service.h"
+#include "core/playback/mixer_audio_engine.h"
+#include "core/playback/system_audio_playback_session.h"
+#include "core/playback/system_mixer_client.h"
+#include "core/playback/system_text_to_speech_client.h"
 #include "core/providers/app_providers.h"
+#include "platform/desktop/output_device_service.h"
+#include "platform/mobile/stub_audio_device_service.h"
 
 #include "async/clock.h"
 #include "mixer/mixer.h"
@@ -23,14 +26,14 @@ namespace {
 struct ProcessAudio {
     zt::mixer::Mixer mixer{zt::async::steadyClock()};
     zt::mixer::PortAudioBackend outputs;
-    SystemSoLoudClient client{mixer, outputs};
+    SystemMixerClient client{mixer, outputs};
 };
 
 }  // namespace
 
-const Provider<SoLoudClient> mixerClientProvider("mixerClientProvider", [](Ref &) {
+const Provider<MixerClient> mixerClientProvider("mixerClientProvider", [](Ref &) {
     auto audio = std::make_shared<ProcessAudio>();
-    return std::shared_ptr<SoLoudClient>(audio, &audio->client);
+    return std::shared_ptr<MixerClient>(audio, &audio->client);
 });
 
 const Provider<AudioPlaybackSession> audioPlaybackSessionProvider("audioPlaybackSessionProvider", [](Ref &) {
@@ -38,16 +41,20 @@ const Provider<AudioPlaybackSession> audioPlaybackSessionProvider("audioPlayback
 });
 
 const Provider<IAudioEngine> audioEngineProvider("audioEngineProvider", [](Ref &ref) {
-    // The container owns client and session, and destroys the engine first.
-    return std::make_shared<SoLoudAudioEngine>(unowned(ref.read(mixerClientProvider)),
-                                               unowned(ref.read(audioPlaybackSessionProvider)));
+    // The container owns client, session and timers, and destroys the engine
+    // first; the engine owns its speech.
+    MixerClient &client = ref.read(mixerClientProvider);
+    auto speech = std::make_unique<SystemTextToSpeechClient>(
+        std::make_unique<EspeakSpeechService>(client, ref.read(timerFactoryProvider)));
+    return std::make_shared<MixerAudioEngine>(
+        unowned(client), unowned(ref.read(audioPlaybackSessionProvider)), std::move(speech));
 });
 
 const Provider<IAudioDeviceService> audioDeviceServiceProvider(
     "audioDeviceServiceProvider", [](Ref &ref) -> std::shared_ptr<IAudioDeviceService> {
         if (!isDesktop(ref.read(appVariantProvider))) return std::make_shared<StubAudioDeviceService>();
-        return std::make_shared<SoLoudAudioDeviceService>(unowned(ref.read(mixerClientProvider)),
-                                                          ref.read(audioEngineProvider));
+        return std::make_shared<OutputDeviceService>(unowned(ref.read(mixerClientProvider)),
+                                                     ref.read(audioEngineProvider));
     });
 
 const Provider<ForegroundPlaybackService> foregroundPlaybackServiceProvider(

@@ -3,12 +3,12 @@
 // The providers of the audio side: the audio library's client, the session,
 // the engine, the output devices, tap tempo and the external-stop counter.
 
-#include "core/audio/audio_device_service.h"
-#include "core/audio/audio_engine.h"
-#include "core/audio/audio_playback_session.h"
-#include "core/audio/foreground_playback_service.h"
-#include "core/audio/soloud_client.h"
-#include "core/audio/tap_tempo_detector.h"
+#include "core/playback/audio_device_service.h"
+#include "core/playback/audio_engine.h"
+#include "core/playback/audio_playback_session.h"
+#include "core/playback/foreground_playback_service.h"
+#include "core/playback/mixer_client.h"
+#include "core/timing/tap_tempo_detector.h"
 
 #include "providers/container.h"
 #include "providers/state_holder.h"
@@ -17,7 +17,7 @@ namespace zentrik {
 
 // The client of the process's one mixer, playing through PortAudio. The
 // container owns the mixer.
-extern const zt::providers::Provider<SoLoudClient> mixerClientProvider;
+extern const zt::providers::Provider<MixerClient> mixerClientProvider;
 extern const zt::providers::Provider<AudioPlaybackSession> audioPlaybackSessionProvider;
 // The one audio engine: everything that sounds, and the shutdown, use it.
 extern const zt::providers::Provider<IAudioEngine> audioEngineProvider;

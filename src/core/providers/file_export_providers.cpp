@@ -1,12 +1,10 @@
 #include "core/providers/file_export_providers.h"
 
-#include "core/audio/asset_click_sound_clip_loader.h"
-#include "core/audio/core_export_engine.h"
-#include "core/audio/decoding_linked_audio_clip_loader.h"
-#include "core/audio/ffmpeg_linked_audio_clip_loader.h"
-#include "core/audio/in_process_ffmpeg_audio_export_client.h"
-#include "core/audio/process_ffmpeg_audio_export_client.h"
-#include "core/audio/soloud_linked_audio_clip_loader.h"
+#include "core/export/asset_click_sound_clip_loader.h"
+#include "core/export/core_export_engine.h"
+#include "core/export/decoding_linked_audio_clip_loader.h"
+#include "core/export/repository_export_source_loader.h"
+#include "core/export/waveform_outline_loader.h"
 #include "core/files/app_linked_audio_file_storage.h"
 #include "core/files/app_linked_audio_path_repair_service.h"
 #include "core/files/copying_linked_audio_import_service.h"
@@ -18,6 +16,9 @@
 #include "core/files/system_save_file_dialog.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
+#include "platform/desktop/process_ffmpeg_audio_export_client.h"
+#include "platform/mobile/ffmpeg_linked_audio_clip_loader.h"
+#include "platform/mobile/in_process_ffmpeg_audio_export_client.h"
 
 #include <QQuickView>
 
@@ -66,7 +67,7 @@ const Provider<FfmpegAudioExportClient> ffmpegAudioExportClientProvider(
 const Provider<LinkedAudioClipLoader> linkedAudioClipLoaderProvider(
     "linkedAudioClipLoaderProvider", [](Ref &ref) -> std::shared_ptr<LinkedAudioClipLoader> {
         if (isDesktop(ref.read(appVariantProvider))) {
-            return std::make_shared<SoLoudLinkedAudioClipLoader>(ref.read(mixerClientProvider));
+            return std::make_shared<WaveformOutlineLoader>(ref.read(mixerClientProvider));
         }
         return std::make_shared<FfmpegLinkedAudioClipLoader>(ref.read(ffmpegAudioExportClientProvider));
     });
@@ -81,14 +82,20 @@ const Provider<ClickSoundClipLoader> clickSoundClipLoaderProvider("clickSoundCli
     return std::make_shared<AssetClickSoundClipLoader>();
 });
 
+const Provider<RepositoryExportSourceLoader> repositoryExportSourceLoaderProvider(
+    "repositoryExportSourceLoaderProvider", [](Ref &ref) {
+        return std::make_shared<RepositoryExportSourceLoader>(ref.read(songRepositoryProvider),
+                                                              ref.read(setlistRepositoryProvider));
+    });
+
 const Provider<SongExportSourceLoader> songExportSourceLoaderProvider(
     "songExportSourceLoaderProvider", [](Ref &ref) -> std::shared_ptr<SongExportSourceLoader> {
-        return unowned(ref.read(songRepositoryProvider));
+        return unowned(ref.read(repositoryExportSourceLoaderProvider));
     });
 
 const Provider<SetlistExportSourceLoader> setlistExportSourceLoaderProvider(
     "setlistExportSourceLoaderProvider", [](Ref &ref) -> std::shared_ptr<SetlistExportSourceLoader> {
-        return unowned(ref.read(setlistRepositoryProvider));
+        return unowned(ref.read(repositoryExportSourceLoaderProvider));
     });
 
 const Provider<IExportEngine> exportEngineProvider("exportEngineProvider", [](Ref &ref) {
@@ -96,9 +103,9 @@ const Provider<IExportEngine> exportEngineProvider("exportEngineProvider", [](Re
         .songLoader = ref.read(songExportSourceLoaderProvider),
         .setlistLoader = ref.read(setlistExportSourceLoaderProvider),
         .linkedLoader = ref.read(exportLinkedAudioClipLoaderProvider),
-        .clickLoader = &ref.read(clickSoundClipLoaderProvider),
-        .ffmpegClient = &ref.read(ffmpegAudioExportClientProvider),
-        .pathRepair = &ref.read(linkedAudioPathRepairServiceProvider),
+        .clickLoader = ref.read(clickSoundClipLoaderProvider),
+        .ffmpegClient = ref.read(ffmpegAudioExportClientProvider),
+        .pathRepair = ref.read(linkedAudioPathRepairServiceProvider),
     }));
 });
 

@@ -2,12 +2,13 @@
 
 // The providers of linked audio files, the export and the backup.
 
-#include "core/audio/click_sound_clip_loader.h"
-#include "core/audio/export_engine.h"
-#include "core/audio/ffmpeg_audio_export_client.h"
-#include "core/audio/linked_audio_clip_loader.h"
 #include "core/backup/json_backup_exporter.h"
 #include "core/backup/json_backup_restorer.h"
+#include "core/export/click_sound_clip_loader.h"
+#include "core/export/export_engine.h"
+#include "core/export/ffmpeg_audio_export_client.h"
+#include "core/export/linked_audio_clip_loader.h"
+#include "core/export/repository_export_source_loader.h"
 #include "core/files/export_file_service.h"
 #include "core/files/linked_audio_file_storage.h"
 #include "core/files/linked_audio_import_service.h"
@@ -37,7 +38,9 @@ extern const zt::providers::Provider<LinkedAudioClipLoader> linkedAudioClipLoade
 // decoded by libs/mixer; mobile: the same loader as the waveform's.
 extern const zt::providers::Provider<LinkedAudioClipLoader> exportLinkedAudioClipLoaderProvider;
 extern const zt::providers::Provider<ClickSoundClipLoader> clickSoundClipLoaderProvider;
-// The song and setlist repositories themselves.
+// The export's reads of songs and setlists, through the repositories: one
+// object in both roles.
+extern const zt::providers::Provider<RepositoryExportSourceLoader> repositoryExportSourceLoaderProvider;
 extern const zt::providers::Provider<SongExportSourceLoader> songExportSourceLoaderProvider;
 extern const zt::providers::Provider<SetlistExportSourceLoader> setlistExportSourceLoaderProvider;
 extern const zt::providers::Provider<IExportEngine> exportEngineProvider;

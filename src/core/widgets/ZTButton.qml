@@ -15,7 +15,6 @@ ZTPressable {
     readonly property bool isPrimary: variant === ZTButtonVariant.Primary
     readonly property bool isDestructive: variant === ZTButtonVariant.Destructive
     readonly property color foreground: isDestructive ? AppTheme.danger : AppTheme.text
-    readonly property bool showsHoverGlow: isHovered && interactive
     readonly property bool showsPermanentGlow: isPrimary && interactive
 
     signal pressed()
@@ -40,13 +39,9 @@ ZTPressable {
             spreadRadius: -4
             boxRadius: button.height / 2
         }
-        ZTGlow {
-            opacity: button.showsHoverGlow ? 1 : 0
-            visible: opacity > 0
-            blurRadius: AppTheme.hoverGlowBlur
+        ZTHoverGlow {
+            shown: button.showsHoverGlow
             boxRadius: button.height / 2
-            color: AppTheme.withOpacity(AppTheme.accent, AppTheme.hoverGlowOpacity)
-            Behavior on opacity { NumberAnimation { duration: AppTheme.decorationDuration } }
         }
         Rectangle {
             anchors.fill: parent
@@ -84,6 +79,7 @@ ZTPressable {
             }
             Text {
                 text: button.label
+                textFormat: Text.PlainText
                 font: AppTheme.labelLarge
                 color: button.foreground
                 anchors.verticalCenter: parent.verticalCenter

@@ -12,6 +12,7 @@ ZTPressable {
     property var labelBuilder: (option) => String(option)
     readonly property string valueText: labelBuilder(value)
     readonly property bool isOpen: sheetLoader.item !== null && sheetLoader.item.opened
+    readonly property var _optionsSheet: sheetLoader.item
 
     signal changed(var option)
 
@@ -29,13 +30,9 @@ ZTPressable {
     Accessible.name: label + ": " + valueText
 
     background: Item {
-        ZTGlow {
-            opacity: card.isHovered && card.interactive ? 1 : 0
-            visible: opacity > 0
-            blurRadius: AppTheme.hoverGlowBlur
+        ZTHoverGlow {
+            shown: card.showsHoverGlow
             boxRadius: 16
-            color: AppTheme.withOpacity(AppTheme.accent, AppTheme.hoverGlowOpacity)
-            Behavior on opacity { NumberAnimation { duration: AppTheme.decorationDuration } }
         }
         Rectangle {
             anchors.fill: parent

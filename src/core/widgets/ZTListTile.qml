@@ -27,13 +27,9 @@ ZTPressable {
     Accessible.selected: isSelected
 
     background: Item {
-        ZTGlow {
-            opacity: tile.isHovered && tile.interactive ? 1 : 0
-            visible: opacity > 0
-            blurRadius: AppTheme.hoverGlowBlur
+        ZTHoverGlow {
+            shown: tile.showsHoverGlow
             boxRadius: 16
-            color: AppTheme.withOpacity(AppTheme.accent, AppTheme.hoverGlowOpacity)
-            Behavior on opacity { NumberAnimation { duration: AppTheme.decorationDuration } }
         }
         Rectangle {
             anchors.fill: parent

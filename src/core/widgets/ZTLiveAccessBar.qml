@@ -1,4 +1,5 @@
 import QtQuick
+import Zentrik.Widgets
 
 // The floating round button that opens the live view, laid over the bottom
 // centre of its parent. A tap (on release), Return or Space runs `action`; a
@@ -56,12 +57,9 @@ ZTPressable {
             spreadRadius: -4
             boxRadius: 28
         }
-        ZTGlow {
-            opacity: bar.isHovered && bar.interactive ? 1 : 0
-            visible: opacity > 0
-            blurRadius: AppTheme.hoverGlowBlur
+        ZTHoverGlow {
+            shown: bar.showsHoverGlow
             boxRadius: 28
-            color: AppTheme.withOpacity(AppTheme.accent, AppTheme.hoverGlowOpacity)
         }
         Rectangle {
             objectName: "liveAccessFill"

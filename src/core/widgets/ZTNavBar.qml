@@ -42,7 +42,7 @@ Rectangle {
 
                 objectName: "navItem" + index
                 width: bar.destinations.length > 0 ? bar.width / bar.destinations.length : 0
-                height: parent.height
+                height: bar.height - 1
                 pressFeedback: false
                 acceptsKeyRepeat: true
                 focusRingTarget: iconBox

@@ -1,4 +1,5 @@
 import QtQuick
+import Zentrik.Widgets
 import QtQuick.Templates as T
 
 // The interaction every tap target of the kit shares: a tap, or a key-down of
@@ -20,6 +21,7 @@ T.Control {
     property alias cursorShape: pointer.cursorShape
     readonly property bool isHovered: pointer.containsMouse
     readonly property bool isPressed: pointer.pressed && interactive
+    readonly property bool showsHoverGlow: isHovered && interactive
 
     signal activated()
 

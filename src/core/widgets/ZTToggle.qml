@@ -34,11 +34,9 @@ ZTPressable {
             blurRadius: 8
             boxRadius: height / 2
         }
-        ZTGlow {
-            visible: toggle.isHovered
-            blurRadius: AppTheme.hoverGlowBlur
+        ZTHoverGlow {
+            shown: toggle.showsHoverGlow
             boxRadius: height / 2
-            color: AppTheme.withOpacity(AppTheme.accent, AppTheme.hoverGlowOpacity)
         }
         Rectangle {
             objectName: "toggleTrack"

@@ -2,6 +2,7 @@
 // host calls it.
 
 #include "core/app/lifecycle_handler.h"
+#include "core/errors.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
 #include "core/repositories/database_song_repository.h"
@@ -75,11 +76,11 @@ TEST_F(LifecycleHandlerTest, OtherMethodsAnswerNullAndDoNothing) {
 
 TEST_F(LifecycleHandlerTest, ASaveQueuedRightBeforeShutdownIsInTheFileAfterIt) {
     TemporaryDatabaseFile file;
-    zt::providers::Container withDatabase{
-        {appVariantProvider.overrideWithValue(AppVariant::desktop), audioEngineProvider.overrideWithInstance(engine),
-         appDatabaseProvider.overrideWith([&file](zt::providers::Ref &) {
-             return std::shared_ptr<AppDatabase>(file.open());
-         })}};
+    zt::providers::Container withDatabase{{appVariantProvider.overrideWithValue(AppVariant::desktop),
+                                           audioEngineProvider.overrideWithInstance(engine),
+                                           appDatabaseProvider.overrideWith([&file](zt::providers::Ref &) {
+                                               return std::shared_ptr<AppDatabase>(file.open());
+                                           })}};
     installLifecycleHandler(messenger, withDatabase);
     SongRepository &songs = withDatabase.read(songRepositoryProvider);
     // Queued, not awaited: the quit comes right behind it.

@@ -3,18 +3,18 @@
 // be chosen at the root.
 
 #include "core/providers/app_providers.h"
-#include "core/audio/audio_device_service.h"
-#include "core/audio/decoding_linked_audio_clip_loader.h"
-#include "core/audio/ffmpeg_linked_audio_clip_loader.h"
-#include "core/audio/in_process_ffmpeg_audio_export_client.h"
-#include "core/audio/process_ffmpeg_audio_export_client.h"
-#include "core/audio/soloud_audio_device_service.h"
-#include "core/audio/soloud_linked_audio_clip_loader.h"
 #include "core/errors.h"
+#include "core/export/decoding_linked_audio_clip_loader.h"
+#include "core/export/waveform_outline_loader.h"
 #include "core/files/desktop_export_file_service.h"
 #include "core/files/ios_export_file_service.h"
 #include "core/providers/audio_providers.h"
 #include "core/providers/file_export_providers.h"
+#include "platform/desktop/output_device_service.h"
+#include "platform/desktop/process_ffmpeg_audio_export_client.h"
+#include "platform/mobile/ffmpeg_linked_audio_clip_loader.h"
+#include "platform/mobile/in_process_ffmpeg_audio_export_client.h"
+#include "platform/mobile/stub_audio_device_service.h"
 
 #include <QQuickView>
 #include <QStandardPaths>
@@ -41,9 +41,9 @@ bool is(Interface &object) {
 
 TEST_F(AppProvidersTest, EachVariantGetsItsOwnImplementations) {
     Container desktop({appVariantProvider.overrideWithValue(AppVariant::desktop)});
-    EXPECT_TRUE(is<SoLoudAudioDeviceService>(desktop.read(audioDeviceServiceProvider)));
+    EXPECT_TRUE(is<OutputDeviceService>(desktop.read(audioDeviceServiceProvider)));
     EXPECT_TRUE(is<ProcessFfmpegAudioExportClient>(desktop.read(ffmpegAudioExportClientProvider)));
-    EXPECT_TRUE(is<SoLoudLinkedAudioClipLoader>(desktop.read(linkedAudioClipLoaderProvider)));
+    EXPECT_TRUE(is<WaveformOutlineLoader>(desktop.read(linkedAudioClipLoaderProvider)));
     EXPECT_TRUE(is<DecodingLinkedAudioClipLoader>(desktop.read(exportLinkedAudioClipLoaderProvider)));
     EXPECT_TRUE(is<DesktopExportFileService>(desktop.read(exportFileServiceProvider)));
 
@@ -55,13 +55,14 @@ TEST_F(AppProvidersTest, EachVariantGetsItsOwnImplementations) {
     EXPECT_TRUE(is<IosExportFileService>(mobile.read(exportFileServiceProvider)));
 }
 
-TEST_F(AppProvidersTest, RepositoriesAreTheExportSourcesAndOneDatabaseServesThem) {
+TEST_F(AppProvidersTest, OneLoaderServesBothExportSourcesAndOneDatabaseTheRepositories) {
     Container container({appVariantProvider.overrideWithValue(AppVariant::desktop)});
     EXPECT_EQ(container.existing(appDatabaseProvider), nullptr);
-    SongRepository &songs = container.read(songRepositoryProvider);
-    EXPECT_EQ(&container.read(songExportSourceLoaderProvider), static_cast<SongExportSourceLoader *>(&songs));
+    RepositoryExportSourceLoader &loader = container.read(repositoryExportSourceLoaderProvider);
+    EXPECT_EQ(&container.read(songExportSourceLoaderProvider),
+              static_cast<SongExportSourceLoader *>(&loader));
     EXPECT_EQ(&container.read(setlistExportSourceLoaderProvider),
-              static_cast<SetlistExportSourceLoader *>(&container.read(setlistRepositoryProvider)));
+              static_cast<SetlistExportSourceLoader *>(&loader));
     AppDatabase *database = container.existing(appDatabaseProvider);
     ASSERT_NE(database, nullptr);
     container.read(presetRepositoryProvider);
