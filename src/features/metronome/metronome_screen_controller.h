@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/audio/audio_engine.h"
-#include "core/audio/tap_tempo_detector.h"
+#include "core/playback/audio_engine.h"
+#include "core/timing/tap_tempo_detector.h"
 #include "core/domain/metronome_preset.h"
 #include "core/domain/metronome_screen_state.h"
 #include "core/repositories/metronome_settings_repository.h"

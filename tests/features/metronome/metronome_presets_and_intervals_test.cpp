@@ -33,15 +33,6 @@ MetronomePreset preset(const std::string &id, std::optional<IntervalSettings> in
                             .intervalSettings = intervalSettings});
 }
 
-std::string failureOfTask(QCoro::Task<void> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const std::exception &error) {
-        return errorText(error);
-    }
-    return "no failure";
-}
-
 class MetronomePresetsTest : public MetronomeScreenControllerTest {
 protected:
     std::vector<MetronomePreset> storedPresets() { return runTask(presets.getAllPresets()); }
@@ -85,7 +76,7 @@ TEST_F(MetronomePresetsTest, RefusedPresetsStoreNothingAndChangeNothing) {
         c.prepare();
         const MetronomeScreenState before = controller.state();
         const auto savesBefore = settings.saveRequests().size();
-        EXPECT_EQ(failureOfTask(controller.saveCurrentPreset(c.presetName)), c.failure) << c.name;
+        EXPECT_EQ(failureOf(controller.saveCurrentPreset(c.presetName)), c.failure) << c.name;
         EXPECT_TRUE(storedPresets().empty()) << c.name;
         EXPECT_EQ(controller.state(), before) << c.name;
         EXPECT_EQ(settings.saveRequests().size(), savesBefore) << c.name;
@@ -130,7 +121,7 @@ TEST_F(MetronomePresetsTest, RenamingStoresTheTrimmedNameUnderTheSameId) {
     EXPECT_EQ(stored[0].name(), "Ballad");
     EXPECT_EQ(stored[0].bpm(), 88);
     EXPECT_EQ(settings.saveRequests().size(), savesBefore);
-    EXPECT_EQ(failureOfTask(controller.renamePreset(preset("p1"), "   ")),
+    EXPECT_EQ(failureOf(controller.renamePreset(preset("p1"), "   ")),
               "Invalid argument (name): Preset name must not be empty.: \"   \"");
     EXPECT_EQ(storedPresets()[0].name(), "Ballad");
 }

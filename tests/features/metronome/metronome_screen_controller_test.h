@@ -4,7 +4,7 @@
 // completions the test controls, fake time for tap tempo and its reset, and the
 // real preset repository over a database in a temporary folder.
 
-#include "core/audio/tap_tempo_detector.h"
+#include "core/timing/tap_tempo_detector.h"
 #include "core/repositories/database_preset_repository.h"
 #include "features/metronome/metronome_screen_controller.h"
 #include "features/metronome/tap_tempo_reset_scheduler.h"
