@@ -19,6 +19,7 @@ QCoro::Task<std::optional<std::string>> FakeAudioDeviceService::selectDevice(
         std::ranges::any_of(_devices, [&](const auto &device) { return device.id == deviceId; });
     // An id that is not listed changes nothing.
     if (!deviceId || listed) _selected = deviceId;
+    if (_failingDevice && deviceId == _failingDevice) _selected.reset();
     co_return _selected;
 }
 

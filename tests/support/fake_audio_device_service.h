@@ -18,10 +18,14 @@ class FakeAudioDeviceService final : public IAudioDeviceService {
 public:
     QCoro::Task<std::vector<AudioOutputDevice>> listDevices() override;
     QCoro::Task<std::optional<std::string>> selectDevice(std::optional<std::string> deviceId) override;
+    std::optional<std::string> selectedDeviceId() const override { return _selected; }
 
     OperationGate &gate(const std::string &operation) { return _gates.gate(operation); }
     // The devices after the system default.
     void setDevices(std::vector<AudioOutputDevice> devices) { _devices = std::move(devices); }
+    // Switching to this listed device fails: the service falls back to the
+    // system default and answers none.
+    void setFailingDevice(std::string id) { _failingDevice = std::move(id); }
     const std::vector<std::optional<std::string>> &selectRequests() const { return _selectRequests; }
     const std::optional<std::string> &selected() const { return _selected; }
 
@@ -30,6 +34,7 @@ private:
     std::vector<AudioOutputDevice> _devices;
     std::vector<std::optional<std::string>> _selectRequests;
     std::optional<std::string> _selected;
+    std::optional<std::string> _failingDevice;
 };
 
 }  // namespace zentrik::testing

@@ -38,6 +38,9 @@ public:
     // The App attached to the engine; QML's singleton factory.
     static App *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
+    // The container behind this App, for the QML singletons of the screens.
+    zt::providers::Container &container() const { return _container; }
+
     bool isDesktop() const;
     AudioMixerController *audioMixer() const;
 

@@ -33,6 +33,8 @@ public:
     // The id the service now holds as selected (none: the system default).
     // Never fails.
     virtual QCoro::Task<std::optional<std::string>> selectDevice(std::optional<std::string> deviceId) = 0;
+    // The id the last selectDevice answered; none before the first.
+    virtual std::optional<std::string> selectedDeviceId() const = 0;
 };
 
 }  // namespace zentrik

@@ -13,6 +13,7 @@
 #include "core/files/ios_export_file_service.h"
 #include "core/files/system_linked_audio_picker_client.h"
 #include "core/files/system_linked_audio_storage_path_provider.h"
+#include "core/files/system_open_file_dialog.h"
 #include "core/files/system_save_file_dialog.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
@@ -112,6 +113,11 @@ const Provider<IExportEngine> exportEngineProvider("exportEngineProvider", [](Re
 const Provider<SaveFileDialog> saveFileDialogProvider("saveFileDialogProvider", [](Ref &ref) {
     QQuickView &view = ref.read(mainViewProvider);
     return std::make_shared<SystemSaveFileDialog>(*view.engine(), view);
+});
+
+const Provider<OpenFileDialog> openFileDialogProvider("openFileDialogProvider", [](Ref &ref) {
+    QQuickView &view = ref.read(mainViewProvider);
+    return std::make_shared<SystemOpenFileDialog>(*view.engine(), view);
 });
 
 const Provider<ExportFileService> exportFileServiceProvider(

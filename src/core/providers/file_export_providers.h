@@ -16,6 +16,7 @@
 #include "core/files/linked_audio_picker.h"
 #include "core/files/linked_audio_picker_client.h"
 #include "core/files/linked_audio_storage_path_provider.h"
+#include "core/files/open_file_dialog.h"
 #include "core/files/save_file_dialog.h"
 
 #include "providers/container.h"
@@ -45,6 +46,7 @@ extern const zt::providers::Provider<SongExportSourceLoader> songExportSourceLoa
 extern const zt::providers::Provider<SetlistExportSourceLoader> setlistExportSourceLoaderProvider;
 extern const zt::providers::Provider<IExportEngine> exportEngineProvider;
 extern const zt::providers::Provider<SaveFileDialog> saveFileDialogProvider;
+extern const zt::providers::Provider<OpenFileDialog> openFileDialogProvider;
 // Desktop: a save dialog and a copy; mobile: the share sheet.
 extern const zt::providers::Provider<ExportFileService> exportFileServiceProvider;
 

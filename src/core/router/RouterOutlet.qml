@@ -16,12 +16,12 @@ Item {
         "live": "StubPage.qml",
         "desktopSongs": "StubPage.qml",
         "desktopSetlists": "StubPage.qml",
-        "desktopSettings": "StubPage.qml",
+        "desktopSettings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml",
         "songs": "StubPage.qml",
         "songEditor": "StubPage.qml",
         "setlists": "StubPage.qml",
         "setlistEditor": "StubPage.qml",
-        "settings": "StubPage.qml"
+        "settings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml"
     })
     function pageSource(name) {
         return Qt.resolvedUrl(outlet.pages[name] ?? "StubPage.qml")

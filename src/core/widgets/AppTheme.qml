@@ -10,6 +10,8 @@ QtObject {
     readonly property color accentLight: "#B98AFF"
     readonly property color glow: "#409B5DFF"
     readonly property color danger: "#F87171"
+    // Outcomes that went well (a finished backup, an available update).
+    readonly property color success: "#4ADE80"
     readonly property color background: "#0D0D0F"
     readonly property color surface: "#1A1A22"
     readonly property color raisedSurface: "#222230"

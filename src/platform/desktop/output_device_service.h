@@ -18,6 +18,7 @@ public:
 
     QCoro::Task<std::vector<AudioOutputDevice>> listDevices() override;
     QCoro::Task<std::optional<std::string>> selectDevice(std::optional<std::string> deviceId) override;
+    std::optional<std::string> selectedDeviceId() const override { return _selectedDeviceId; }
 
 private:
     QCoro::Task<void> _switchToSystemDefault();

@@ -13,6 +13,7 @@ public:
     QCoro::Task<std::optional<std::string>> selectDevice(std::optional<std::string>) override {
         co_return std::nullopt;
     }
+    std::optional<std::string> selectedDeviceId() const override { return std::nullopt; }
 };
 
 }  // namespace zentrik

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentrik {
+
+struct OpenFileDialogOptions {
+    std::string title;
+    // Shown name of the file type, and the extensions it allows.
+    std::string fileTypeName;
+    std::vector<std::string> extensions;
+};
+
+// The native open dialog for one existing file: answers its local path, or none when the user cancels.
+class OpenFileDialog {
+public:
+    virtual ~OpenFileDialog() = default;
+    virtual QCoro::Task<std::optional<std::string>> chooseOpenPath(OpenFileDialogOptions options) const = 0;
+};
+
+}  // namespace zentrik

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/files/open_file_dialog.h"
+
+class QQmlEngine;
+class QWindow;
+
+namespace zentrik {
+
+// The open dialog of QtQuick.Dialogs (native where the platform has one) over the application's window.
+class SystemOpenFileDialog final : public OpenFileDialog {
+public:
+    SystemOpenFileDialog(QQmlEngine &engine, QWindow &window) : _engine(engine), _window(window) {}
+
+    QCoro::Task<std::optional<std::string>> chooseOpenPath(OpenFileDialogOptions options) const override;
+
+private:
+    QQmlEngine &_engine;
+    QWindow &_window;
+};
+
+}  // namespace zentrik

@@ -1,0 +1,14 @@
+import QtQuick
+import Zentrik.Settings
+
+// The page of the "/settings" route. The mobile shell's page brings its own
+// page frame; the desktop's sits inside the shell's settings card.
+Item {
+    property string pageKey
+    property var parameters: ({})
+
+    SettingsScreen {
+        anchors.fill: parent
+        ownsPageFrame: !SettingsScreenServices.desktop
+    }
+}
