@@ -20,7 +20,8 @@ QCoro::Task<std::optional<std::string>> FakeAudioDeviceService::selectDevice(
     // An id that is not listed changes nothing.
     if (!deviceId || listed) _selected = deviceId;
     if (_failingDevice && deviceId == _failingDevice) _selected.reset();
-    co_return _selected;
+    // A copy: QCoro moves from what is co_returned.
+    co_return std::optional<std::string>(_selected);
 }
 
 }  // namespace zentrik::testing

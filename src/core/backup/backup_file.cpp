@@ -18,7 +18,10 @@ void writeBackupFile(const QString &path, const std::string &text) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) fail("write the backup to", path, file.errorString());
     const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) fail("write the backup to", path, file.errorString());
+    // The explicit flush: when the disk fills up part way, Qt 6.4's commit
+    // reports success over a truncated file.
+    if (file.write(text.data(), size) != size || !file.flush())
+        fail("write the backup to", path, file.errorString());
     // Without a commit the destructor discards the temporary file.
     if (!file.commit()) fail("write the backup to", path, file.errorString());
 }

@@ -46,11 +46,12 @@ QCoro::Task<void> SettingsScreenController::exportBackup() {
 }
 
 QCoro::Task<bool> SettingsScreenController::_saveBackupFile(std::string text) {
-    const std::optional<std::string> path = co_await _saveDialog.chooseSavePath(
-        {.title = "Save Backup",
-         .suggestedFileName = backupFileSuggestedName,
-         .fileTypeName = "Zentrik backup",
-         .extensions = backupExtensions});
+    // Named first: GCC 12 destroys a braced temporary inside co_await twice.
+    SaveFileDialogOptions options{.title = "Save Backup",
+                                  .suggestedFileName = backupFileSuggestedName,
+                                  .fileTypeName = "Zentrik backup",
+                                  .extensions = backupExtensions};
+    const std::optional<std::string> path = co_await _saveDialog.chooseSavePath(std::move(options));
     if (!path) co_return false;
     // Atomic in the chosen folder: a failed write leaves an earlier backup there whole.
     writeBackupFile(QString::fromStdString(*path), text);
@@ -61,8 +62,9 @@ QCoro::Task<void> SettingsScreenController::importBackup(Confirm confirm) {
     _update({.isImporting = true, .clearErrorMessage = true, .clearSuccessMessage = true});
     std::exception_ptr failure;
     try {
-        const std::optional<std::string> path = co_await _openDialog.chooseOpenPath(
-            {.title = "Import Backup", .fileTypeName = "Zentrik backup", .extensions = backupExtensions});
+        OpenFileDialogOptions options{
+            .title = "Import Backup", .fileTypeName = "Zentrik backup", .extensions = backupExtensions};
+        const std::optional<std::string> path = co_await _openDialog.chooseOpenPath(std::move(options));
         if (!path) {
             _update({.isImporting = false});
             co_return;
