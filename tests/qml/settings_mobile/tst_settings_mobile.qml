@@ -1,0 +1,31 @@
+import QtQuick
+import QtTest
+import Zentrik.Settings
+
+Item {
+    id: scene
+    width: 390
+    height: 1600
+
+TestCase {
+    name: "SettingsScreenMobile"
+    when: windowShown
+
+    Component {
+        id: screenComponent
+        SettingsScreen { width: scene.width; height: scene.height; ownsPageFrame: true }
+    }
+
+    function test_noDeviceSectionAndNoUpdateButton() {
+        const screen = createTemporaryObject(screenComponent, scene)
+        verify(!findChild(screen, "section:device").visible)
+        tryVerify(() => findChild(screen, "sectionHeader:about").height > 0)
+        mouseClick(findChild(screen, "sectionHeader:about"))
+        const body = findChild(screen, "sectionBody:about").item
+        verify(body !== null)
+        verify(!findChild(body, "checkForUpdatesButton").visible)
+        verify(findChild(body, "versionText").text.indexOf("Version ") === 0)
+        verify(findChild(body, "homepageLink").visible)
+    }
+}
+}
