@@ -16,6 +16,16 @@ TestCase {
         SettingsScreen { width: scene.width; height: scene.height; ownsPageFrame: true }
     }
 
+    Component {
+        id: pageComponent
+        SettingsPage { width: scene.width; height: scene.height; pageKey: "settings" }
+    }
+
+    function test_theRoutesPageBringsItsOwnFrameOnMobile() {
+        const page = createTemporaryObject(pageComponent, scene)
+        verify(findChild(page, "settingsScreen").ownsPageFrame)
+    }
+
     function test_noDeviceSectionAndNoUpdateButton() {
         const screen = createTemporaryObject(screenComponent, scene)
         verify(!findChild(screen, "section:device").visible)
