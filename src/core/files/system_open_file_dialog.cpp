@@ -4,7 +4,8 @@
 
 namespace zentrik {
 
-QCoro::Task<std::optional<std::string>> SystemOpenFileDialog::chooseOpenPath(OpenFileDialogOptions options) const {
+QCoro::Task<std::optional<std::string>> SystemOpenFileDialog::chooseOpenPath(
+    OpenFileDialogOptions options) const {
     QVariantMap properties;
     properties.insert(QStringLiteral("title"), QString::fromStdString(options.title));
     properties.insert(QStringLiteral("fileTypeName"), QString::fromStdString(options.fileTypeName));

@@ -17,13 +17,13 @@ const QString couldNotCheck = QStringLiteral("Could not check for updates.");
 
 QString updateResultText(const UpdateCheckResult &result) {
     switch (result.status) {
-    case UpdateCheckResult::Status::updateAvailable:
-        if (result.update) return QStringLiteral("Update available: v") + result.update->version;
-        break;
-    case UpdateCheckResult::Status::noUpdate:
-        return QStringLiteral("Zentrik is up to date.");
-    case UpdateCheckResult::Status::checkFailed:
-        break;
+        case UpdateCheckResult::Status::updateAvailable:
+            if (result.update) return QStringLiteral("Update available: v") + result.update->version;
+            break;
+        case UpdateCheckResult::Status::noUpdate:
+            return QStringLiteral("Zentrik is up to date.");
+        case UpdateCheckResult::Status::checkFailed:
+            break;
     }
     return couldNotCheck;
 }
@@ -33,7 +33,8 @@ QString applicationVersionText() {
            QString::fromLatin1(appVersion::buildNumber) + QStringLiteral(")");
 }
 
-AboutSection::AboutSection(Services services, QObject *parent) : QObject(parent), _services(std::move(services)) {
+AboutSection::AboutSection(Services services, QObject *parent)
+    : QObject(parent), _services(std::move(services)) {
     _state.versionText = _services.versionText;
 }
 
@@ -41,13 +42,16 @@ QCoro::Task<void> AboutSection::checkForUpdates() {
     _setState({.versionText = _state.versionText, .isChecking = true, .resultText = {}, .downloadUrl = {}});
     // The section may close while the check runs.
     const QPointer<AboutSection> self(this);
-    AboutSectionState outcome{.versionText = _state.versionText, .isChecking = false, .resultText = couldNotCheck,
+    AboutSectionState outcome{.versionText = _state.versionText,
+                              .isChecking = false,
+                              .resultText = couldNotCheck,
                               .downloadUrl = {}};
     try {
         const UpdateCheckResult result = co_await _services.checkForUpdate();
         outcome.resultText = updateResultText(result);
         if (result.status == UpdateCheckResult::Status::updateAvailable && result.update) {
-            if (isOpenableDownloadUrl(result.update->downloadUrl)) outcome.downloadUrl = result.update->downloadUrl;
+            if (isOpenableDownloadUrl(result.update->downloadUrl))
+                outcome.downloadUrl = result.update->downloadUrl;
         }
     } catch (const std::exception &) {
         // Already "Could not check for updates.".
@@ -64,9 +68,13 @@ void AboutSection::startUpdateCheck() {
     zt::async::unawaited(checkForUpdates());
 }
 
-void AboutSection::openHomepage() { _open(_services.homepageUrl); }
+void AboutSection::openHomepage() {
+    _open(_services.homepageUrl);
+}
 
-void AboutSection::openDownload() { _open(_state.downloadUrl); }
+void AboutSection::openDownload() {
+    _open(_state.downloadUrl);
+}
 
 void AboutSection::_open(const QString &address) {
     // Only https addresses are handed to the system.

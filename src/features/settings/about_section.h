@@ -4,9 +4,9 @@
 #include "core/updates/url_opener.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QCoro/QCoroTask>
 
 #include <functional>
 

@@ -8,9 +8,10 @@
 
 namespace zentrik {
 
-int selectedDeviceIndex(const std::vector<AudioOutputDevice> &devices, const std::optional<std::string> &selectedId) {
-    const auto found =
-        std::ranges::find_if(devices, [&](const AudioOutputDevice &device) { return device.id == selectedId; });
+int selectedDeviceIndex(const std::vector<AudioOutputDevice> &devices,
+                        const std::optional<std::string> &selectedId) {
+    const auto found = std::ranges::find_if(
+        devices, [&](const AudioOutputDevice &device) { return device.id == selectedId; });
     return found == devices.end() ? 0 : static_cast<int>(found - devices.begin());
 }
 
@@ -21,7 +22,8 @@ AudioDeviceSection::AudioDeviceSection(IAudioDeviceService &service, QObject *pa
 
 AudioDeviceSectionState AudioDeviceSection::state() const {
     AudioDeviceSectionState state;
-    for (const AudioOutputDevice &device : _devices) state.deviceNames.append(QString::fromStdString(device.name));
+    for (const AudioOutputDevice &device : _devices)
+        state.deviceNames.append(QString::fromStdString(device.name));
     state.selectedIndex = selectedDeviceIndex(_devices, _selectedId);
     state.loading = _loading;
     return state;
@@ -47,7 +49,9 @@ QCoro::Task<void> AudioDeviceSection::selectDevice(std::optional<std::string> de
     emit stateChanged();
 }
 
-void AudioDeviceSection::refresh() { zt::async::unawaited(loadDevices()); }
+void AudioDeviceSection::refresh() {
+    zt::async::unawaited(loadDevices());
+}
 
 void AudioDeviceSection::select(int index) {
     if (index < 0 || index >= static_cast<int>(_devices.size())) return;

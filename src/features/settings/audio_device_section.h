@@ -3,9 +3,9 @@
 #include "core/playback/audio_device_service.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QStringList>
-#include <QCoro/QCoroTask>
 
 #include <optional>
 #include <string>
@@ -66,6 +66,7 @@ private:
 
 // The position of the device with `selectedId` (none: the system default),
 // or 0 when none matches.
-int selectedDeviceIndex(const std::vector<AudioOutputDevice> &devices, const std::optional<std::string> &selectedId);
+int selectedDeviceIndex(const std::vector<AudioOutputDevice> &devices,
+                        const std::optional<std::string> &selectedId);
 
 }  // namespace zentrik

@@ -11,12 +11,13 @@ using zt::providers::Ref;
 const Provider<SettingsScreenController> settingsScreenControllerProvider(
     "settingsScreenControllerProvider", [](Ref &ref) {
         return std::make_shared<SettingsScreenController>(
-            ref.read(backupExporterProvider), ref.read(backupRestorerProvider), ref.read(saveFileDialogProvider),
-            ref.read(openFileDialogProvider));
+            ref.read(backupExporterProvider), ref.read(backupRestorerProvider),
+            ref.read(saveFileDialogProvider), ref.read(openFileDialogProvider));
     });
 
-const Provider<UpdateCheck> updateCheckProvider("updateCheckProvider",
-                                                [](Ref &) { return std::make_shared<UpdateCheck>(checkConfiguredManifest); });
+const Provider<UpdateCheck> updateCheckProvider("updateCheckProvider", [](Ref &) {
+    return std::make_shared<UpdateCheck>(checkConfiguredManifest);
+});
 
 const Provider<UrlOpener> urlOpenerProvider("urlOpenerProvider",
                                             [](Ref &) { return std::make_shared<DesktopUrlOpener>(); });

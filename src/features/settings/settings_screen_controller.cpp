@@ -34,9 +34,10 @@ QCoro::Task<void> SettingsScreenController::exportBackup() {
     try {
         std::string text = co_await _exporter.exportJson();
         const bool saved = co_await _saveBackupFile(std::move(text));
-        _update({.isExporting = false,
-                 .successMessage = saved ? std::optional<QString>(QStringLiteral("Backup exported successfully."))
-                                         : std::nullopt});
+        _update(
+            {.isExporting = false,
+             .successMessage = saved ? std::optional<QString>(QStringLiteral("Backup exported successfully."))
+                                     : std::nullopt});
         co_return;
     } catch (...) {
         failure = std::current_exception();

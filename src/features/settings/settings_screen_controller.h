@@ -9,8 +9,8 @@
 #include "log/logger.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
 #include <QCoro/QCoroTask>
+#include <QObject>
 
 #include <functional>
 

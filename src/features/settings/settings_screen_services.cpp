@@ -30,7 +30,8 @@ T *keptByCpp(T &object) {
 }
 
 // The labels of the click sound sets, in the enumeration's order.
-constexpr std::array<const char *, 6> clickSoundSetLabels{"Tock", "Blip", "Drum Kit", "Hype", "Metal Kit", "Mighty Kit"};
+constexpr std::array<const char *, 6> clickSoundSetLabels{"Tock", "Blip",      "Drum Kit",
+                                                          "Hype", "Metal Kit", "Mighty Kit"};
 static_assert(clickSoundSetLabels.size() == enumCount<ClickSoundSet>());
 
 }  // namespace
@@ -51,11 +52,13 @@ bool SettingsScreenServices::isDesktop() const {
 }
 
 SettingsScreenController *SettingsScreenServices::controller() const {
-    return zt::async::guarded([this] { return keptByCpp(_container.read(settingsScreenControllerProvider)); })();
+    return zt::async::guarded(
+        [this] { return keptByCpp(_container.read(settingsScreenControllerProvider)); })();
 }
 
 MetronomeScreenController *SettingsScreenServices::metronome() const {
-    return zt::async::guarded([this] { return keptByCpp(_container.read(metronomeScreenControllerProvider)); })();
+    return zt::async::guarded(
+        [this] { return keptByCpp(_container.read(metronomeScreenControllerProvider)); })();
 }
 
 AudioMixerController *SettingsScreenServices::mixer() const {
@@ -64,7 +67,8 @@ AudioMixerController *SettingsScreenServices::mixer() const {
 
 QStringList SettingsScreenServices::clickSoundSets() const {
     QStringList names;
-    for (const ClickSoundSet set : enumValues<ClickSoundSet>()) names.append(QString::fromUtf8(enumName(set)));
+    for (const ClickSoundSet set : enumValues<ClickSoundSet>())
+        names.append(QString::fromUtf8(enumName(set)));
     return names;
 }
 
@@ -87,11 +91,14 @@ AboutSection *SettingsScreenServices::createAboutSection(QObject *owner) const {
 QString SettingsScreenServices::clickSoundSetLabel(const QString &name) {
     const auto values = enumValues<ClickSoundSet>();
     for (std::size_t index = 0; index < values.size(); ++index) {
-        if (name == QString::fromUtf8(enumName(values[index]))) return QString::fromUtf8(clickSoundSetLabels[index]);
+        if (name == QString::fromUtf8(enumName(values[index])))
+            return QString::fromUtf8(clickSoundSetLabels[index]);
     }
     return name;
 }
 
-int SettingsScreenServices::sliderPercent(double value) { return static_cast<int>(std::lround(value)); }
+int SettingsScreenServices::sliderPercent(double value) {
+    return static_cast<int>(std::lround(value));
+}
 
 }  // namespace zentrik

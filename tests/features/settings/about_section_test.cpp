@@ -28,14 +28,15 @@ public:
 class AboutSectionTest : public ::testing::Test {
 protected:
     std::unique_ptr<AboutSection> makeSection() {
-        return std::make_unique<AboutSection>(AboutSection::Services{
-            .checkForUpdate = [this] { return check(); },
-            .urlOpener = opener,
-            .versionText = QStringLiteral("1.2.3 (45)"),
-            .homepageUrl = QStringLiteral("https://zentrik.app")});
+        return std::make_unique<AboutSection>(
+            AboutSection::Services{.checkForUpdate = [this] { return check(); },
+                                   .urlOpener = opener,
+                                   .versionText = QStringLiteral("1.2.3 (45)"),
+                                   .homepageUrl = QStringLiteral("https://zentrik.app")});
     }
     UpdateCheckResult available(const QString &url) {
-        return {Status::updateAvailable, UpdateInfo{QStringLiteral("1.3.0"), QStringLiteral("Notes"), url}, {}};
+        return {
+            Status::updateAvailable, UpdateInfo{QStringLiteral("1.3.0"), QStringLiteral("Notes"), url}, {}};
     }
 
     FakeUpdateCheck check;
@@ -53,7 +54,10 @@ TEST_F(AboutSectionTest, ShowsEachOutcomeOfACheck) {
         {"newer", available("https://zentrik.app/download/1.3.0.dmg"), "Update available: v1.3.0",
          "https://zentrik.app/download/1.3.0.dmg"},
         {"up to date", {Status::noUpdate, std::nullopt, {}}, "Zentrik is up to date.", ""},
-        {"failed", {Status::checkFailed, std::nullopt, "HTTP status 404"}, "Could not check for updates.", ""},
+        {"failed",
+         {Status::checkFailed, std::nullopt, "HTTP status 404"},
+         "Could not check for updates.",
+         ""},
         // Only https addresses are ever opened.
         {"plain http download", available("http://zentrik.app/x.dmg"), "Update available: v1.3.0", ""},
         {"script download", available("javascript:alert(1)"), "Update available: v1.3.0", ""},

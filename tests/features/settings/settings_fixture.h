@@ -39,7 +39,9 @@ class SettingsFixture : public QObject {
 
 public:
     int updateChecks() const { return _updateChecks; }
-    QString lastOpenedUrl() const { return opener.opened.empty() ? QString() : opener.opened.back().toString(); }
+    QString lastOpenedUrl() const {
+        return opener.opened.empty() ? QString() : opener.opened.back().toString();
+    }
 
     // The mixer's store holds these percentages; the mixer loads them.
     Q_INVOKABLE void loadMixerVolumes(int metronome, int song, int cue, int transition) {
@@ -58,7 +60,8 @@ public:
     }
     Q_INVOKABLE void setDevices(const QStringList &ids, const QString &failingId) {
         std::vector<AudioOutputDevice> devices;
-        for (const QString &id : ids) devices.push_back({id.toStdString(), ("Device " + id).toStdString(), false});
+        for (const QString &id : ids)
+            devices.push_back({id.toStdString(), ("Device " + id).toStdString(), false});
         devices_.setDevices(std::move(devices));
         devices_.setFailingDevice(failingId.toStdString());
     }
@@ -66,8 +69,10 @@ public:
     Q_INVOKABLE void releaseUpdateCheck() { updateGate.release(); }
     // Save and open dialogs answer a file of the temporary folder ("" cancels).
     Q_INVOKABLE void answerDialogsWith(const QString &saveName, const QString &openName) {
-        saveDialog.answer = saveName.isEmpty() ? std::nullopt : std::optional(folder.filePath(saveName).toStdString());
-        openDialog.answer = openName.isEmpty() ? std::nullopt : std::optional(folder.filePath(openName).toStdString());
+        saveDialog.answer =
+            saveName.isEmpty() ? std::nullopt : std::optional(folder.filePath(saveName).toStdString());
+        openDialog.answer =
+            openName.isEmpty() ? std::nullopt : std::optional(folder.filePath(openName).toStdString());
     }
     Q_INVOKABLE void writeFile(const QString &name, const QString &text) {
         writeBackupFile(folder.filePath(name), text.toStdString());

@@ -22,8 +22,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace zentrik {
 namespace {
@@ -38,7 +38,8 @@ std::string contentsOf(const QString &path) {
 // How many records `logger` logged with `message`.
 std::size_t logged(const LogCapture &log, const std::string &logger, const std::string &message) {
     std::size_t count = 0;
-    for (const auto &record : log.records()) count += record.loggerName == logger && record.message == message;
+    for (const auto &record : log.records())
+        count += record.loggerName == logger && record.message == message;
     return count;
 }
 
@@ -147,7 +148,8 @@ TEST_F(SettingsScreenControllerTest, AFailedExportSaysWhyAndLeavesAnEarlierBacku
     EXPECT_EQ(contentsOf(path), "{\"earlier\": true}");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Zentrik-Backup.json"});
     ASSERT_TRUE(controller.state().errorMessage());
-    EXPECT_TRUE(controller.state().errorMessage()->startsWith("Export failed: Could not write the backup to "))
+    EXPECT_TRUE(
+        controller.state().errorMessage()->startsWith("Export failed: Could not write the backup to "))
         << controller.state().errorMessage()->toStdString();
     EXPECT_FALSE(controller.state().isExporting());
     EXPECT_TRUE(logged(log, "SettingsScreenController", "Failed to export backup.") == 1);
@@ -160,7 +162,8 @@ TEST_F(SettingsScreenControllerTest, AFailedExportSaysWhyAndLeavesAnEarlierBacku
     JsonBackupExporter failingExporter(failingSongs, noSetlists, noPresets);
     SettingsScreenController failing(failingExporter, restorer, saveDialog, openDialog);
     runTask(failing.exportBackup());
-    EXPECT_EQ(failing.state().errorMessage(), QStringLiteral("Export failed: Bad state: The library is closed."));
+    EXPECT_EQ(failing.state().errorMessage(),
+              QStringLiteral("Export failed: Bad state: The library is closed."));
     EXPECT_EQ(saveDialog.asked.size(), 1u);
 }
 
@@ -233,13 +236,14 @@ TEST_F(SettingsScreenControllerTest, TheScreensImportAsksThroughTheStateAndEachF
 
 TEST(SettingsScreenStateTest, CopyWithKeepsOmittedFieldsAndClearFlagsWin) {
     const SettingsScreenState state({.isExporting = true, .errorMessage = QStringLiteral("e")});
-    const SettingsScreenState changed = state.copyWith({.isImporting = true, .successMessage = QStringLiteral("s")});
+    const SettingsScreenState changed =
+        state.copyWith({.isImporting = true, .successMessage = QStringLiteral("s")});
     EXPECT_TRUE(changed.isExporting());
     EXPECT_TRUE(changed.isImporting());
     EXPECT_EQ(changed.errorMessage(), QStringLiteral("e"));
     EXPECT_EQ(changed.successMessage(), QStringLiteral("s"));
-    const SettingsScreenState cleared =
-        changed.copyWith({.errorMessage = QStringLiteral("x"), .clearErrorMessage = true, .clearSuccessMessage = true});
+    const SettingsScreenState cleared = changed.copyWith(
+        {.errorMessage = QStringLiteral("x"), .clearErrorMessage = true, .clearSuccessMessage = true});
     EXPECT_EQ(cleared.errorMessage(), std::nullopt);
     EXPECT_EQ(cleared.successMessage(), std::nullopt);
     EXPECT_EQ(cleared.errorText(), QString());
