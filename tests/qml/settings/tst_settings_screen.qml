@@ -172,6 +172,20 @@ TestCase {
         verify(!findChild(body, "backupSuccess").visible)
     }
 
+    function test_leavingTheScreenDuringTheConfirmationEndsTheImportWithNoChange() {
+        const screen = makeScreen()
+        const body = expand(screen, "data")
+        SettingsFixture.writeFile("other.json", "{}")
+        SettingsFixture.answerDialogsWith("", "other.json")
+        const controller = screen.controller
+        tap(findChild(body, "importBackupButton"))
+        tryVerify(() => controller.state.isConfirmingImport)
+        screen.destroy()
+        tryVerify(() => !controller.state.isImporting)
+        compare(controller.state.errorMessage, "")
+        compare(controller.state.successMessage, "")
+    }
+
     function test_exportWritesTheChosenFileAndCancelShowsNothing() {
         const screen = makeScreen()
         const body = expand(screen, "data")
