@@ -1,5 +1,7 @@
 #include "prefs/preferences.h"
 
+#include "json/parse.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,9 +59,15 @@ Preferences::Preferences(QString path) : _path(std::move(path)), _values(Json::o
     if (file.error() != QFileDevice::NoError)
         throw Error("Cannot read the preferences file " + _path.toStdString() + ": " +
                     file.errorString().toStdString());
-    Json values = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (values.is_discarded() || !values.is_object())
-        throw CorruptFileError("The preferences file " + _path.toStdString() + " holds no JSON object");
+    const std::string corrupt = "The preferences file " + _path.toStdString() + " holds no JSON object";
+    Json values;
+    try {
+        values =
+            json::parseBounded(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    } catch (const json::ParseError &error) {
+        throw CorruptFileError(corrupt + ": " + error.what());
+    }
+    if (!values.is_object()) throw CorruptFileError(corrupt);
     _values = std::move(values);
 }
 

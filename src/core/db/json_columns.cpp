@@ -2,6 +2,8 @@
 
 #include "core/errors.h"
 
+#include "json/parse.h"
+
 #include <limits>
 
 namespace zentrik::db {
@@ -68,9 +70,8 @@ Json nullable(const std::optional<std::int64_t> &value) {
 
 Json parseJson(std::string_view text) {
     try {
-        return Json::parse(text);
-    } catch (const Json::exception &error) {
-        // Mostly parse_error; out_of_range for a number beyond every type (1e400).
+        return zt::json::parseBounded(text);
+    } catch (const zt::json::ParseError &error) {
         throw FormatError(error.what());
     }
 }
