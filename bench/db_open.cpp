@@ -1,7 +1,7 @@
 // Time to open the database: the schema check and the rebuild of every song's
 // beat map, which every start runs before the first database operation
-// completes. Libraries of 100, 1000 and 5000 songs (or the sizes given as
-// arguments); the cost per song should stay flat as the library grows.
+// completes. Libraries of 100, 1000, 5000 and 10,000 songs (or the sizes given
+// as arguments); the cost per song should stay flat as the library grows.
 
 #include "core/db/app_database.h"
 #include "sample_songs.h"
@@ -102,15 +102,17 @@ std::chrono::microseconds timeOpen(const std::string &path, std::int64_t &beatma
 
 int main(int argc, char **argv) {
     QCoreApplication application(argc, argv);
-    // Library sizes: the arguments, or 100, 1000 and 5000.
+    // Library sizes: the arguments, or 100, 1000, 5000 and 10,000.
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {100, 1000, 5000};
+    if (sizes.empty()) sizes = {100, 1000, 5000, 10000};
 
-    // The first open after the songs were written (as after a backup restore)
-    // stores every beat map; later opens find them unchanged.
+    // The first open after the songs were written (as after a backup restore:
+    // every beat map lost) stores every beat map; later opens find them
+    // unchanged. Targets for 1000 songs: a repeat open within 0.3 s, the first
+    // within 0.5 s; both linear in the number of songs.
     constexpr int repeats = 5;
-    std::printf("%7s %14s | %12s %12s | %14s %12s\n", "songs", "beat-map rows", "first ms", "us per song",
+    std::printf("%7s %14s | %12s %12s | %15s %12s\n", "songs", "beat-map rows", "first ms", "us per song",
                 "repeat ms (med)", "us per song");
     for (int songs : sizes) {
         QTemporaryDir folder;
@@ -122,9 +124,14 @@ int main(int argc, char **argv) {
         for (int run = 0; run < repeats; ++run) times.push_back(zentrik::timeOpen(path, rows));
         std::sort(times.begin(), times.end());
         const auto median = times[repeats / 2];
-        std::printf("%7d %14lld | %12.1f %12.1f | %14.1f %12.1f\n", songs, static_cast<long long>(rows),
+        std::printf("%7d %14lld | %12.1f %12.1f | %15.1f %12.1f\n", songs, static_cast<long long>(rows),
                     first.count() / 1000.0, static_cast<double>(first.count()) / songs,
                     median.count() / 1000.0, static_cast<double>(median.count()) / songs);
+        if (songs == 1000)
+            std::printf(
+                "        1000 songs: first open %.3f s (target <= 0.5 s), repeat open %.3f s (target <= 0.3 "
+                "s)\n",
+                first.count() / 1e6, median.count() / 1e6);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "json/parse.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace zentrik::db {
@@ -58,12 +59,91 @@ std::optional<std::int64_t> nullableInt(const Json *value) {
     throw FormatError("Nullable int must be an int.");
 }
 
-Json nullable(const std::optional<std::string> &value) {
-    return value ? Json(*value) : Json(nullptr);
-}
+// The compact JSON text of beat-map columns, written directly: every open
+// compares a whole library's worth of it, and building trees to dump them
+// cost more than the comparison. The output is byte for byte what dump()
+// gives for the same values.
+class CompactWriter {
+public:
+    CompactWriter &open(char bracket) {
+        separate();
+        _text += bracket;
+        _first = true;
+        return *this;
+    }
+    CompactWriter &close(char bracket) {
+        _text += bracket;
+        _first = false;
+        return *this;
+    }
+    CompactWriter &key(std::string_view name) {
+        separate();
+        _text += '"';
+        _text += name;  // our own plain key names
+        _text += "\":";
+        _first = true;
+        return *this;
+    }
+    CompactWriter &text(std::string_view value) {
+        separate();
+        // Plain printable ASCII needs no escaping; anything else is left to
+        // the JSON library, whose escaping (and UTF-8 repair) is the reference.
+        const bool plain = std::all_of(value.begin(), value.end(),
+                                       [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+        if (plain) {
+            _text += '"';
+            _text += value;
+            _text += '"';
+        } else {
+            _text += dump(Json(std::string(value)));
+        }
+        return *this;
+    }
+    CompactWriter &text(const std::string &value) { return text(std::string_view(value)); }
+    CompactWriter &text(const char *value) { return text(std::string_view(value)); }
+    CompactWriter &text(const std::optional<std::string> &value) { return value ? text(*value) : null(); }
+    CompactWriter &integer(std::int64_t value) {
+        separate();
+        _text += std::to_string(value);
+        return *this;
+    }
+    CompactWriter &integer(const std::optional<std::int64_t> &value) {
+        return value ? integer(*value) : null();
+    }
+    CompactWriter &null() {
+        separate();
+        _text += "null";
+        return *this;
+    }
+    std::string take() { return std::move(_text); }
 
-Json nullable(const std::optional<std::int64_t> &value) {
-    return value ? Json(*value) : Json(nullptr);
+private:
+    void separate() {
+        if (!_first) _text += ',';
+        _first = false;
+    }
+
+    std::string _text;
+    bool _first = true;
+};
+
+void writeAudioCue(CompactWriter &writer, const AudioCue &cue) {
+    writer.open('{')
+        .key("type")
+        .text(enumName(cue.type()))
+        .key("voiceText")
+        .text(cue.voiceText())
+        .key("voiceIdentifier")
+        .text(cue.voiceIdentifier())
+        .key("customFilePath")
+        .text(cue.customFilePath())
+        .key("customFileDisplayName")
+        .text(cue.customFileDisplayName())
+        .key("customFileBookmarkBase64")
+        .null()
+        .key("volumePercent")
+        .integer(cue.volumePercent())
+        .close('}');
 }
 
 }  // namespace
@@ -114,25 +194,37 @@ std::vector<AccentLevel> decodeAccentLevels(std::string_view text) {
 }
 
 std::string encodeBeatmapEvents(const std::vector<SongBeatmapEvent> &events) {
-    if (events.empty()) return "[]";  // most bars have none
-    Json json = Json::array();
+    CompactWriter writer;
+    writer.open('[');
     for (const SongBeatmapEvent &event : events) {
-        Json object;
-        object["id"] = event.id();
-        object["kind"] = enumName(event.kind());
-        object["label"] = event.label();
-        object["barLabel"] = nullable(event.barLabel());
-        object["bpm"] = nullable(event.bpm());
-        object["beatsPerBar"] = nullable(event.beatsPerBar());
-        object["beatUnit"] = nullable(event.beatUnit());
-        object["loopStartBar"] = nullable(event.loopStartBar());
-        object["loopEndBar"] = nullable(event.loopEndBar());
-        object["loopIteration"] = nullable(event.loopIteration());
-        object["loopTotalIterations"] = nullable(event.loopTotalIterations());
-        object["sourceBarIndex"] = nullable(event.sourceBarIndex());
-        json.push_back(std::move(object));
+        writer.open('{')
+            .key("id")
+            .text(event.id())
+            .key("kind")
+            .text(enumName(event.kind()))
+            .key("label")
+            .text(event.label())
+            .key("barLabel")
+            .text(event.barLabel())
+            .key("bpm")
+            .integer(event.bpm())
+            .key("beatsPerBar")
+            .integer(event.beatsPerBar())
+            .key("beatUnit")
+            .integer(event.beatUnit())
+            .key("loopStartBar")
+            .integer(event.loopStartBar())
+            .key("loopEndBar")
+            .integer(event.loopEndBar())
+            .key("loopIteration")
+            .integer(event.loopIteration())
+            .key("loopTotalIterations")
+            .integer(event.loopTotalIterations())
+            .key("sourceBarIndex")
+            .integer(event.sourceBarIndex())
+            .close('}');
     }
-    return dump(json);
+    return writer.close(']').take();
 }
 
 std::vector<SongBeatmapEvent> decodeBeatmapEvents(std::string_view text) {
@@ -171,15 +263,9 @@ std::vector<SongBeatmapEvent> decodeBeatmapEvents(std::string_view text) {
 }
 
 Json encodeAudioCue(const AudioCue &cue) {
-    Json object;
-    object["type"] = enumName(cue.type());
-    object["voiceText"] = nullable(cue.voiceText());
-    object["voiceIdentifier"] = nullable(cue.voiceIdentifier());
-    object["customFilePath"] = nullable(cue.customFilePath());
-    object["customFileDisplayName"] = nullable(cue.customFileDisplayName());
-    object["customFileBookmarkBase64"] = nullptr;
-    object["volumePercent"] = cue.volumePercent();
-    return object;
+    CompactWriter writer;
+    writeAudioCue(writer, cue);
+    return Json::parse(writer.take());
 }
 
 AudioCue decodeAudioCue(const Json &object) {
@@ -198,17 +284,21 @@ AudioCue decodeAudioCue(const Json &object) {
 }
 
 std::string encodeAudioCueTriggers(const std::vector<SongBeatmapAudioCueTrigger> &triggers) {
-    if (triggers.empty()) return "[]";  // most bars have none
-    Json json = Json::array();
+    CompactWriter writer;
+    writer.open('[');
     for (const SongBeatmapAudioCueTrigger &trigger : triggers) {
-        Json object;
-        object["sourceEventId"] = trigger.sourceEventId();
-        object["sourceBarLabel"] = trigger.sourceBarLabel();
-        object["label"] = trigger.label();
-        object["audioCue"] = encodeAudioCue(trigger.audioCue());
-        json.push_back(std::move(object));
+        writer.open('{')
+            .key("sourceEventId")
+            .text(trigger.sourceEventId())
+            .key("sourceBarLabel")
+            .text(trigger.sourceBarLabel())
+            .key("label")
+            .text(trigger.label())
+            .key("audioCue");
+        writeAudioCue(writer, trigger.audioCue());
+        writer.close('}');
     }
-    return dump(json);
+    return writer.close(']').take();
 }
 
 std::vector<SongBeatmapAudioCueTrigger> decodeAudioCueTriggers(std::string_view text) {

@@ -64,35 +64,73 @@ SongBeatmapEntry mapBeatmapEntry(const TableRow &row) {
                              .audioCueTriggers = std::move(triggers)});
 }
 
+std::string selectBeatmapRows() {
+    return "SELECT " + db::columnList(db::tables::songBeatmapEntries) + R"( FROM "song_beatmap_entries")";
+}
+
 std::vector<zt::sqlite::Row> storedBeatmapRows(Connection &connection, std::string_view songId) {
-    return connection.query("SELECT " + db::columnList(db::tables::songBeatmapEntries) +
-                                R"( FROM "song_beatmap_entries" WHERE "song_id" = ? ORDER BY "sort_order")",
-                            {songId});
+    return connection.query(selectBeatmapRows() + R"( WHERE "song_id" = ? ORDER BY "sort_order")", {songId});
+}
+
+std::vector<InsertValue> beatmapValues(const SongPlaybackBeatmapBuilder &builder, const Song &song) {
+    const SongBeatmap beatmap = builder.build(song);
+    std::vector<InsertValue> values;
+    values.reserve(beatmap.entries().size());
+    for (std::size_t i = 0; i < beatmap.entries().size(); ++i)
+        values.push_back(beatmapEntryCompanion(song.id(), i, beatmap.entries()[i]));
+    return values;
 }
 
 // Every start rebuilds every beat map, and nearly all come out as stored:
-// comparing costs a fraction of rewriting the rows, their indexes and the log.
-bool storedRowsEqual(Connection &connection, const std::string &songId,
-                     const std::vector<InsertValue> &values) {
-    const auto rows = storedBeatmapRows(connection, songId);
-    if (rows.size() != values.size()) return false;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!values[i].matches(rows[i])) return false;
+// comparing in place costs a fraction of rewriting the rows, their indexes
+// and the log.
+void storeIfChanged(Connection &connection, const std::string &songId,
+                    const std::vector<InsertValue> &values) {
+    bool same = true;
+    bool anyStored = false;
+    {
+        zt::sqlite::Cursor rows = connection.cursor(
+            selectBeatmapRows() + R"( WHERE "song_id" = ? ORDER BY "sort_order")", {songId});
+        std::size_t i = 0;
+        for (; rows.next(); ++i) {
+            anyStored = true;
+            if (i >= values.size() || !values[i].matches(rows)) {
+                same = false;
+                break;
+            }
+        }
+        same = same && i == values.size();
     }
-    return true;
+    if (same) return;
+    if (anyStored) db::deleteWhere(connection, db::tables::songBeatmapEntries, "song_id", songId);
+    db::insertBatch(connection, values);
 }
 
 }  // namespace
 
 void SongDao::replaceBeatmap(Connection &connection, const Song &song) {
-    const SongBeatmap beatmap = SongPlaybackBeatmapBuilder().build(song);
-    std::vector<InsertValue> values;
-    values.reserve(beatmap.entries().size());
-    for (std::size_t i = 0; i < beatmap.entries().size(); ++i)
-        values.push_back(beatmapEntryCompanion(song.id(), i, beatmap.entries()[i]));
-    if (storedRowsEqual(connection, song.id(), values)) return;
-    db::deleteWhere(connection, db::tables::songBeatmapEntries, "song_id", song.id());
-    db::insertBatch(connection, values);
+    storeIfChanged(connection, song.id(), beatmapValues(SongPlaybackBeatmapBuilder(), song));
+}
+
+void SongDao::refreshAllBeatmaps(
+    Connection &connection,
+    const std::function<void(const std::string &id, std::exception_ptr error)> &skipped) {
+    connection.transaction([&] {
+        const SongPlaybackBeatmapBuilder builder;
+        forEachSong(
+            connection,
+            [&](const Song &song) {
+                std::vector<InsertValue> values;
+                try {
+                    values = beatmapValues(builder, song);
+                } catch (const Error &) {
+                    skipped(song.id(), std::current_exception());
+                    return;
+                }
+                storeIfChanged(connection, song.id(), values);
+            },
+            skipped);
+    });
 }
 
 void SongDao::regenerateBeatmap(Connection &connection, std::string_view songId) {
