@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string>
 
 namespace zt::mixer {
 namespace {
@@ -45,7 +47,9 @@ DecodedAudio decodeBytes(const QByteArray &encoded) {
                : detail::decodeWithSndfile(encoded);
 }
 
-SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
+namespace {
+
+SampleBuffer convert(const DecodedAudio &audio, int sampleRate) {
     if (audio.channels <= 0 || audio.sampleRate <= 0 || sampleRate <= 0)
         throw Error("Could not convert audio: bad channel count or sample rate.");
     const std::int64_t frames = audio.frames();
@@ -59,6 +63,11 @@ SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
     if (audio.sampleRate == sampleRate || frames == 0) return stereo;
 
     const double ratio = static_cast<double>(sampleRate) / audio.sampleRate;
+    // Checked before sizing the output from it: a ratio from a damaged header
+    // would ask for gigabytes.
+    if (src_is_valid_ratio(ratio) == 0)
+        throw Error("Could not resample audio from " + std::to_string(audio.sampleRate) + " Hz to " +
+                    std::to_string(sampleRate) + " Hz.");
     SampleBuffer resampled;
     resampled.samples.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(frames) * ratio) + 16) *
                              2);
@@ -72,6 +81,17 @@ SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
         throw Error(std::string("Could not resample audio: ") + src_strerror(error));
     resampled.samples.resize(static_cast<std::size_t>(data.output_frames_gen) * 2);
     return resampled;
+}
+
+}  // namespace
+
+SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
+    try {
+        return convert(audio, sampleRate);
+    } catch (const std::bad_alloc &) {
+        throw Error("Could not convert audio: not enough memory for " + std::to_string(audio.frames()) +
+                    " frames at " + std::to_string(sampleRate) + " Hz.");
+    }
 }
 
 std::vector<float> readSamples(const QByteArray &encoded, std::int64_t count, double startSeconds,
