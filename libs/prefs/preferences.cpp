@@ -1,5 +1,6 @@
 #include "prefs/preferences.h"
 
+#include "fileio/write_all.h"
 #include "json/parse.h"
 
 #include <QDir>
@@ -132,10 +133,13 @@ void Preferences::write(const Json &values) const {
     if (!file.open(QIODevice::WriteOnly))
         throw Error("Cannot write" + where + ": " + file.errorString().toStdString());
     const std::string text = values.dump(2) + "\n";
-    const auto size = static_cast<qint64>(text.size());
     // An unfinished QSaveFile discards its temporary file: the old file stays.
-    if (file.write(text.data(), size) != size || !file.commit())
-        throw Error("Cannot write" + where + ": " + file.errorString().toStdString());
+    try {
+        fileio::writeAll(file, text);
+    } catch (const fileio::WriteError &error) {
+        throw Error("Cannot write" + where + ": " + error.what());
+    }
+    if (!file.commit()) throw Error("Cannot write" + where + ": " + file.errorString().toStdString());
 }
 
 }  // namespace zt::prefs
