@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zentrik {
@@ -43,18 +45,33 @@ void putHeader(char *header, std::uint32_t channels, std::uint32_t rate, std::ui
 }
 
 // Clamped to -1..1 (NaN as 1), -1 as -32768, else times 32767 rounded half
-// away from zero. Inline arithmetic instead of a rounding call per sample:
-// the product of a float and 32767 and that plus one half are exact in a
-// double, so truncating gives the same integer.
-void toPcm16(const float *samples, std::size_t count, char *out) {
+// away from zero. Branch-free arithmetic the compiler can vectorise instead
+// of a rounding call per sample: the product of a float and 32767, and that
+// plus one half, are exact in a double, so truncating gives the same integer.
+void toPcm16(const float *samples, std::size_t count, std::int16_t *out) {
     for (std::size_t i = 0; i < count; ++i) {
         const float sample = samples[i];
-        const float clamped = std::isnan(sample) ? 1.0f : std::min(std::max(sample, -1.0f), 1.0f);
+        float clamped = sample != sample ? 1.0f : sample;
+        clamped = clamped < -1.0f ? -1.0f : (clamped > 1.0f ? 1.0f : clamped);
         const double scaled = static_cast<double>(clamped) * 32767.0;
-        const auto value = clamped == -1.0f
-                               ? std::int32_t{-32768}
-                               : static_cast<std::int32_t>(scaled + (scaled >= 0.0 ? 0.5 : -0.5));
-        put16(out + 2 * i, static_cast<std::uint16_t>(value));
+        const auto rounded = static_cast<std::int32_t>(scaled + (scaled >= 0.0 ? 0.5 : -0.5));
+        out[i] = static_cast<std::int16_t>(clamped == -1.0f ? -32768 : rounded);
+    }
+}
+
+// Converts a run of samples to little-endian 16-bit bytes, a block at a time.
+void toPcm16Bytes(const float *samples, std::size_t count, char *out) {
+    constexpr std::size_t kBlock = 4096;
+    std::array<std::int16_t, kBlock> block;
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        const std::size_t size = std::min(kBlock, count - start);
+        toPcm16(samples + start, size, block.data());
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out + 2 * start, block.data(), size * 2);
+        } else {
+            for (std::size_t i = 0; i < size; ++i)
+                put16(out + 2 * (start + i), static_cast<std::uint16_t>(block[i]));
+        }
     }
 }
 
@@ -85,7 +102,7 @@ QByteArray WaveFileEncoder::encode(std::int64_t channelCount, std::span<const fl
     // Validated above: both sizes fit their 32-bit fields.
     putHeader(file.data(), static_cast<std::uint32_t>(channelCount), static_cast<std::uint32_t>(sampleRate),
               static_cast<std::uint32_t>(samples.size() * 2));
-    toPcm16(samples.data(), samples.size(), file.data() + kHeaderBytes);
+    toPcm16Bytes(samples.data(), samples.size(), file.data() + kHeaderBytes);
     return file;
 }
 
@@ -101,7 +118,7 @@ void WaveFileEncoder::encodeInPieces(std::int64_t channelCount, std::span<const 
     std::vector<char> piece(kPieceSamples * 2);
     for (std::size_t start = 0; start < samples.size(); start += kPieceSamples) {
         const std::size_t count = std::min(kPieceSamples, samples.size() - start);
-        toPcm16(samples.data() + start, count, piece.data());
+        toPcm16Bytes(samples.data() + start, count, piece.data());
         write(std::string_view(piece.data(), count * 2));
     }
 }
