@@ -11,13 +11,14 @@
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target export_speed. With --quick, one run instead of five.
 
-#include "core/audio/asset_click_sound_clip_loader.h"
-#include "core/audio/core_export_engine.h"
-#include "core/audio/decoding_linked_audio_clip_loader.h"
-#include "core/audio/process_ffmpeg_audio_export_client.h"
-#include "core/audio/wave_file_encoder.h"
 #include "core/errors.h"
+#include "core/export/asset_click_sound_clip_loader.h"
+#include "core/export/core_export_engine.h"
+#include "core/export/decoding_linked_audio_clip_loader.h"
+#include "core/files/linked_audio_path_repair_service.h"
+#include "core/playback/wave_file_encoder.h"
 #include "fileio/write_all.h"
+#include "platform/desktop/process_ffmpeg_audio_export_client.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroAsyncGenerator>
@@ -44,6 +45,12 @@ using namespace zentrik;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTrackSeconds = 300.0;
+
+// Backing tracks stay where they are.
+class UnchangedPathRepair final : public LinkedAudioPathRepairService {
+public:
+    QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
+};
 
 class OneSongLoader final : public SongExportSourceLoader, public SetlistExportSourceLoader {
 public:
@@ -272,11 +279,13 @@ SongFigures measure(const std::optional<QString> &track, const QTemporaryDir &fo
         loops.push_back(minimalWriteLoop(buffer.samples().size(), folder.filePath("loop.wav")));
         floors.push_back(blockWriteFloor(buffer.samples().size(), folder.filePath("loop.wav")));
     }
+    const UnchangedPathRepair unchanged;
     const auto engine = CoreExportEngineFactory::create({.songLoader = loader,
                                                          .setlistLoader = loader,
                                                          .linkedLoader = linked,
-                                                         .clickLoader = &clicks,
-                                                         .ffmpegClient = &ffmpeg});
+                                                         .clickLoader = clicks,
+                                                         .ffmpegClient = ffmpeg,
+                                                         .pathRepair = unchanged});
     std::vector<double> exports;
     std::vector<double> alone;
     for (int run = 0; run < runs; ++run) {
