@@ -29,21 +29,27 @@ QByteArray readWhole(QFile &file) {
 
 }  // namespace
 
-DecodedAudio decodeFile(const std::string &path) {
+std::chrono::milliseconds ffmpegTimeLimit(std::int64_t inputBytes) {
+    return std::chrono::seconds(20) +
+           std::chrono::seconds(std::max<std::int64_t>(inputBytes, 0) / (256 * 1024));
+}
+
+DecodedAudio decodeFile(const std::string &path, const DecodeOptions &options) {
     const QString name = QString::fromStdString(path);
     QFile file(name);
-    if (name.startsWith(":/")) return decodeBytes(readWhole(file));
+    if (name.startsWith(":/")) return decodeBytes(readWhole(file), options);
     if (!QFileInfo(name).isFile()) throw Error("Audio file not found: " + path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error("Could not read audio file " + path + ": " + file.errorString().toStdString());
     const QByteArray head = file.read(kHeadBytes);
     file.close();
-    return detail::needsFfmpeg(head) ? detail::decodeWithFfmpeg(path) : detail::decodeWithSndfile(path);
+    return detail::needsFfmpeg(head) ? detail::decodeWithFfmpeg(path, options)
+                                     : detail::decodeWithSndfile(path);
 }
 
-DecodedAudio decodeBytes(const QByteArray &encoded) {
+DecodedAudio decodeBytes(const QByteArray &encoded, const DecodeOptions &options) {
     return detail::needsFfmpeg(encoded.first(std::min<qint64>(kHeadBytes, encoded.size())))
-               ? detail::decodeWithFfmpeg(encoded)
+               ? detail::decodeWithFfmpeg(encoded, options)
                : detail::decodeWithSndfile(encoded);
 }
 

@@ -2,6 +2,8 @@
 
 #include "mixer/error.h"
 
+#include "support/fake_ffmpeg_on_path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -136,6 +138,43 @@ TEST(DecodingErrorTest, UndecodableMp4BytesAreRefusedAndLeaveNoTemporaryFiles) {
     EXPECT_THROW(decodeBytes(broken), Error);
     qputenv("TMPDIR", previous);
     EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+}
+
+std::string decodeFailure(const QByteArray &bytes, const DecodeOptions &options = {}) {
+    try {
+        decodeBytes(bytes, options);
+    } catch (const Error &error) {
+        return error.what();
+    }
+    return "decoded";
+}
+
+QByteArray mp4Head() {
+    QByteArray bytes(64, '\0');
+    return bytes.replace(4, 4, "ftyp");
+}
+
+TEST(FfmpegDecodingTest, AnFfmpegThatHangsIsStoppedAtItsTimeLimitOrWhenCancelled) {
+    // exec: the kill reaches the sleeping program itself.
+    const zentrik::testing::FakeFfmpegOnPath hanging;
+    hanging.install("exec /bin/sleep 600");
+    EXPECT_EQ(decodeFailure(mp4Head(), {.ffmpegTimeLimit = std::chrono::milliseconds(300), .cancelled = {}}),
+              "Could not decode audio: ffmpeg did not finish within 300 ms and was stopped.");
+    int polls = 0;
+    EXPECT_EQ(
+        decodeFailure(mp4Head(), {.ffmpegTimeLimit = std::nullopt, .cancelled = [&] { return ++polls > 2; }}),
+        "Could not decode audio: cancelled while ffmpeg was decoding.");
+    EXPECT_EQ(ffmpegTimeLimit(0), std::chrono::seconds(20));
+    EXPECT_EQ(ffmpegTimeLimit(10 * 1024 * 1024), std::chrono::seconds(60));
+}
+
+TEST(FfmpegDecodingTest, AFailureReportsFfmpegsLastLineOrItsExitCode) {
+    const zentrik::testing::FakeFfmpegOnPath ffmpeg;
+    ffmpeg.install("echo 'first problem' >&2; echo '/x/in.m4a: Invalid data found' >&2; exit 1");
+    EXPECT_EQ(decodeFailure(mp4Head()),
+              "Could not decode audio: ffmpeg failed: /x/in.m4a: Invalid data found");
+    ffmpeg.install("exit 3");
+    EXPECT_EQ(decodeFailure(mp4Head()), "Could not decode audio: ffmpeg failed with exit code 3.");
 }
 
 QByteArray number(std::uint32_t value, int bytes, bool bigEndian) {
