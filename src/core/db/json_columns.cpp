@@ -84,31 +84,36 @@ public:
         _first = true;
         return *this;
     }
-    CompactWriter &text(std::string_view value) {
+    CompactWriter &value(std::string_view text) {
         separate();
         // Plain printable ASCII needs no escaping; anything else is left to
         // the JSON library, whose escaping (and UTF-8 repair) is the reference.
-        const bool plain = std::all_of(value.begin(), value.end(),
+        const bool plain = std::all_of(text.begin(), text.end(),
                                        [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
         if (plain) {
             _text += '"';
-            _text += value;
+            _text += text;
             _text += '"';
         } else {
-            _text += dump(Json(std::string(value)));
+            _text += dump(Json(std::string(text)));
         }
         return *this;
     }
-    CompactWriter &text(const std::string &value) { return text(std::string_view(value)); }
-    CompactWriter &text(const char *value) { return text(std::string_view(value)); }
-    CompactWriter &text(const std::optional<std::string> &value) { return value ? text(*value) : null(); }
-    CompactWriter &integer(std::int64_t value) {
+    CompactWriter &value(const std::string &text) { return value(std::string_view(text)); }
+    CompactWriter &value(const char *text) { return value(std::string_view(text)); }
+    CompactWriter &value(const std::optional<std::string> &text) { return text ? value(*text) : null(); }
+    CompactWriter &value(std::int64_t number) {
         separate();
-        _text += std::to_string(value);
+        _text += std::to_string(number);
         return *this;
     }
-    CompactWriter &integer(const std::optional<std::int64_t> &value) {
-        return value ? integer(*value) : null();
+    CompactWriter &value(const std::optional<std::int64_t> &number) {
+        return number ? value(*number) : null();
+    }
+    template <typename T>
+    CompactWriter &member(std::string_view name, const T &memberValue) {
+        key(name);
+        return value(memberValue);
     }
     CompactWriter &null() {
         separate();
@@ -129,20 +134,14 @@ private:
 
 void writeAudioCue(CompactWriter &writer, const AudioCue &cue) {
     writer.open('{')
-        .key("type")
-        .text(enumName(cue.type()))
-        .key("voiceText")
-        .text(cue.voiceText())
-        .key("voiceIdentifier")
-        .text(cue.voiceIdentifier())
-        .key("customFilePath")
-        .text(cue.customFilePath())
-        .key("customFileDisplayName")
-        .text(cue.customFileDisplayName())
+        .member("type", enumName(cue.type()))
+        .member("voiceText", cue.voiceText())
+        .member("voiceIdentifier", cue.voiceIdentifier())
+        .member("customFilePath", cue.customFilePath())
+        .member("customFileDisplayName", cue.customFileDisplayName())
         .key("customFileBookmarkBase64")
         .null()
-        .key("volumePercent")
-        .integer(cue.volumePercent())
+        .member("volumePercent", cue.volumePercent())
         .close('}');
 }
 
@@ -198,30 +197,18 @@ std::string encodeBeatmapEvents(const std::vector<SongBeatmapEvent> &events) {
     writer.open('[');
     for (const SongBeatmapEvent &event : events) {
         writer.open('{')
-            .key("id")
-            .text(event.id())
-            .key("kind")
-            .text(enumName(event.kind()))
-            .key("label")
-            .text(event.label())
-            .key("barLabel")
-            .text(event.barLabel())
-            .key("bpm")
-            .integer(event.bpm())
-            .key("beatsPerBar")
-            .integer(event.beatsPerBar())
-            .key("beatUnit")
-            .integer(event.beatUnit())
-            .key("loopStartBar")
-            .integer(event.loopStartBar())
-            .key("loopEndBar")
-            .integer(event.loopEndBar())
-            .key("loopIteration")
-            .integer(event.loopIteration())
-            .key("loopTotalIterations")
-            .integer(event.loopTotalIterations())
-            .key("sourceBarIndex")
-            .integer(event.sourceBarIndex())
+            .member("id", event.id())
+            .member("kind", enumName(event.kind()))
+            .member("label", event.label())
+            .member("barLabel", event.barLabel())
+            .member("bpm", event.bpm())
+            .member("beatsPerBar", event.beatsPerBar())
+            .member("beatUnit", event.beatUnit())
+            .member("loopStartBar", event.loopStartBar())
+            .member("loopEndBar", event.loopEndBar())
+            .member("loopIteration", event.loopIteration())
+            .member("loopTotalIterations", event.loopTotalIterations())
+            .member("sourceBarIndex", event.sourceBarIndex())
             .close('}');
     }
     return writer.close(']').take();
@@ -288,12 +275,9 @@ std::string encodeAudioCueTriggers(const std::vector<SongBeatmapAudioCueTrigger>
     writer.open('[');
     for (const SongBeatmapAudioCueTrigger &trigger : triggers) {
         writer.open('{')
-            .key("sourceEventId")
-            .text(trigger.sourceEventId())
-            .key("sourceBarLabel")
-            .text(trigger.sourceBarLabel())
-            .key("label")
-            .text(trigger.label())
+            .member("sourceEventId", trigger.sourceEventId())
+            .member("sourceBarLabel", trigger.sourceBarLabel())
+            .member("label", trigger.label())
             .key("audioCue");
         writeAudioCue(writer, trigger.audioCue());
         writer.close('}');
