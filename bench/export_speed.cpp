@@ -338,6 +338,6 @@ int main(int argc, char **argv) {
 
     std::printf("export_speed: a 5-minute song, median of %d runs\n", runs);
     print("click-only song", clickOnly);
-    print("with a 5-minute backing track (its decoded samples count in the stage's memory)", withTrack);
+    print("with a 5-minute backing track (decoded before the stage, so not in its memory figure)", withTrack);
     return 0;
 }
