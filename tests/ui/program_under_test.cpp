@@ -46,8 +46,17 @@ bool ProgramUnderTest::waitForWindow(std::chrono::milliseconds timeout) {
     return true;
 }
 
-bool ProgramUnderTest::closeWindow() {
-    return requestClose(QByteArrayLiteral("Zentrik"), _process.processId());
+bool ProgramUnderTest::closeWindow(QElapsedTimer &requested) {
+    const QByteArray title = QByteArrayLiteral("Zentrik");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        requested.start();
+        if (!requestClose(title, _process.processId())) return false;
+        while (requested.elapsed() < 250) {
+            if (!findMappedWindow(title, _process.processId())) return true;
+            QThread::msleep(10);
+        }
+    }
+    return false;
 }
 
 bool ProgramUnderTest::waitForExit(std::chrono::milliseconds timeout) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -26,8 +27,10 @@ public:
 
     // Waits until the program's window titled "Zentrik" is mapped.
     bool waitForWindow(std::chrono::milliseconds timeout);
-    // Asks that window to close (WM_DELETE_WINDOW), as the close button does.
-    bool closeWindow();
+    // Asks that window to close (WM_DELETE_WINDOW), as the close button does,
+    // until it goes: a request that reaches the program before it has seen
+    // its own window mapped is lost. `requested` restarts at each request.
+    bool closeWindow(QElapsedTimer &requested);
     // True when the program has ended within the timeout.
     bool waitForExit(std::chrono::milliseconds timeout);
     int exitCode() const { return _process.exitCode(); }

@@ -25,9 +25,8 @@ protected:
         EXPECT_TRUE(program.start());
         EXPECT_TRUE(program.waitForWindow(30s)) << program.output().toStdString();
         QElapsedTimer elapsed;
-        elapsed.start();
-        EXPECT_TRUE(program.closeWindow());
-        EXPECT_TRUE(program.waitForExit(10s));
+        EXPECT_TRUE(program.closeWindow(elapsed));
+        EXPECT_TRUE(program.waitForExit(10s)) << program.output().toStdString();
         return std::chrono::milliseconds(elapsed.elapsed());
     }
 };
