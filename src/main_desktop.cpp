@@ -16,7 +16,6 @@
 #include "features/metronome/metronome_providers.h"
 
 #include "async/guarded.h"
-#include "async/timer.h"
 #include "log/logger.h"
 
 #include <QCoreApplication>
@@ -46,7 +45,6 @@ void logQmlErrors(QQmlEngine &engine) {
 // The root's logic over the container's services; lives as long as the process.
 ZentrikApp *createRoot(zt::providers::Container &container) {
     static DesktopUrlOpener urlOpener;
-    static zt::async::QtTimerFactory timers;
     auto *root = new ZentrikApp({
         .engine = container.read(audioEngineProvider),
         .session = container.read(audioPlaybackSessionProvider),
@@ -66,7 +64,7 @@ ZentrikApp *createRoot(zt::providers::Container &container) {
             },
         .checkForUpdate = checkConfiguredManifest,
         .urlOpener = urlOpener,
-        .timers = timers,
+        .timers = container.read(timerFactoryProvider),
         .desktop = isDesktop(container.read(appVariantProvider)),
     });
     QJSEngine::setObjectOwnership(root, QJSEngine::CppOwnership);

@@ -30,8 +30,7 @@ struct UpdateDialogViewTest : ::testing::Test {
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         window.resize(1440, 900);
-        QQmlComponent component(&engine,
-                                QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/UpdateDialog.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/UpdateDialog.qml")));
         popup.reset(
             component.createWithInitialProperties({{"dialog", QVariant::fromValue(&dialog)},
                                                    {"parent", QVariant::fromValue(window.contentItem())}}));

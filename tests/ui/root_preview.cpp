@@ -2,7 +2,7 @@
 // splash, the failure screen and each shell at a chosen moment and location.
 //
 //   zentrik_root_preview --shot NAME [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
-//                        [--audio-delay MS] FOLDER
+//                        [--audio-delay MS] [--update] FOLDER
 //
 // Writes FOLDER/NAME.png. The audio start-up ends after --audio-delay
 // (default 300 ms), or fails with --fail-audio; the window is grabbed --at ms
@@ -38,7 +38,8 @@ int main(int argc, char **argv) {
                        {"audio-delay", "start-up time in ms", "ms", "300"},
                        {"fail-audio", "the engine fails to start"},
                        {"mobile", "the mobile variant"},
-                       {"go", "location to show", "location"}});
+                       {"go", "location to show", "location"},
+                       {"update", "an update is available"}});
     parser.addPositionalArgument("folder", "where the PNG goes");
     parser.process(application);
     if (parser.positionalArguments().size() != 1 || !parser.isSet("shot")) parser.showHelp(1);
@@ -66,8 +67,14 @@ int main(int argc, char **argv) {
             co_await engine.initialize();
         },
         .onExternalStop = [] {},
-        .checkForUpdate = []() -> QCoro::Task<UpdateCheckResult> {
-            co_return UpdateCheckResult{UpdateCheckResult::Status::noUpdate, std::nullopt, {}};
+        .checkForUpdate = [available = parser.isSet("update")]() -> QCoro::Task<UpdateCheckResult> {
+            if (!available)
+                co_return UpdateCheckResult{UpdateCheckResult::Status::noUpdate, std::nullopt, {}};
+            co_return UpdateCheckResult{
+                UpdateCheckResult::Status::updateAvailable,
+                UpdateInfo{"1.4.0", "Faster start-up.\n<b>Markup stays text.</b>\nSetlist pauses count down.",
+                           "https://example.org/zentrik-1.4.0.dmg"},
+                {}};
         },
         .urlOpener = opener,
         .timers = timers,

@@ -98,6 +98,7 @@ Popup {
             ZTButton {
                 objectName: "updateDialogClose"
                 width: (parent.width - 12) / 2
+                height: 48
                 variant: ZTButtonVariant.Secondary
                 label: "Close"
                 onPressed: popup.dialog.close()
@@ -105,6 +106,7 @@ Popup {
             ZTButton {
                 objectName: "updateDialogDownload"
                 width: (parent.width - 12) / 2
+                height: 48
                 label: "Download"
                 icon: "download"
                 onPressed: popup.dialog.download()

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
 #include "core/app/audio_mixer_controller.h"
+#include "features/metronome/metronome_screen_controller.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlEngine>
 
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
+#include "features/metronome/metronome_providers.h"
 #include "providers/container.h"
 #endif
 
@@ -27,6 +29,7 @@ class App : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
     Q_PROPERTY(zentrik::AudioMixerController *audioMixer READ audioMixer CONSTANT)
+    Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
 
 public:
     // The container outlives this object.
@@ -43,6 +46,7 @@ public:
 
     bool isDesktop() const;
     AudioMixerController *audioMixer() const;
+    MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/playback/audio_engine.h"
 #include "core/domain/audio_mixer_state.h"
+#include "core/playback/audio_engine.h"
 #include "core/repositories/mixer_settings_repository.h"
 #include "log/logger.h"
 

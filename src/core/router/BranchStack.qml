@@ -9,6 +9,8 @@ Item {
     id: stack
 
     required property BranchNavigator navigator
+    // Handed to every page, which navigates through it.
+    required property Router router
     // Page name → component URL (RouterOutlet's page table).
     required property var pageSource
 
@@ -37,7 +39,8 @@ Item {
             Loader {
                 anchors.fill: parent
                 Component.onCompleted: setSource(stack.pageSource(page.page),
-                                                 { pageKey: page.key, parameters: page.parameters })
+                                                 { pageKey: page.key, parameters: page.parameters,
+                                                   router: stack.router })
             }
 
             // 0: the platform's default, 1: slide-fade, 2: slide-up.

@@ -10,7 +10,9 @@ Item {
     required property Router router
 
     // Where each page of the route table comes from. A screen registers its
-    // page by replacing its stub here.
+    // page by replacing its stub here; the page's root declares the
+    // properties `pageKey` (its location), `parameters` ({id: …} on item
+    // pages) and `router` (to navigate: router.go("/songs/" + id)).
     readonly property var pages: ({
         "metronome": "StubPage.qml",
         "live": "StubPage.qml",
@@ -35,6 +37,7 @@ Item {
             objectName: "branch" + index
             anchors.fill: parent
             navigator: outlet.router.navigator(index)
+            router: outlet.router
             pageSource: outlet.pageSource
             visible: index === outlet.router.state.branch && !outlet.router.state.unmatched
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zt.Router
 
 // Stands in for a section's screen until the screen lands: names the page's location.
 Item {
@@ -7,6 +8,7 @@ Item {
 
     property string pageKey
     property var parameters: ({})
+    property Router router
 
     ZTEmptyState {
         anchors.centerIn: parent

@@ -1,7 +1,7 @@
 #include "core/app/zentrik_app.h"
-#include "support/fake_audio_session.h"
 #include "core/errors.h"
 #include "support/fake_audio_engine.h"
+#include "support/fake_audio_session.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 

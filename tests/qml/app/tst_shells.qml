@@ -98,6 +98,15 @@ TestCase {
         compare(shell.activeSongId, "")
     }
 
+    function test_pagesGetTheirLocationParametersAndRouter() {
+        const shell = desktop()
+        shell.router.go("/songs/a%20b")
+        const page = findChild(shell, "page:/songs/a%20b").children[0].item
+        compare(page.pageKey, "/songs/a%20b")
+        compare(page.parameters.id, "a b")
+        compare(page.router, shell.router)
+    }
+
     function test_anUnmatchedPathShowsTheErrorPage() {
         const shell = desktop()
         shell.router.go("/foo")
