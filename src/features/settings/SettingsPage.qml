@@ -1,5 +1,5 @@
 import QtQuick
-import Zentrik.Settings
+import Zentrik.App
 
 // The page of the "/settings" route. The mobile shell's page brings its own
 // page frame; the desktop's sits inside the shell's settings card.
@@ -9,6 +9,6 @@ Item {
 
     SettingsScreen {
         anchors.fill: parent
-        ownsPageFrame: !SettingsScreenServices.desktop
+        ownsPageFrame: !App.desktop
     }
 }

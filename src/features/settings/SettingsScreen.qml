@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Zentrik.Widgets
+import Zentrik.App
 import Zentrik.Settings
 
 // The application-wide settings in collapsible sections, all collapsed when
@@ -12,9 +13,9 @@ Item {
 
     // True on the mobile route, which brings its own page frame.
     property bool ownsPageFrame: false
-    readonly property bool desktop: SettingsScreenServices.desktop
-    readonly property var metronome: SettingsScreenServices.metronome
-    readonly property var mixer: SettingsScreenServices.mixer
+    readonly property bool desktop: App.desktop
+    readonly property var metronome: App.metronome
+    readonly property var mixer: App.audioMixer
     readonly property var controller: SettingsScreenServices.controller
 
     objectName: "settingsScreen"

@@ -1,12 +1,9 @@
 #include "features/settings/settings_screen_services.h"
 
-#include "features/metronome/metronome_providers.h"
 #include "features/settings/settings_providers.h"
 
 #include "core/app/app.h"
-#include "core/app/app_root_providers.h"
 #include "core/domain/click_sound_set.h"
-#include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
 #include "core/updates/update_settings.h"
 
@@ -46,23 +43,10 @@ SettingsScreenServices *SettingsScreenServices::create(QQmlEngine *engine, QJSEn
     return new SettingsScreenServices(app->container());
 }
 
-bool SettingsScreenServices::isDesktop() const {
-    // QML reads these: a failure is reported, never thrown into the engine.
-    return zt::async::guarded([this] { return zentrik::isDesktop(_container.read(appVariantProvider)); })();
-}
-
 SettingsScreenController *SettingsScreenServices::controller() const {
+    // QML reads these: a failure is reported, never thrown into the engine.
     return zt::async::guarded(
         [this] { return keptByCpp(_container.read(settingsScreenControllerProvider)); })();
-}
-
-MetronomeScreenController *SettingsScreenServices::metronome() const {
-    return zt::async::guarded(
-        [this] { return keptByCpp(_container.read(metronomeScreenControllerProvider)); })();
-}
-
-AudioMixerController *SettingsScreenServices::mixer() const {
-    return zt::async::guarded([this] { return keptByCpp(_container.read(audioMixerControllerProvider)); })();
 }
 
 QStringList SettingsScreenServices::clickSoundSets() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/app/audio_mixer_controller.h"
-#include "features/metronome/metronome_screen_controller.h"
 #include "features/settings/about_section.h"
 #include "features/settings/audio_device_section.h"
 #include "features/settings/settings_screen_controller.h"
@@ -19,18 +17,16 @@ class QJSEngine;
 
 namespace zentrik {
 
-// What the settings screen's QML reaches in the application: the
-// controllers it shows, the makers of the sections' bodies, and the rules
-// its controls follow. One per QML engine, over the container of the
+// What the settings screen's QML reaches in the application beyond `App`
+// (the metronome and mixer controllers, the variant): the backup
+// controller, the makers of the sections' bodies, and the rules its
+// controls follow. One per QML engine, over the container of the
 // engine's App; everything it hands out stays owned by C++.
 class SettingsScreenServices final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
     Q_PROPERTY(zentrik::SettingsScreenController *controller READ controller CONSTANT)
-    Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
-    Q_PROPERTY(zentrik::AudioMixerController *mixer READ mixer CONSTANT)
     // The click sound sets' value names, in the order the drop-down lists them.
     Q_PROPERTY(QStringList clickSoundSets READ clickSoundSets CONSTANT)
 
@@ -38,10 +34,7 @@ public:
     explicit SettingsScreenServices(zt::providers::Container &container, QObject *parent = nullptr);
     static SettingsScreenServices *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
-    bool isDesktop() const;
     SettingsScreenController *controller() const;
-    MetronomeScreenController *metronome() const;
-    AudioMixerController *mixer() const;
     QStringList clickSoundSets() const;
 
     // A section's body, destroyed with `owner` (the QML item that shows it).
