@@ -87,6 +87,14 @@ void MetronomeClickEngine::stop() {
     _runClock->stop();
 }
 
+void MetronomeClickEngine::continueWith(const MetronomeClickEngineConfig &config) {
+    if (!isRunning()) throw StateError("Metronome click engine is not running.");
+    validateConfig(config);
+    _currentConfig = config;
+    _configSequence.reset();
+    _bar = _beat = _pulse = 1;
+}
+
 const MetronomeClickEngineConfig &MetronomeClickEngine::_configForBar(std::int64_t bar) const {
     if (!_configSequence) {
         if (!_currentConfig) throw StateError("Metronome click engine is not running.");
@@ -112,6 +120,7 @@ void MetronomeClickEngine::_emitCurrentBeat() {
     // The pulse is due at the compensator's target.
     const auto lateness =
         std::max(std::chrono::microseconds(0), _runClock->elapsed() - _driftCompensator.target());
+    _currentPulseLateness = lateness;
     // Neither a failing output nor a failing listener may break the pulse chain.
     try {
         if (_pulse == 1) {

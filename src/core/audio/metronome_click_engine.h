@@ -85,6 +85,14 @@ public:
     // Harmless when not running.
     void stop();
 
+    // While running, from the tick callback of a bar's first pulse: that pulse
+    // becomes bar 1, beat 1 of `config`, which plays from the next pulse on,
+    // on the same grid. Nothing restarts, so the downbeat sounds once. Drops
+    // the sequence.
+    void continueWith(const MetronomeClickEngineConfig &config);
+    // During a tick callback: how long after its grid point the pulse was played.
+    std::chrono::microseconds currentPulseLateness() const { return _currentPulseLateness; }
+
 private:
     const MetronomeClickEngineConfig &_configForBar(std::int64_t bar) const;
     AccentLevel _accentForCurrentBeat() const;
@@ -104,6 +112,7 @@ private:
     std::int64_t _bar = 1;
     std::int64_t _beat = 1;
     std::int64_t _pulse = 1;
+    std::chrono::microseconds _currentPulseLateness{0};
     // Counts starts, so that a pulse of an earlier run never schedules another.
     std::uint64_t _run = 0;
 };

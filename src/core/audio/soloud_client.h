@@ -75,7 +75,9 @@ public:
     virtual QCoro::Task<SoLoudVoiceHandle> play(
         SoLoudSourceHandle source, double volume, bool paused = false,
         std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
-    virtual void setPause(SoLoudVoiceHandle voice, bool paused) = 0;
+    // `lateness` as for play: a resume that comes late keeps its place.
+    virtual void setPause(SoLoudVoiceHandle voice, bool paused,
+                          std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
     // Negative positions count as zero.
     virtual void seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) = 0;
     // Stops the sound's voices playing at the call, one after the other.

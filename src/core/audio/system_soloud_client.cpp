@@ -69,8 +69,8 @@ QCoro::Task<SoLoudVoiceHandle> SystemSoLoudClient::play(SoLoudSourceHandle sourc
     co_return SoLoudVoiceHandle(static_cast<std::int64_t>(voice.value));
 }
 
-void SystemSoLoudClient::setPause(SoLoudVoiceHandle voice, bool paused) {
-    _mixer.setPaused(voiceOf(voice), paused);
+void SystemSoLoudClient::setPause(SoLoudVoiceHandle voice, bool paused, std::chrono::microseconds lateness) {
+    _mixer.setPaused(voiceOf(voice), paused, lateness);
 }
 
 void SystemSoLoudClient::seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) {

@@ -25,7 +25,8 @@ public:
     QCoro::Task<SoLoudVoiceHandle> play(
         SoLoudSourceHandle source, double volume, bool paused = false,
         std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
-    void setPause(SoLoudVoiceHandle voice, bool paused) override;
+    void setPause(SoLoudVoiceHandle voice, bool paused,
+                  std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
     void seek(SoLoudVoiceHandle voice, std::chrono::microseconds position) override;
     QCoro::Task<void> stopSourceVoices(SoLoudSourceHandle source) override;
     bool isValidVoiceHandle(SoLoudVoiceHandle voice) override;

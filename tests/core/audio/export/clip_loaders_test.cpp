@@ -96,7 +96,7 @@ public:
                                         std::chrono::microseconds) override {
         throw StateError("unused");
     }
-    void setPause(SoLoudVoiceHandle, bool) override {}
+    void setPause(SoLoudVoiceHandle, bool, std::chrono::microseconds) override {}
     void seek(SoLoudVoiceHandle, std::chrono::microseconds) override {}
     QCoro::Task<void> stopSourceVoices(SoLoudSourceHandle) override { co_return; }
     bool isValidVoiceHandle(SoLoudVoiceHandle) override { return false; }
