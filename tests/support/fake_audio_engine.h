@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/audio/audio_engine.h"
+#include "support/operation_gate.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zentrik::testing {
+
+// One call of the engine: the operation's name and its arguments as text
+// (enumerations by value name, volumes as formatDouble gives them, durations
+// in microseconds, an absent value as "none").
+struct AudioEngineCall {
+    std::string operation;
+    std::vector<std::string> arguments;
+    bool operator==(const AudioEngineCall &) const = default;
+};
+
+// An IAudioEngine that records every call in order and keeps the state that
+// callers rely on: up or down, the selected click sound set, master and
+// click-channel volumes (clamped), and the prepared backing-track voices
+// (prepare, then play once or release). Speech completes only when the test
+// calls finishSpeech(). Any operation can be held or made to fail through
+// gate(operation name); the call is recorded before it waits or fails.
+class FakeAudioEngine final : public IAudioEngine {
+public:
+    FakeAudioEngine();
+
+    QCoro::Task<void> initialize() override;
+    QCoro::Task<void> dispose() override;
+    bool isInitialized() const override { return _initialized; }
+
+    QCoro::Task<void> loadClickSoundSet(ClickSoundSet soundSet) override;
+    void selectClickSoundSet(ClickSoundSet soundSet) override;
+    void setMasterVolume(double volume) override;
+    void setClickChannelVolume(ClickSoundVariant variant, double volume) override;
+
+    void playClick(AccentLevel accent, std::chrono::microseconds lateness) override;
+    void playSubdivisionClick(std::chrono::microseconds lateness) override;
+
+    QCoro::Task<void> playCue(AudioCue cue) override;
+    QCoro::Task<void> speakCue(std::string text, std::optional<std::string> voiceIdentifier) override;
+    QCoro::Task<std::vector<TextToSpeechVoice>> getAvailableVoices() override;
+
+    QCoro::Task<void> preloadLinkedAudio(std::string filePath) override;
+    QCoro::Task<void> playLinkedAudio(std::string filePath, std::chrono::microseconds startOffset,
+                                      double volume) override;
+    QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(std::string filePath,
+                                                                      std::chrono::microseconds startOffset,
+                                                                      double volume) override;
+    QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+    QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+
+    QCoro::Task<void> stop() override;
+
+    // What the test controls.
+    OperationGate &gate(const std::string &operation) { return _gates.gate(operation); }
+    // Lets the oldest speech still being spoken complete (speakCue is held
+    // from the start; gate("speakCue").proceed() lets speech end at once).
+    void finishSpeech() { gate("speakCue").release(); }
+    std::size_t speechInProgress() { return gate("speakCue").heldCount(); }
+    void setVoices(std::vector<TextToSpeechVoice> voices) { _voices = std::move(voices); }
+
+    // What the test observes.
+    const std::vector<AudioEngineCall> &calls() const { return _calls; }
+    // The names of the recorded calls, in order.
+    std::vector<std::string> operations() const;
+    void clearCalls() { _calls.clear(); }
+    ClickSoundSet selectedClickSoundSet() const { return _clickSoundSet; }
+    double masterVolume() const { return _masterVolume; }
+    double clickChannelVolume(ClickSoundVariant variant) const { return _channelVolumes.at(variant); }
+    const std::set<ClickSoundSet> &loadedClickSoundSets() const { return _loadedSets; }
+    // Ids of the voices prepared and neither played nor released.
+    std::set<std::string> preparedVoices() const;
+    // Ids of the prepared voices that were started.
+    const std::vector<std::string> &playedPreparedVoices() const { return _playedPrepared; }
+
+private:
+    void record(std::string operation, std::vector<std::string> arguments = {});
+    void requireInitialized() const;
+
+    OperationGates _gates;
+    std::vector<AudioEngineCall> _calls;
+    bool _initialized = false;
+    ClickSoundSet _clickSoundSet = ClickSoundSet::tock;
+    double _masterVolume = 1.0;
+    std::map<ClickSoundVariant, double> _channelVolumes;
+    std::set<ClickSoundSet> _loadedSets;
+    std::map<std::string, PreparedLinkedAudioHandle> _prepared;  // by file path
+    std::vector<std::string> _playedPrepared;
+    std::vector<TextToSpeechVoice> _voices;
+};
+
+}  // namespace zentrik::testing
