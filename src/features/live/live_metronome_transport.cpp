@@ -48,7 +48,8 @@ QCoro::Task<void> AudioEngineLiveMetronomeTransport::start(
     }
     if (generation != _generation) co_return;
     if (!_engine.isInitialized()) throw StateError("Audio engine is not available. Cannot start playback.");
-    co_await _engine.loadClickSoundSet(config.clickSoundSet);
+    auto pending = _engine.loadClickSoundSet(config.clickSoundSet);
+    co_await std::move(pending);
     if (generation != _generation) co_return;
     _engine.selectClickSoundSet(config.clickSoundSet);
     _engine.setMasterVolume(static_cast<double>(config.masterVolumePercent) / 100.0);

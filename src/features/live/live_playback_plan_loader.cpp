@@ -52,16 +52,22 @@ SongBeatmap withSilentSongStart(const SongBeatmap &countInBeatmap) {
 }
 
 QCoro::Task<std::optional<LivePlaybackPlan>> LivePlaybackPlanLoader::load(LiveViewContext context) {
-    if (const auto *song = std::get_if<SongViewContext>(context.get()))
-        co_return LivePlaybackPlan(co_await loadSong(song->song));
-    if (const auto *setlist = std::get_if<SetlistViewContext>(context.get()))
-        co_return LivePlaybackPlan(co_await loadSetlist(setlist->setlist));
+    if (const auto *song = std::get_if<SongViewContext>(context.get())) {
+        auto loading = loadSong(song->song);
+        co_return LivePlaybackPlan(co_await std::move(loading));
+    }
+    if (const auto *setlist = std::get_if<SetlistViewContext>(context.get())) {
+        auto loading = loadSetlist(setlist->setlist);
+        co_return LivePlaybackPlan(co_await std::move(loading));
+    }
     co_return std::nullopt;
 }
 
 QCoro::Task<SongPlaybackPlan> LivePlaybackPlanLoader::loadSong(Song song) {
-    Song stored = co_await _songs.loadSong(song.id());
-    SongBeatmap beatmap = co_await _songs.loadSongBeatmap(song.id());
+    auto loading = _songs.loadSong(song.id());
+    Song stored = co_await std::move(loading);
+    auto loadingBeatmap = _songs.loadSongBeatmap(song.id());
+    SongBeatmap beatmap = co_await std::move(loadingBeatmap);
     co_return SongPlaybackPlan{std::move(stored), std::move(beatmap), true};
 }
 
@@ -71,8 +77,10 @@ QCoro::Task<SetlistPlaybackPlan> LivePlaybackPlanLoader::loadSetlist(Setlist set
     for (const auto &item : setlist.items()) {
         if (!item.playbackEnabled()) continue;
         ++songIndex;
-        Song song = co_await _songs.loadSong(item.songId());
-        SongBeatmap beatmap = co_await _songs.loadSongBeatmap(item.songId());
+        auto loading = _songs.loadSong(item.songId());
+        Song song = co_await std::move(loading);
+        auto loadingBeatmap = _songs.loadSongBeatmap(item.songId());
+        SongBeatmap beatmap = co_await std::move(loadingBeatmap);
         const std::string &title = item.songTitle();
         for (const auto &step : item.transitionSteps()) {
             switch (step.type()) {

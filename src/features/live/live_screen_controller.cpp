@@ -93,7 +93,8 @@ QCoro::Task<void> LiveScreenController::_loadSetlistInitialState(Setlist setlist
     const auto first =
         std::find_if(items.begin(), items.end(), [](const auto &item) { return item.playbackEnabled(); });
     if (first == items.end()) co_return;
-    const Song song = co_await _services.songs.loadSong(first->songId());
+    auto loading = _services.songs.loadSong(first->songId());
+    const Song song = co_await std::move(loading);
     _update({.bpm = song.startBpm(), .beatsPerBar = song.beatsPerBar(), .beatUnit = song.beatUnit()});
 }
 
@@ -115,7 +116,8 @@ QCoro::Task<void> LiveScreenController::togglePlaybackAsync() {
         _stop();
         co_return;
     }
-    co_await _startPlayback(_newPlayback());
+    auto pending = _startPlayback(_newPlayback());
+    co_await std::move(pending);
 }
 
 LiveScreenController::Token LiveScreenController::_newPlayback() {
@@ -131,12 +133,15 @@ QCoro::Task<void> LiveScreenController::_startPlayback(Token token) {
     }
     try {
         if (const auto *song = std::get_if<SongViewContext>(context.get())) {
-            auto plan = co_await _services.planLoader.loadSong(song->song);
+            auto loading = _services.planLoader.loadSong(song->song);
+            auto plan = co_await std::move(loading);
             if (!_isCurrent(token)) co_return;
-            co_await _startSongPlaybackPlan(token, plan.song, plan.beatmap, plan.playLinkedAudio,
-                                            std::nullopt, std::nullopt, std::nullopt);
+            auto songStart = _startSongPlaybackPlan(token, plan.song, plan.beatmap, plan.playLinkedAudio,
+                                                    std::nullopt, std::nullopt, std::nullopt);
+            co_await std::move(songStart);
         } else {
-            co_await _startSetlistPlayback(token, std::get<SetlistViewContext>(*context).setlist);
+            auto setlistStart = _startSetlistPlayback(token, std::get<SetlistViewContext>(*context).setlist);
+            co_await std::move(setlistStart);
         }
     } catch (...) {
         _handleStartFailure(token, std::current_exception());
@@ -162,10 +167,11 @@ QCoro::Task<void> LiveScreenController::_startMetronome(Token token) {
                  .beatsPerBar = settings.beatsPerBar(),
                  .beatUnit = settings.beatUnit(),
                  .pulseCount = pulseCount(settings.subdivision())});
-        co_await _services.transport.start(
+        auto transportStart = _services.transport.start(
             _transportConfig(settings.bpm(), settings.beatsPerBar(), settings.beatUnit(),
                              settings.subdivision(), settings.accentPattern()),
             [this, token](const MetronomeBeatTick &tick) { _handleTick(token, tick); }, std::nullopt);
+        co_await std::move(transportStart);
         if (!_isCurrent(token)) co_return;
         _startIntervalTimerIfNeeded();
         unawaited(_services.foreground.start());
@@ -244,7 +250,8 @@ void LiveScreenController::_releasePreparedBackingTrack() {
 
 QCoro::Task<void> LiveScreenController::_releasePrepared(PreparedLinkedAudioHandle handle) {
     try {
-        co_await _services.engine.releasePreparedLinkedAudio(std::move(handle));
+        auto release = _services.engine.releasePreparedLinkedAudio(std::move(handle));
+        co_await std::move(release);
     } catch (...) {
         liveControllerLogger().warning("Failed to release prepared linked audio.",
                                        errorText(std::current_exception()));

@@ -20,7 +20,8 @@ constexpr std::int64_t maxPreloadedSetlistSongs = 15;
 
 QCoro::Task<void> LiveScreenController::_startSetlistPlayback(Token token, Setlist setlist) {
     _currentSetlist = setlist;
-    auto plan = co_await _services.planLoader.loadSetlist(std::move(setlist));
+    auto loadingPlan = _services.planLoader.loadSetlist(std::move(setlist));
+    auto plan = co_await std::move(loadingPlan);
     if (!_isCurrent(token)) co_return;
     _setlistPlan = std::move(plan);
     const auto &segments = _setlistPlan->segments;
@@ -58,8 +59,9 @@ QCoro::Task<void> LiveScreenController::_startCurrentSetlistSegment(Token token)
                  .isTransitioning = true,
                  .transitionMessage = "Playing audio cue"});
         try {
-            co_await _services.engine.playCue(
-                scaledAudioCue(cue->audioCue, _services.mixer.transitionVolumeFactor()));
+            auto playing =
+                _services.engine.playCue(scaledAudioCue(cue->audioCue, _services.mixer.transitionVolumeFactor()));
+            co_await std::move(playing);
         } catch (...) {
             liveControllerLogger().warning("Failed to play setlist transition audio cue.",
                                            errorText(std::current_exception()));
@@ -91,9 +93,10 @@ QCoro::Task<void> LiveScreenController::_startCurrentSetlistSegment(Token token)
             // Directly before its song: one beat map that counts in and flows
             // into the song on the grid, prepared before the count-in starts.
             _songPhaseSegment = index + 1;
-            co_await _startSongPlaybackPlan(token, next->song,
-                                            prependCountIn(countIn->beatmap, next->beatmap),
-                                            next->playLinkedAudio, title, songIndex, total);
+            auto songStart =
+                _startSongPlaybackPlan(token, next->song, prependCountIn(countIn->beatmap, next->beatmap),
+                                       next->playLinkedAudio, title, songIndex, total);
+            co_await std::move(songStart);
             co_return;
         }
         // Another step follows: the count-in ends on the grid of the bar after
@@ -105,12 +108,14 @@ QCoro::Task<void> LiveScreenController::_startCurrentSetlistSegment(Token token)
         _firstSongBar = _beatmap->firstSongEntry().playbackBarIndex();
         _countingIn = true;
         _songPhaseAction = SongPhaseAction::endCountInSegment;
-        co_await _startActualSongPlayback(token, 1, title, songIndex, total,
-                                          countInTransitionMessage(_beatmap->countInBarCount()));
+        auto clickStart = _startActualSongPlayback(token, 1, title, songIndex, total,
+                                                   countInTransitionMessage(_beatmap->countInBarCount()));
+        co_await std::move(clickStart);
     } else {
         const auto &song = std::get<SetlistSongSegment>(segment);
-        co_await _startSongPlaybackPlan(token, song.song, song.beatmap, song.playLinkedAudio, title,
-                                        songIndex, total);
+        auto songStart = _startSongPlaybackPlan(token, song.song, song.beatmap, song.playLinkedAudio, title,
+                                                songIndex, total);
+        co_await std::move(songStart);
     }
 }
 
@@ -187,22 +192,30 @@ void LiveScreenController::_updateStoppedSongDisplay() {
 }
 
 QCoro::Task<void> LiveScreenController::_preloadContextLinkedAudio(LiveViewContext context) {
-    if (const auto *song = std::get_if<SongViewContext>(context.get()))
-        co_await _preloadSongAssets(song->song, true);
-    else if (const auto *setlist = std::get_if<SetlistViewContext>(context.get()))
-        co_await _preloadSetlistWindow(setlist->setlist);
+    if (const auto *song = std::get_if<SongViewContext>(context.get())) {
+        auto preload = _preloadSongAssets(song->song, true);
+        co_await std::move(preload);
+    } else if (const auto *setlist = std::get_if<SetlistViewContext>(context.get())) {
+        auto preload = _preloadSetlistWindow(setlist->setlist);
+        co_await std::move(preload);
+    }
 }
 
 QCoro::Task<void> LiveScreenController::_preloadSetlistWindow(Setlist setlist) {
     std::int64_t preloaded = 0;
     for (const auto &item : setlist.items()) {
         if (preloaded >= maxPreloadedSetlistSongs) break;
-        for (const auto &step : item.transitionSteps())
-            if (step.audioCue()) co_await _preloadAudioCueFile(*step.audioCue());
+        for (const auto &step : item.transitionSteps()) {
+            if (!step.audioCue()) continue;
+            auto preload = _preloadAudioCueFile(*step.audioCue());
+            co_await std::move(preload);
+        }
         if (!item.playbackEnabled()) continue;
         try {
-            const Song song = co_await _services.songs.loadSong(item.songId());
-            co_await _preloadSongAssets(song, item.playAttachedAudio());
+            auto loading = _services.songs.loadSong(item.songId());
+            const Song song = co_await std::move(loading);
+            auto preload = _preloadSongAssets(song, item.playAttachedAudio());
+            co_await std::move(preload);
             ++preloaded;
         } catch (...) {
             liveControllerLogger().warning("Failed to preload setlist song assets.",
@@ -212,9 +225,15 @@ QCoro::Task<void> LiveScreenController::_preloadSetlistWindow(Setlist setlist) {
 }
 
 QCoro::Task<void> LiveScreenController::_preloadSongAssets(Song song, bool withBackingTrack) {
-    if (withBackingTrack) co_await _preloadSongLinkedAudio(song);
-    for (const auto &event : song.songEvents())
-        if (event.audioCue()) co_await _preloadAudioCueFile(*event.audioCue());
+    if (withBackingTrack) {
+        auto preload = _preloadSongLinkedAudio(song);
+        co_await std::move(preload);
+    }
+    for (const auto &event : song.songEvents()) {
+        if (!event.audioCue()) continue;
+        auto preload = _preloadAudioCueFile(*event.audioCue());
+        co_await std::move(preload);
+    }
 }
 
 QCoro::Task<void> LiveScreenController::_preloadAudioCueFile(AudioCue cue) {
@@ -224,7 +243,8 @@ QCoro::Task<void> LiveScreenController::_preloadAudioCueFile(AudioCue cue) {
     _preloadedFiles.insert(*path);
     try {
         co_await _services.engine.initialize();
-        co_await _services.engine.preloadLinkedAudio(*path);
+        auto preload = _services.engine.preloadLinkedAudio(*path);
+        co_await std::move(preload);
     } catch (...) {
         _preloadedFiles.erase(*path);
         liveControllerLogger().warning("Failed to preload custom audio cue file.",
@@ -236,12 +256,14 @@ QCoro::Task<void> LiveScreenController::_preloadSongLinkedAudio(Song song) {
     if (!song.linkedAudio() || !song.linkedAudio()->playInLiveMode()) co_return;
     std::optional<std::string> path;
     try {
-        const LinkedAudioFile file = co_await _services.pathRepair.repairIfNeeded(*song.linkedAudio());
+        auto repair = _services.pathRepair.repairIfNeeded(*song.linkedAudio());
+        const LinkedAudioFile file = co_await std::move(repair);
         if (_preloadedFiles.contains(file.filePath())) co_return;
         path = file.filePath();
         _preloadedFiles.insert(*path);
         co_await _services.engine.initialize();
-        co_await _services.engine.preloadLinkedAudio(*path);
+        auto preload = _services.engine.preloadLinkedAudio(*path);
+        co_await std::move(preload);
     } catch (...) {
         if (path) _preloadedFiles.erase(*path);
         liveControllerLogger().warning("Failed to preload linked audio for live playback.",

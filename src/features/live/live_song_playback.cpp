@@ -22,31 +22,37 @@ QCoro::Task<void> LiveScreenController::_startSongPlaybackPlan(Token token, Song
     _beatmap = beatmap;
     _playBackingTrack = playLinkedAudio;
     _songPhaseEntered = false;
-    co_await _preloadSongAssets(song, playLinkedAudio);
+    auto preload = _preloadSongAssets(song, playLinkedAudio);
+    co_await std::move(preload);
     if (!_isCurrent(token)) co_return;
-    co_await _prepareCurrentSongLinkedAudio(token, song);
+    auto preparation = _prepareCurrentSongLinkedAudio(token, song);
+    co_await std::move(preparation);
     if (!_isCurrent(token)) co_return;
     _firstSongBar = beatmap.firstSongEntry().playbackBarIndex();
     const auto countInBars = beatmap.countInBarCount();
     _countingIn = countInBars > 0;
     _songPhaseAction = SongPhaseAction::startSong;
-    co_await _startActualSongPlayback(
+    auto clickStart = _startActualSongPlayback(
         token, _countingIn ? 1 : *_firstSongBar, title.value_or(song.title()), index, total,
         _countingIn ? std::optional(countInTransitionMessage(countInBars)) : std::nullopt);
+    co_await std::move(clickStart);
 }
 
 QCoro::Task<void> LiveScreenController::_prepareCurrentSongLinkedAudio(Token token, Song song) {
     if (auto earlier = std::exchange(_preparedBackingTrack, std::nullopt)) {
-        co_await _releasePrepared(std::move(*earlier));
+        auto release = _releasePrepared(std::move(*earlier));
+        co_await std::move(release);
         if (!_isCurrent(token)) co_return;
     }
     if (!_playBackingTrack || !song.linkedAudio()) co_return;
     try {
-        const LinkedAudioFile file = co_await _services.pathRepair.repairIfNeeded(*song.linkedAudio());
+        auto repair = _services.pathRepair.repairIfNeeded(*song.linkedAudio());
+        const LinkedAudioFile file = co_await std::move(repair);
         if (!_isCurrent(token) || !file.playInLiveMode()) co_return;
         const double volume = linkedAudioPlaybackVolume(file, _services.mixer.songVolumeFactor());
-        auto handle = co_await _services.engine.prepareLinkedAudioPlayback(
+        auto preparation = _services.engine.prepareLinkedAudioPlayback(
             file.filePath(), std::chrono::milliseconds(file.offsetMillis()), volume);
+        auto handle = co_await std::move(preparation);
         if (!_isCurrent(token)) {
             // Stopped while preparing: the voice must not wait on unreleased.
             unawaited(_releasePrepared(std::move(handle)));
@@ -90,9 +96,10 @@ QCoro::Task<void> LiveScreenController::_startActualSongPlayback(
     // The start bar counts as begun: its events are shown, and its cues sound
     // with the first pulse.
     _lastTickBar = entry.playbackBarIndex();
-    co_await _services.transport.start(
+    auto transportStart = _services.transport.start(
         config, [this, token](const MetronomeBeatTick &tick) { _handleTick(token, tick); },
         _beatmapTransportSequence(entry.playbackBarIndex()));
+    co_await std::move(transportStart);
     if (!_isCurrent(token)) co_return;
     unawaited(_services.foreground.start());
     _update({.isPlaying = true,
@@ -220,7 +227,8 @@ void LiveScreenController::_startBackingTrack() {
 QCoro::Task<void> LiveScreenController::_playPrepared(PreparedLinkedAudioHandle handle,
                                                       std::chrono::microseconds lateness) {
     try {
-        co_await _services.engine.playPreparedLinkedAudio(handle, lateness);
+        auto trackStart = _services.engine.playPreparedLinkedAudio(handle, lateness);
+        co_await std::move(trackStart);
         if (_preparedBackingTrack == handle) _preparedBackingTrack.reset();
     } catch (...) {
         liveControllerLogger().warning("Failed to start linked audio for live song playback.",
