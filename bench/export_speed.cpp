@@ -3,7 +3,7 @@
 // ffmpeg alone encoding the same intermediate WAV file, and the peak memory.
 // The target: the export takes at most 1.25 times as long as ffmpeg alone.
 // Build it optimised: cmake --preset release && cmake --build build-release
-// --target export_speed.
+// --target export_speed. With --quick, one run instead of five.
 
 #include "core/audio/asset_click_sound_clip_loader.h"
 #include "core/audio/core_export_engine.h"
@@ -32,7 +32,6 @@ namespace {
 using namespace zentrik;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 5;
 constexpr double kTrackSeconds = 300.0;
 
 class OneSongLoader final : public SongExportSourceLoader, public SetlistExportSourceLoader {
@@ -163,6 +162,7 @@ double peakMebibytes() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    const int runs = QCoreApplication::arguments().contains("--quick") ? 1 : 5;
     const QTemporaryDir folder;
     const QString track = folder.filePath("track.wav");
     writeBackingTrack(track);
@@ -185,7 +185,7 @@ int main(int argc, char **argv) {
 
     std::vector<double> exports;
     std::vector<double> alone;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
         QCoro::waitFor(drain(engine->exportToMp3(
             kEverything, ExportMp3Layout::singleFile, [](const auto &) {},
@@ -198,7 +198,7 @@ int main(int argc, char **argv) {
     const double total = median(exports);
     const double encoding = median(alone);
     std::printf("export_speed: a %.0f s song with a %.0f s backing track, median of %d runs\n",
-                QFile(folder.filePath("export.mp3")).size() * 8.0 / 192000.0, kTrackSeconds, kRuns);
+                QFile(folder.filePath("export.mp3")).size() * 8.0 / 192000.0, kTrackSeconds, runs);
     std::printf("  export total       %7.3f s\n", total);
     std::printf("  ffmpeg alone       %7.3f s (same intermediate WAV)\n", encoding);
     std::printf("  ratio              %7.3f (target at most 1.25)\n", total / encoding);

@@ -227,10 +227,11 @@ float Mixer::takePeakLoad() noexcept {
 
 // ---- Audio thread ----
 
-void Mixer::render(float *out, std::int64_t frames, std::chrono::microseconds callbackTime) noexcept {
+void Mixer::render(float *out, std::int64_t frames, const BlockInfo &block) noexcept {
     const auto began = std::chrono::steady_clock::now();
     ScopedFlushDenormals flushDenormals;
-    _blockClock.beginBlock(_frame, callbackTime);
+    if (block.underflow) _underflows.fetch_add(1, std::memory_order_relaxed);
+    _blockClock.beginBlock(_frame, block.callbackTime);
     Command command;
     while (_commands.pop(command)) apply(command);
 

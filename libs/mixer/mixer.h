@@ -102,9 +102,12 @@ public:
     // Control thread: the highest share of a block's duration that rendering a
     // block took since the last call (the overload meter).
     float takePeakLoad() noexcept;
+    // Any thread: how many times an output reported that it ran out of
+    // samples and played a gap (a dropout), over the mixer's life.
+    std::uint64_t underflowCount() const noexcept { return _underflows.load(std::memory_order_relaxed); }
 
     // Audio thread.
-    void render(float *out, std::int64_t frames, std::chrono::microseconds callbackTime) noexcept override;
+    void render(float *out, std::int64_t frames, const BlockInfo &block) noexcept override;
 
 private:
     // A request from the control side, applied by the audio thread in order.
@@ -173,6 +176,8 @@ private:
     std::unique_ptr<std::atomic<bool>[]> _ended;
     std::atomic<float> _globalVolume{1.0f};
     std::atomic<float> _peakLoad{0.0f};
+    std::atomic<std::uint64_t> _underflows{0};
+    static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
     // Audio side.
     std::vector<Voice> _voices;

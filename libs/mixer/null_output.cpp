@@ -58,7 +58,9 @@ std::chrono::microseconds NullOutput::nextBlockTime() const noexcept {
 
 void NullOutput::renderBlock(std::chrono::microseconds callbackTime) noexcept {
     const auto frames = static_cast<std::int64_t>(_format.blockFrames);
-    _renderer->render(_block.data(), frames, callbackTime);
+    _renderer->render(
+        _block.data(), frames,
+        {.callbackTime = callbackTime, .underflow = _underflow.exchange(false, std::memory_order_relaxed)});
     if (_recording != nullptr) _recording->append(_block);
     _frames.fetch_add(frames, std::memory_order_release);
 }

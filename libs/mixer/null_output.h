@@ -53,6 +53,9 @@ public:
     // Manual pacing, after start, on the thread that plays the audio thread:
     // renders `blocks` blocks.
     void pump(std::int64_t blocks = 1);
+    // Any thread: the next block reports an underflow, as a device does after
+    // it had to play a gap.
+    void simulateUnderflow() noexcept { _underflow.store(true, std::memory_order_relaxed); }
     // Frames rendered so far; the time the next block will report.
     std::int64_t renderedFrames() const noexcept { return _frames.load(std::memory_order_acquire); }
     std::chrono::microseconds nextBlockTime() const noexcept;
@@ -69,6 +72,7 @@ private:
     Recording *_recording;
     std::atomic<std::int64_t> _frames{0};
     std::atomic<bool> _running{false};
+    std::atomic<bool> _underflow{false};
     std::thread _thread;
 };
 

@@ -18,13 +18,20 @@ struct StreamFormat {
     int blockFrames = 512;
 };
 
+// What an output reports with each block it asks for.
+struct BlockInfo {
+    // The monotonic time (steady clock) at which the output asked for the block.
+    std::chrono::microseconds callbackTime{0};
+    // The device ran out of samples before this block and played a gap: a dropout.
+    bool underflow = false;
+};
+
 // Produces audio for an output. Called only from the output's audio thread.
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // Fills `frames` interleaved stereo frames. `callbackTime` is the monotonic
-    // time (steady clock) at which the output asked for the block.
-    virtual void render(float *out, std::int64_t frames, std::chrono::microseconds callbackTime) noexcept = 0;
+    // Fills `frames` interleaved stereo frames.
+    virtual void render(float *out, std::int64_t frames, const BlockInfo &block) noexcept = 0;
 };
 
 class Output {

@@ -25,11 +25,12 @@ void check(PaError error, const char *what) {
 }
 
 int renderCallback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
-                   PaStreamCallbackFlags, void *renderer) {
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+                   PaStreamCallbackFlags status, void *renderer) {
+    const BlockInfo block{.callbackTime = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch()),
+                          .underflow = (status & paOutputUnderflow) != 0};
     static_cast<Renderer *>(renderer)->render(static_cast<float *>(output), static_cast<std::int64_t>(frames),
-                                              now);
+                                              block);
     return paContinue;
 }
 

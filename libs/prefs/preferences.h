@@ -51,7 +51,12 @@ public:
     Changes &setInt(std::string key, std::int64_t value) { return add(std::move(key), value); }
     Changes &setString(std::string key, std::string value) { return add(std::move(key), std::move(value)); }
     Changes &setBool(std::string key, bool value) { return add(std::move(key), value); }
-    Changes &remove(std::string key) { return add(std::move(key), std::nullopt); }
+    Changes &remove(std::string key) {
+        // Built in place: a none passed through an optional parameter makes
+        // GCC 12 -O2 warn that the empty variant may be used uninitialized.
+        _entries.emplace_back(std::move(key), std::nullopt);
+        return *this;
+    }
 
     // In the order given; none: remove the key.
     const std::vector<std::pair<std::string, std::optional<Value>>> &entries() const noexcept {
@@ -59,7 +64,7 @@ public:
     }
 
 private:
-    Changes &add(std::string key, std::optional<Value> value) {
+    Changes &add(std::string key, Value value) {
         _entries.emplace_back(std::move(key), std::move(value));
         return *this;
     }

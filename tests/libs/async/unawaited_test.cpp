@@ -2,11 +2,9 @@
 #include "async/guarded.h"
 #include "async/timer.h"
 
+#include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +13,7 @@
 namespace zt::async {
 namespace {
 
+using zentrik::testing::FakeClock;
 using zentrik::testing::LogCapture;
 
 QCoro::Task<int> failLater(TimerFactory &timers) {
@@ -24,24 +23,28 @@ QCoro::Task<int> failLater(TimerFactory &timers) {
 
 TEST(UnawaitedTest, FailureIsReportedToTheZone) {
     LogCapture capture;
-    QtTimerFactory timers;
-    unawaited(failLater(timers));
-    EXPECT_TRUE(capture.records().empty());
+    FakeClock clock;
+    unawaited(failLater(clock));
+    EXPECT_TRUE(capture.records().empty()) << "nothing is reported while the task waits";
 
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(2000);
-    while (capture.records().empty() && deadline.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-
+    clock.advance(std::chrono::milliseconds(1));
     const auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "SEVERE [Zone] Unhandled async error.\n  Error: late failure");
 }
 
-TEST(UnawaitedTest, SuccessLogsNothing) {
+TEST(UnawaitedTest, TheTaskRunsOnToItsEndAndSuccessLogsNothing) {
     LogCapture capture;
-    unawaited([]() -> QCoro::Task<void> { co_return; }());
+    FakeClock clock;
+    bool finished = false;
+    unawaited([](FakeClock &clock, bool &finished) -> QCoro::Task<void> {
+        co_await delay(clock, std::chrono::milliseconds(1));
+        finished = true;
+    }(clock, finished));
+    EXPECT_FALSE(finished);
+
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(finished);
     EXPECT_TRUE(capture.records().empty());
 }
 
@@ -58,10 +61,17 @@ TEST(GuardedTest, ThrowIsReportedAndDefaultReturned) {
     EXPECT_EQ(lines[0], "SEVERE [Zone] Unhandled async error.\n  Error: negative");
 }
 
-TEST(DelayTest, CompletesAfterTheRealTimer) {
+TEST(DelayTest, CompletesAfterTheRealTimerNotAtOnce) {
     QtTimerFactory timers;
-    zentrik::testing::runTask(delay(timers, std::chrono::milliseconds(5)));
-    SUCCEED();
+    bool finished = false;
+    auto waiting = [](QtTimerFactory &timers, bool &finished) -> QCoro::Task<void> {
+        co_await delay(timers, std::chrono::milliseconds(5));
+        finished = true;
+    }(timers, finished);
+    EXPECT_FALSE(finished);
+
+    zentrik::testing::runTask(std::move(waiting));
+    EXPECT_TRUE(finished);
 }
 
 }  // namespace

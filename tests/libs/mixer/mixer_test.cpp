@@ -2,9 +2,11 @@
 
 #include "mixer/block_clock.h"
 
+#include "mixer/dropout_reporter.h"
 #include "mixer/error.h"
 #include "mixer/null_output.h"
 #include "support/fake_clock.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ namespace {
 
 using std::chrono::microseconds;
 using zentrik::testing::FakeClock;
+using zentrik::testing::LogCapture;
 
 constexpr int kRate = 44100;
 constexpr std::int64_t kBlock = 512;
@@ -56,6 +59,13 @@ protected:
     }
 
     void pump(std::int64_t blocks = 1) { _output->pump(blocks); }
+    // Starts another mixer on a null output pumped by hand.
+    static NullOutput *startPumped(Mixer &other) {
+        auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual);
+        NullOutput *null = output.get();
+        other.start(std::move(output), {});
+        return null;
+    }
     void advanceTo(microseconds time) { clock.advance(time - clock.now()); }
     float left(std::int64_t frame) const { return _recording->samples()[2 * frame]; }
     float right(std::int64_t frame) const { return _recording->samples()[2 * frame + 1]; }
@@ -251,9 +261,7 @@ TEST_F(MixerTest, AStaleHandleIsIgnoredAfterItsSlotIsReused) {
     MixerLimits oneVoice;
     oneVoice.maxVoices = 1;
     Mixer small(clock, oneVoice);
-    auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual);
-    auto *null = output.get();
-    small.start(std::move(output), {});
+    NullOutput *null = startPumped(small);
     const auto source = small.addSource(constant(10, 0.5f));
     const auto old = small.play(source, 1.0f, false);
     EXPECT_THROW(small.play(source, 1.0f, false), Error);  // the one slot is busy
@@ -337,6 +345,97 @@ TEST_F(MixerTest, PeakLoadIsMeasured) {
     pump(4);
     EXPECT_GT(mixer.takePeakLoad(), 0.0f);
     EXPECT_EQ(mixer.takePeakLoad(), 0.0f);
+}
+
+TEST_F(MixerTest, AFullCommandQueueRefusesCommandsAndChangesNothing) {
+    MixerLimits limits;
+    limits.commandCapacity = 4;
+    Mixer small(clock, limits);
+    NullOutput *null = startPumped(small);
+    const auto source = small.addSource(constant(kRate, 0.5f));
+    std::vector<VoiceHandle> voices;
+    for (int i = 0; i < 4; ++i) voices.push_back(small.play(source, 1.0f, true));
+
+    EXPECT_THROW(small.play(source, 1.0f, false), Error);
+    EXPECT_EQ(small.voicesOf(source), voices) << "the refused play keeps no voice slot";
+    EXPECT_THROW(small.stopVoice(voices[0]), Error);
+    EXPECT_TRUE(small.isVoiceActive(voices[0]));
+    EXPECT_THROW(small.activateLimiter(), Error);
+    EXPECT_FALSE(small.isLimiterActive());
+    EXPECT_THROW(small.setPaused(voices[0], false), Error);
+    EXPECT_THROW(small.seek(voices[0], microseconds(0)), Error);
+
+    null->pump();  // the audio thread drains the queue
+    const auto next = small.play(source, 1.0f, false);
+    EXPECT_EQ(small.voicesOf(source).size(), 5u);
+    EXPECT_TRUE(small.isVoiceActive(next));
+}
+
+TEST_F(MixerTest, GlobalVolumeRampsAcrossOneBlockToItsTarget) {
+    mixer.play(mixer.addSource(constant(kRecordedBlocks * kBlock, 0.5f)), 1.0f, false);
+    pump(3);  // the voice plays from the latency (two blocks) on
+    for (const float target : {0.25f, 0.75f, 0.0f}) {
+        SCOPED_TRACE(target);
+        const float from = left(_output->renderedFrames() - 1) / 0.5f;
+        mixer.setGlobalVolume(target);
+        const std::int64_t first = _output->renderedFrames();
+        pump(2);
+        const float step = (target - from) / static_cast<float>(kBlock);
+        float previous = from * 0.5f;
+        for (std::int64_t frame = first; frame < first + kBlock; ++frame) {
+            const float sample = left(frame);
+            // Monotonic, in even steps: no jump to click.
+            EXPECT_GE((sample - previous) * (target - from), 0.0f) << frame;
+            EXPECT_NEAR(sample - previous, step * 0.5f, 1e-6f) << frame;
+            EXPECT_EQ(right(frame), sample);
+            previous = sample;
+        }
+        EXPECT_NEAR(left(first + kBlock - 1), target * 0.5f, 1e-6f) << "reached at the end of the block";
+        for (std::int64_t frame = first + kBlock; frame < first + 2 * kBlock; ++frame)
+            ASSERT_EQ(left(frame), target * 0.5f) << "held exactly after the ramp, frame " << frame;
+    }
+}
+
+TEST_F(MixerTest, UnderflowsReportedByTheOutputAreCounted) {
+    EXPECT_EQ(mixer.underflowCount(), 0u);
+    _output->simulateUnderflow();
+    pump(3);
+    EXPECT_EQ(mixer.underflowCount(), 1u) << "one report, one underflow";
+    _output->simulateUnderflow();
+    pump();
+    _output->simulateUnderflow();
+    pump();
+    EXPECT_EQ(mixer.underflowCount(), 3u);
+}
+
+TEST_F(MixerTest, DropoutsAreLoggedAtMostOncePerQuietPeriod) {
+    using namespace std::chrono_literals;
+    _output->simulateUnderflow();
+    pump();
+    LogCapture capture;
+    DropoutReporter reporter(mixer, clock, clock);
+    clock.advance(5s);
+    EXPECT_TRUE(capture.lines().empty()) << "underflows before the reporter are not its news";
+
+    _output->simulateUnderflow();
+    pump();
+    clock.advance(DropoutReporter::pollInterval);
+    _output->simulateUnderflow();
+    pump();
+    _output->simulateUnderflow();
+    pump();
+    clock.advance(DropoutReporter::quietPeriod - 1s);
+    _output->simulateUnderflow();
+    pump();
+    clock.advance(1s);
+    clock.advance(30s);
+    const std::vector<std::string> expected = {
+        "WARNING [DropoutReporter] Audio output dropouts (the device ran out of samples): 1 since the last "
+        "report, 2 in all.",
+        "WARNING [DropoutReporter] Audio output dropouts (the device ran out of samples): 3 since the last "
+        "report, 5 in all.",
+    };
+    EXPECT_EQ(capture.lines(), expected);
 }
 
 }  // namespace

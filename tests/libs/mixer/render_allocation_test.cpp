@@ -1,0 +1,145 @@
+// The audio thread must never allocate or free: this program replaces the
+// global allocation functions with ones that count the calls made on a thread
+// while it is armed, and arms the thread that renders around render calls.
+
+#include "mixer/mixer.h"
+#include "mixer/null_output.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local bool armed = false;
+thread_local int allocations = 0;
+thread_local int frees = 0;
+
+void *allocate(std::size_t size) {
+    if (armed) ++allocations;
+    if (void *memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+
+void *allocateAligned(std::size_t size, std::align_val_t alignment) {
+    if (armed) ++allocations;
+    const auto align = static_cast<std::size_t>(alignment);
+    if (void *memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
+    throw std::bad_alloc();
+}
+
+void release(void *memory) noexcept {
+    if (armed && memory != nullptr) ++frees;
+    std::free(memory);
+}
+
+}  // namespace
+
+void *operator new(std::size_t size) {
+    return allocate(size);
+}
+void *operator new[](std::size_t size) {
+    return allocate(size);
+}
+void *operator new(std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
+}
+void *operator new[](std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
+}
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void *operator new[](std::size_t size, const std::nothrow_t &tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void *memory) noexcept {
+    release(memory);
+}
+void operator delete[](void *memory) noexcept {
+    release(memory);
+}
+void operator delete(void *memory, std::size_t) noexcept {
+    release(memory);
+}
+void operator delete[](void *memory, std::size_t) noexcept {
+    release(memory);
+}
+void operator delete(void *memory, std::align_val_t) noexcept {
+    release(memory);
+}
+void operator delete[](void *memory, std::align_val_t) noexcept {
+    release(memory);
+}
+void operator delete(void *memory, std::size_t, std::align_val_t) noexcept {
+    release(memory);
+}
+void operator delete[](void *memory, std::size_t, std::align_val_t) noexcept {
+    release(memory);
+}
+
+namespace zt::mixer {
+namespace {
+
+// Counts what the calling thread allocates and frees while it lives.
+class AllocationCount {
+public:
+    AllocationCount() {
+        allocations = 0;
+        frees = 0;
+        armed = true;
+    }
+    ~AllocationCount() { armed = false; }
+    int allocationsSoFar() const { return allocations; }
+    int freesSoFar() const { return frees; }
+};
+
+TEST(RenderAllocationTest, CountingWorks) {
+    AllocationCount count;
+    ::operator delete(::operator new(16));  // a new-expression could be optimised away
+    EXPECT_EQ(count.allocationsSoFar(), 1);
+    EXPECT_EQ(count.freesSoFar(), 1);
+}
+
+TEST(RenderAllocationTest, RenderingAllocatesNothingAfterBurstsOfCommands) {
+    zentrik::testing::FakeClock clock;
+    Mixer mixer(clock);
+    Recording recording(64 * 512);
+    auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual, &recording);
+    NullOutput *null = output.get();
+    mixer.start(std::move(output), {});
+    const auto shortSource = mixer.addSource({std::vector<float>(2 * 300, 0.25f)});
+    const auto longSource = mixer.addSource({std::vector<float>(2 * 44100, 0.25f)});
+
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        // A burst: voices starting, pausing, seeking, stopping, ending by
+        // themselves; the limiter and the global volume changing.
+        std::vector<VoiceHandle> voices;
+        for (int i = 0; i < 60; ++i)
+            voices.push_back(mixer.play(i % 3 ? shortSource : longSource, 0.1f, i % 5 == 0));
+        for (std::size_t i = 0; i < voices.size(); i += 4)
+            mixer.seek(voices[i], std::chrono::milliseconds(5 * i));
+        for (std::size_t i = 0; i < voices.size(); i += 5) mixer.setPaused(voices[i], false);
+        for (std::size_t i = 2; i < voices.size(); i += 7) mixer.stopVoice(voices[i]);
+        if (round % 4 == 0) mixer.activateLimiter();
+        mixer.setLimiterSettings({1.0, -6.0 - round % 3, -1.0, 2.0, 100.0, 1.0});
+        mixer.setGlobalVolume(round % 2 ? 0.5f : 1.0f);
+        clock.advance(std::chrono::milliseconds(3));
+
+        AllocationCount count;
+        null->pump(50);
+        EXPECT_EQ(count.allocationsSoFar(), 0);
+        EXPECT_EQ(count.freesSoFar(), 0);
+    }
+    EXPECT_GT(recording.samples().size(), 0u);
+}
+
+}  // namespace
+}  // namespace zt::mixer
