@@ -21,6 +21,7 @@ Mixer::Mixer(const async::Clock &clock, MixerLimits limits)
       _slots(static_cast<std::size_t>(limits.maxVoices)),
       _commands(static_cast<std::size_t>(limits.commandCapacity)),
       _ended(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(limits.maxVoices))),
+      _sampleClock(clock),
       _voices(static_cast<std::size_t>(limits.maxVoices)) {
     _active.reserve(_voices.size());
 }
@@ -39,6 +40,7 @@ void Mixer::start(std::unique_ptr<Output> output, const StreamFormat &format) {
     _limiterOn = false;
     _appliedGlobalVolume = _globalVolume.load();
     _frame = 0;
+    _positionBase = static_cast<double>(_sampleClock.now().count());
     output->open(*this, format);
     try {
         output->start();
@@ -232,6 +234,9 @@ void Mixer::render(float *out, std::int64_t frames, const BlockInfo &block) noex
     ScopedFlushDenormals flushDenormals;
     if (block.underflow) _underflows.fetch_add(1, std::memory_order_relaxed);
     _blockClock.beginBlock(_frame, block.callbackTime);
+    const double microsPerFrame = 1e6 / static_cast<double>(_format.sampleRate);
+    _sampleClock.anchor(_positionBase + static_cast<double>(_frame) * microsPerFrame, _blockClock.blockTime(),
+                        2.0 * static_cast<double>(frames) * microsPerFrame);
     Command command;
     while (_commands.pop(command)) apply(command);
 

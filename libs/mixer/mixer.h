@@ -18,6 +18,13 @@
 //
 // Memory. Sources are immutable once added and are freed by stop(), after the
 // output has closed; the audio thread frees nothing.
+//
+// Sample clock. sampleClock() reads the output's sample position as a clock
+// (see SampleClock): the frames rendered so far, placed on the block clock's
+// estimate of when each block began, and extrapolated between blocks. Any
+// thread may read it, at any time, without locking or allocating. It starts at
+// zero, advances only while an output plays, goes on from where it was after
+// a stop and a new start, and follows the new device after an output switch.
 
 #include "async/clock.h"
 #include "mixer/block_clock.h"
@@ -25,6 +32,7 @@
 #include "mixer/limiter.h"
 #include "mixer/output.h"
 #include "mixer/sample_buffer.h"
+#include "mixer/sample_clock.h"
 #include "mixer/spsc_queue.h"
 
 #include <atomic>
@@ -105,6 +113,9 @@ public:
     // Any thread: how many times an output reported that it ran out of
     // samples and played a gap (a dropout), over the mixer's life.
     std::uint64_t underflowCount() const noexcept { return _underflows.load(std::memory_order_relaxed); }
+    // Any thread: the output's sample position as a monotonic clock, in
+    // microseconds (see Sample clock above). Lives as long as the mixer.
+    const async::Clock &sampleClock() const noexcept { return _sampleClock; }
 
     // Audio thread.
     void render(float *out, std::int64_t frames, const BlockInfo &block) noexcept override;
@@ -178,6 +189,7 @@ private:
     std::atomic<float> _peakLoad{0.0f};
     std::atomic<std::uint64_t> _underflows{0};
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+    SampleClock _sampleClock;
 
     // Audio side.
     std::vector<Voice> _voices;
@@ -187,6 +199,7 @@ private:
     bool _limiterOn = false;
     float _appliedGlobalVolume = 1.0f;
     std::int64_t _frame = 0;
+    double _positionBase = 0.0;  // the sample clock at this start, microseconds
 };
 
 }  // namespace zt::mixer

@@ -21,8 +21,14 @@ void Recording::append(std::span<const float> samples) noexcept {
     _size += count;
 }
 
-NullOutput::NullOutput(Pacing pacing, Recording *recording, std::chrono::microseconds origin)
-    : _pacing(pacing), _origin(origin), _recording(recording) {}
+NullOutput::NullOutput(Pacing pacing, Recording *recording, std::chrono::microseconds origin,
+                       NullOutputTiming timing)
+    : _pacing(pacing),
+      _origin(origin),
+      _skewPpm(timing.skewPpm),
+      _sampleClock(timing.steady != nullptr && pacing == Pacing::Manual ? *timing.steady
+                                                                        : async::steadyClock()),
+      _recording(recording) {}
 
 NullOutput::~NullOutput() {
     close();
@@ -48,16 +54,25 @@ void NullOutput::close() noexcept {
 
 void NullOutput::pump(std::int64_t blocks) {
     if (_pacing != Pacing::Manual || !_running.load()) throw Error("The null output is not pumped by hand.");
-    for (std::int64_t i = 0; i < blocks; ++i) renderBlock(nextBlockTime());
+    for (std::int64_t i = 0; i < blocks; ++i) {
+        const double due = static_cast<double>(_origin.count()) + dueAfter(renderedFrames());
+        renderBlock(nextBlockTime(), due);
+    }
+}
+
+double NullOutput::dueAfter(std::int64_t frame) const noexcept {
+    return static_cast<double>(frame) * 1e6 / _format.sampleRate * stretch();
 }
 
 std::chrono::microseconds NullOutput::nextBlockTime() const noexcept {
-    const double elapsed = static_cast<double>(renderedFrames()) * 1e6 / _format.sampleRate;
-    return _origin + std::chrono::microseconds(std::llround(elapsed));
+    return _origin + std::chrono::microseconds(std::llround(dueAfter(renderedFrames())));
 }
 
-void NullOutput::renderBlock(std::chrono::microseconds callbackTime) noexcept {
+void NullOutput::renderBlock(std::chrono::microseconds callbackTime, double due) noexcept {
     const auto frames = static_cast<std::int64_t>(_format.blockFrames);
+    const double microsPerFrame = 1e6 / _format.sampleRate;
+    _sampleClock.anchor(static_cast<double>(renderedFrames()) * microsPerFrame, due,
+                        2.0 * static_cast<double>(frames) * microsPerFrame * stretch());
     _renderer->render(
         _block.data(), frames,
         {.callbackTime = callbackTime, .underflow = _underflow.exchange(false, std::memory_order_relaxed)});
@@ -67,12 +82,12 @@ void NullOutput::renderBlock(std::chrono::microseconds callbackTime) noexcept {
 
 void NullOutput::runPaced() noexcept {
     const auto start = std::chrono::steady_clock::now();
-    std::int64_t blocks = 0;
+    const auto startMicros = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch()).count());
+    const std::int64_t firstFrame = renderedFrames();
     while (_running.load(std::memory_order_acquire)) {
-        renderBlock(steadyNow());
-        ++blocks;
-        const auto due = std::chrono::duration<double>(static_cast<double>(blocks) * _format.blockFrames /
-                                                       _format.sampleRate);
+        renderBlock(steadyNow(), startMicros + dueAfter(renderedFrames() - firstFrame));
+        const auto due = std::chrono::duration<double, std::micro>(dueAfter(renderedFrames() - firstFrame));
         std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::nanoseconds>(due));
     }
 }

@@ -5,8 +5,17 @@
 // sound card; or pumped by hand, rendering blocks on the calling thread with
 // the block times a sound card would report (from a given origin, one block
 // duration apart). Either way it can record what it renders.
+//
+// The simulated device's clock may run off the steady clock by a skew in parts
+// per million, as a sound card's crystal does: at +100 ppm its blocks come
+// 100 ppm more often. sampleClock() reads the device's own sample position
+// (see SampleClock): the frames rendered, placed on the times the blocks were
+// due, not on the jittery times the paced thread woke up, so it is the exact
+// position that the mixer's sample clock estimates.
 
+#include "async/clock.h"
 #include "mixer/output.h"
+#include "mixer/sample_clock.h"
 
 #include <atomic>
 #include <chrono>
@@ -36,6 +45,17 @@ private:
     std::size_t _size = 0;
 };
 
+// How a null output's simulated device keeps time.
+struct NullOutputTiming {
+    // How much faster than the steady clock the device plays, in parts per
+    // million (negative: slower).
+    double skewPpm = 0.0;
+    // The clock that sampleClock() reads between blocks, on which the
+    // manual block times lie; null: the process's steady clock (always so
+    // when paced).
+    const async::Clock *steady = nullptr;
+};
+
 class NullOutput final : public Output {
 public:
     enum class Pacing { SteadyClock, Manual };
@@ -43,7 +63,8 @@ public:
     // `recording`: where to record, or null. `origin`: time of the first
     // manual block (ignored when paced).
     explicit NullOutput(Pacing pacing, Recording *recording = nullptr,
-                        std::chrono::microseconds origin = std::chrono::microseconds{0});
+                        std::chrono::microseconds origin = std::chrono::microseconds{0},
+                        NullOutputTiming timing = {});
     ~NullOutput() override;
 
     void open(Renderer &renderer, const StreamFormat &format) override;
@@ -59,13 +80,22 @@ public:
     // Frames rendered so far; the time the next block will report.
     std::int64_t renderedFrames() const noexcept { return _frames.load(std::memory_order_acquire); }
     std::chrono::microseconds nextBlockTime() const noexcept;
+    // Any thread: the device's sample position as a monotonic clock.
+    const async::Clock &sampleClock() const noexcept { return _sampleClock; }
 
 private:
-    void renderBlock(std::chrono::microseconds callbackTime) noexcept;
+    // Microseconds of steady time per microsecond of the device's time.
+    double stretch() const noexcept { return 1.0 / (1.0 + _skewPpm * 1e-6); }
+    // When the block starting at `frame` is due, in steady microseconds from `origin`.
+    double dueAfter(std::int64_t frame) const noexcept;
+    // `due`: the steady time the block is due, microseconds.
+    void renderBlock(std::chrono::microseconds callbackTime, double due) noexcept;
     void runPaced() noexcept;
 
     Pacing _pacing;
     std::chrono::microseconds _origin;
+    double _skewPpm;
+    SampleClock _sampleClock;
     Renderer *_renderer = nullptr;
     StreamFormat _format;
     std::vector<float> _block;

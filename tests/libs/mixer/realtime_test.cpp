@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -76,6 +77,36 @@ TEST(RealtimeTest, PacedNullOutputPlaysAVoiceToItsEnd) {
     float loudest = 0.0f;
     for (const float sample : recording.samples()) loudest = std::max(loudest, std::fabs(sample));
     EXPECT_NEAR(loudest, 0.2f, 0.01f);
+}
+
+TEST(RealtimeTest, SampleClocksOfAPacedOutputNeverGoBackWhenReadFromAnotherThread) {
+    async::SteadyClock clock;
+    Mixer mixer(clock);
+    auto output =
+        std::make_unique<NullOutput>(NullOutput::Pacing::SteadyClock, nullptr, std::chrono::microseconds(0),
+                                     NullOutputTiming{.skewPpm = 100.0});
+    const NullOutput &device = *output;
+    mixer.start(std::move(output), {});
+    std::atomic<bool> done{false};
+    int backwards = 0;
+    std::int64_t lastMixer = 0;
+    std::int64_t lastDevice = 0;
+    std::thread reader([&] {
+        while (!done.load()) {
+            const auto mixerReading = mixer.sampleClock().now().count();
+            const auto deviceReading = device.sampleClock().now().count();
+            if (mixerReading < lastMixer || deviceReading < lastDevice) ++backwards;
+            lastMixer = mixerReading;
+            lastDevice = deviceReading;
+        }
+    });
+    std::this_thread::sleep_for(300ms);  // a span to read over, not a time asserted
+    done.store(true);
+    reader.join();
+    mixer.stop();
+    EXPECT_EQ(backwards, 0);
+    EXPECT_GT(lastMixer, 0);
+    EXPECT_GT(lastDevice, 0);
 }
 
 }  // namespace
