@@ -87,6 +87,12 @@ void MetronomeClickEngine::stop() {
     _runClock->stop();
 }
 
+std::chrono::microseconds MetronomeClickEngine::currentPulseLateness() const {
+    // The compensator's target is the current pulse's grid point until the
+    // next pulse is scheduled, after the tick callback.
+    return std::max(std::chrono::microseconds(0), _runClock->elapsed() - _driftCompensator.target());
+}
+
 void MetronomeClickEngine::continueWith(const MetronomeClickEngineConfig &config) {
     if (!isRunning()) throw StateError("Metronome click engine is not running.");
     validateConfig(config);
@@ -120,7 +126,6 @@ void MetronomeClickEngine::_emitCurrentBeat() {
     // The pulse is due at the compensator's target.
     const auto lateness =
         std::max(std::chrono::microseconds(0), _runClock->elapsed() - _driftCompensator.target());
-    _currentPulseLateness = lateness;
     // Neither a failing output nor a failing listener may break the pulse chain.
     try {
         if (_pulse == 1) {

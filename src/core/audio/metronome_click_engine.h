@@ -90,8 +90,9 @@ public:
     // on the same grid. Nothing restarts, so the downbeat sounds once. Drops
     // the sequence.
     void continueWith(const MetronomeClickEngineConfig &config);
-    // During a tick callback: how long after its grid point the pulse was played.
-    std::chrono::microseconds currentPulseLateness() const { return _currentPulseLateness; }
+    // During a tick callback: how long after its grid point the pulse is now,
+    // so that a sound started on the pulse from the callback lands with it.
+    std::chrono::microseconds currentPulseLateness() const;
 
 private:
     const MetronomeClickEngineConfig &_configForBar(std::int64_t bar) const;
@@ -112,7 +113,6 @@ private:
     std::int64_t _bar = 1;
     std::int64_t _beat = 1;
     std::int64_t _pulse = 1;
-    std::chrono::microseconds _currentPulseLateness{0};
     // Counts starts, so that a pulse of an earlier run never schedules another.
     std::uint64_t _run = 0;
 };

@@ -56,7 +56,8 @@ public:
     // From a tick of a bar's first pulse: that pulse becomes bar 1 of `config`,
     // which plays on from the next pulse on the same grid.
     virtual void continueWith(const MetronomeClickEngineConfig &config) = 0;
-    // During a tick: how late the pulse was played (for sounds started on it).
+    // During a tick: how long after its grid point the pulse is now (for
+    // sounds started on it).
     virtual std::chrono::microseconds currentPulseLateness() const = 0;
 };
 

@@ -59,8 +59,8 @@ QCoro::Task<void> LiveScreenController::_startCurrentSetlistSegment(Token token)
                  .isTransitioning = true,
                  .transitionMessage = "Playing audio cue"});
         try {
-            auto playing =
-                _services.engine.playCue(scaledAudioCue(cue->audioCue, _services.mixer.transitionVolumeFactor()));
+            auto playing = _services.engine.playCue(
+                scaledAudioCue(cue->audioCue, _services.mixer.transitionVolumeFactor()));
             co_await std::move(playing);
         } catch (...) {
             liveControllerLogger().warning("Failed to play setlist transition audio cue.",

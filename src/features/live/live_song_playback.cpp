@@ -116,6 +116,13 @@ std::vector<MetronomeClickEngineConfig> LiveScreenController::_beatmapTransportS
         sequence.push_back(
             {entry.bpm(), entry.beatsPerBar(), entry.beatUnit(), entry.subdivision(), entry.accentPattern()});
     }
+    if (_currentSong && _currentSetlist) {
+        // A silent bar after a setlist song: its downbeat, on the grid, is where
+        // the song's last beat has ended and the next segment takes over.
+        const auto &last = sequence.back();
+        sequence.push_back({last.bpm, last.beatsPerBar, last.beatUnit, Subdivision::one,
+                            std::vector(static_cast<std::size_t>(last.beatsPerBar), AccentLevel::mute)});
+    }
     return sequence;
 }
 
@@ -141,6 +148,12 @@ const SongBeatmapEntry &LiveScreenController::_entryAt(std::int64_t playbackBar)
 
 void LiveScreenController::_handleTick(Token token, const MetronomeBeatTick &tick) {
     if (!_isCurrent(token)) return;
+    const auto songBars = _beatmap ? static_cast<std::int64_t>(_beatmap->entries().size()) : 0;
+    if (_currentSong && _currentSetlist && tick.bar > songBars) {
+        // The silent bar after a setlist song: the last beat has sounded out.
+        _advanceSetlistSong();
+        return;
+    }
     const SongBeatmapEntry *entry = _beatmap ? &_entryAt(tick.bar) : nullptr;
     const auto playbackBar = entry ? entry->playbackBarIndex() : tick.bar;
     const bool newBar = _lastTickBar != playbackBar;
@@ -189,12 +202,9 @@ void LiveScreenController::_handleTick(Token token, const MetronomeBeatTick &tic
         _enterSongPlaybackPhase();
         if (!_isCurrent(token)) return;
     }
-    if (_currentSong && lastPulseOfBar && tick.bar >= static_cast<std::int64_t>(_beatmap->entries().size())) {
+    if (_currentSong && !_currentSetlist && lastPulseOfBar && tick.bar >= songBars) {
         _update(changes);
-        if (_currentSetlist)
-            _advanceSetlistSong();
-        else
-            _stopAfterSongEnd();
+        _stopAfterSongEnd();
         return;
     }
     _update(changes);

@@ -8,7 +8,7 @@
 
 #include "core/audio/fake_metronome_scheduler.h"
 #include "core/domain/metronome_screen_state.h"
-#include "core/files/linked_audio_path_repair_service.h"
+#include "features/live/live_fakes.h"
 #include "features/live/live_screen_controller.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_clock.h"
@@ -21,31 +21,6 @@
 #include <vector>
 
 namespace zentrik::testing {
-
-class FakeMetronomeSettings final : public MetronomeSettingsSource {
-public:
-    MetronomeScreenState metronomeState() const override { return state; }
-    std::optional<IntervalSettings> effectiveIntervalSettings() const override {
-        return state.intervalSettings();
-    }
-    MetronomeScreenState state = MetronomeScreenState::initial();
-};
-
-class FakeMixerFactors final : public MixerVolumeFactors {
-public:
-    double songVolumeFactor() const override { return song; }
-    double cueVolumeFactor() const override { return cue; }
-    double transitionVolumeFactor() const override { return transition; }
-    double song = 0.8;
-    double cue = 0.8;
-    double transition = 0.8;
-};
-
-// Every file is where its record says.
-class UnchangedPathRepair final : public LinkedAudioPathRepairService {
-public:
-    QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
-};
 
 // One row of a timeline: microseconds since the test began, and what happened.
 struct TimelineRow {

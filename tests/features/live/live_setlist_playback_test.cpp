@@ -46,7 +46,7 @@ TEST_F(LiveSetlistPlaybackTest, WalksPauseManualVoiceCueCountInAndSongsToTheEnd)
                                      {5'000'000, "Playing audio cue"},
                                      {6'000'000, "Count-in: 1 bar"},
                                      {8'000'000, "none"},
-                                     {11'000'000, "Setlist complete"}}));
+                                     {12'000'000, "Setlist complete"}}));
     EXPECT_EQ(live.calls({"playCue"}), (Rows{{5'000'000, "playCue voice Next up none 80"}}));
     // The count-in flows into song A on the grid: its downbeat sounds once, one
     // bar after the count-in bar began, in the same click run.
@@ -57,9 +57,10 @@ TEST_F(LiveSetlistPlaybackTest, WalksPauseManualVoiceCueCountInAndSongsToTheEnd)
             if (row.event.starts_with("playClick high")) rows.push_back(row);
         return rows;
     }();
+    // Song B takes over on the grid once song A's last beat has ended.
     EXPECT_EQ(downbeats, (Rows{{6'000'000, "playClick high 0"},
                                {8'000'000, "playClick high 0"},
-                               {9'500'000, "playClick high 0"}}));
+                               {10'000'000, "playClick high 0"}}));
     EXPECT_EQ(live.transportStarts(), 2u);
     EXPECT_TRUE(live.state().canLeave()) << "the end message never holds the user";
     EXPECT_EQ(live.state().currentSongTitle(), std::nullopt);
@@ -87,7 +88,7 @@ TEST_F(LiveSetlistPlaybackTest, WithTransitionsOffTheSongsPlayBackToBackWithoutC
     live.advanceTo(10s);
     EXPECT_EQ(live.calls({"playCue"}), Rows{});
     EXPECT_EQ(live.calls({"playClick"}).size(), 8u);
-    EXPECT_EQ(live.messages(), (Rows{{3'000'000, "Setlist complete"}}));
+    EXPECT_EQ(live.messages(), (Rows{{4'000'000, "Setlist complete"}}));
 }
 
 TEST_F(LiveSetlistPlaybackTest, StopResumesAtTheStoppedSongsFirstStep) {
@@ -126,7 +127,7 @@ TEST_F(LiveSetlistPlaybackTest, StopWhileTheNextSongPreparesKeepsItsPlaceQuietly
     LogCapture log;
     live.press();
     live.engine.gate("prepareLinkedAudioPlayback").hold();
-    live.advanceTo(1500ms);  // song A ends; song B prepares
+    live.advanceTo(2s);  // song A's last beat has ended; song B prepares
     ASSERT_EQ(live.engine.gate("prepareLinkedAudioPlayback").heldCount(), 1u);
     EXPECT_FALSE(live.state().canLeave());
     live.press();
@@ -176,7 +177,7 @@ TEST_F(LiveSetlistPlaybackTest, NextAndPreviousBrowseThePlanWhileStopped) {
     live.controller().jumpToNextSetlistSong();
     EXPECT_EQ(live.state().currentSongIndex(), std::nullopt) << "nothing before a setlist was started";
     live.press();
-    live.advanceTo(2s);  // song 2 plays
+    live.advanceTo(3s);  // song 2 plays
     live.press();
     live.controller().jumpToNextSetlistSong();
     live.controller().jumpToNextSetlistSong();
