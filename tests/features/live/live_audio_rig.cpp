@@ -35,17 +35,8 @@ std::vector<float> markNoise() {
 
 std::optional<ClickSoundVariant> variantOf(const ShownPulse &pulse) {
     if (pulse.pulse > 1) return ClickSoundVariant::subdivision;
-    switch (pulse.accent) {
-        case AccentLevel::high:
-            return ClickSoundVariant::accentHigh;
-        case AccentLevel::normal:
-            return ClickSoundVariant::normal;
-        case AccentLevel::low:
-            return ClickSoundVariant::accentLow;
-        case AccentLevel::mute:
-            break;
-    }
-    return std::nullopt;
+    if (pulse.accent == AccentLevel::mute) return std::nullopt;
+    return clickSoundVariantFor(pulse.accent);
 }
 
 double median(std::vector<double> values) {
