@@ -12,9 +12,10 @@
 // --target click_timing. Argument: seconds per run (default 20). With
 // CLICK_TIMING_DEBUG set, every click more than 1 ms off is listed on stderr.
 
-#include "core/audio/metronome_click_engine.h"
-#include "core/audio/soloud_audio_engine.h"
-#include "core/audio/system_soloud_client.h"
+#include "core/metronome/metronome_click_engine.h"
+#include "core/playback/mixer_audio_engine.h"
+#include "core/playback/system_audio_playback_session.h"
+#include "core/playback/system_mixer_client.h"
 #include "support/recorded_clicks.h"
 
 #include <QCoreApplication>
@@ -89,7 +90,7 @@ struct Result {
     Figures wakeUp;
 };
 
-Result run(SoLoudAudioEngine &engine, PacedRecordingOutputs &outputs, const Scenario &scenario, int seconds,
+Result run(MixerAudioEngine &engine, PacedRecordingOutputs &outputs, const Scenario &scenario, int seconds,
            bool compensate, const std::map<ClickSoundVariant, std::vector<float>> &templates) {
     zt::mixer::Recording recording(static_cast<std::int64_t>(seconds + 2) * kRate);
     outputs.recording = &recording;
@@ -164,8 +165,9 @@ int main(int argc, char **argv) {
     zt::async::SteadyClock clock;
     zt::mixer::Mixer mixer(clock);
     PacedRecordingOutputs outputs;
-    SoLoudAudioEngine engine(std::make_shared<SystemSoLoudClient>(mixer, outputs), nullptr,
-                             std::make_unique<SilentTextToSpeech>());
+    MixerAudioEngine engine(std::make_shared<SystemMixerClient>(mixer, outputs),
+                            std::make_shared<SystemAudioPlaybackSession>(),
+                            std::make_unique<SilentTextToSpeech>());
     const auto templates = clickTemplates(ClickSoundSet::tock);
 
     const Scenario scenarios[] = {

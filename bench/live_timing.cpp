@@ -15,7 +15,7 @@
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target live_timing. Argument --quick: short runs (for the ctest smoke run).
 
-#include "core/audio/song_fixtures.h"
+#include "core/timing/song_fixtures.h"
 #include "features/live/live_audio_rig.h"
 
 #include <QCoreApplication>
@@ -40,8 +40,8 @@ struct Scenario {
     const char *name;
     // Sets up the rig and returns what to play, the pulse the backing track
     // starts on, and, for an open-ended playback, when to stop it.
-    std::function<std::tuple<LiveViewContext, std::optional<std::size_t>, std::optional<std::chrono::milliseconds>>(
-        LiveAudioRig &)>
+    std::function<std::tuple<LiveViewContext, std::optional<std::size_t>,
+                             std::optional<std::chrono::milliseconds>>(LiveAudioRig &)>
         prepare;
     int seconds;
 };
@@ -56,11 +56,12 @@ Song songWithTrack(Song song, const std::string &track) {
 
 void printRow(const char *scenario, const Mode &mode, const LiveTimingResult &result) {
     std::printf("%-34s %-22s %4zu %7zu %7zu   %6.0f / %6.0f / %6.0f", scenario, mode.name, result.expected,
-                result.missing, result.doubled, result.onsetErrorMicroseconds.p50, result.onsetErrorMicroseconds.p99,
-                result.onsetErrorMicroseconds.max);
+                result.missing, result.doubled, result.onsetErrorMicroseconds.p50,
+                result.onsetErrorMicroseconds.p99, result.onsetErrorMicroseconds.max);
     if (result.trackOffsetAtStart)
         std::printf("   %+6.1f   %+8.1f / %+8.1f", *result.trackOffsetAtStart,
-                    *result.trackOffsetAtStart * 1e6 / recordingRate, *result.trackOffsetAtEnd * 1e6 / recordingRate);
+                    *result.trackOffsetAtStart * 1e6 / recordingRate,
+                    *result.trackOffsetAtEnd * 1e6 / recordingRate);
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -89,7 +90,8 @@ int main(int argc, char **argv) {
                      .copyWith({.startBpm = 120,
                                 .tempoChanges = std::vector{tempoChange("t", 3, 150, 3, 4)},
                                 .loops = std::vector{loop("l", 3, 4, 1, {ending("e", 2, 1)})},
-                                .beatPatterns = std::vector{pattern("p", 5, {AccentLevel::high}, Subdivision::two)}}),
+                                .beatPatterns =
+                                    std::vector{pattern("p", 5, {AccentLevel::high}, Subdivision::two)}}),
                  track);
              rig.addSong(song);
              return std::tuple{makeSongViewContext(song), std::optional<std::size_t>(0),
@@ -104,37 +106,42 @@ int main(int argc, char **argv) {
                  {.id = "l",
                   .title = "Gig",
                   .createdAt = DateTime{},
-                  .items = {SetlistItem({.id = "i",
-                                         .songId = song.id(),
-                                         .songTitle = "Song",
-                                         .playbackEnabled = true,
-                                         .playAttachedAudio = true,
-                                         .transitionSteps = {SetlistTransitionStep(
-                                             {.id = "c", .type = SetlistTransitionStepType::countInBars, .value = 2})}})}});
+                  .items = {SetlistItem(
+                      {.id = "i",
+                       .songId = song.id(),
+                       .songTitle = "Song",
+                       .playbackEnabled = true,
+                       .playAttachedAudio = true,
+                       .transitionSteps = {SetlistTransitionStep(
+                           {.id = "c", .type = SetlistTransitionStepType::countInBars, .value = 2})}})}});
              return std::tuple{makeSetlistViewContext(setlist), std::optional<std::size_t>(8),
                                std::optional<std::chrono::milliseconds>()};
          },
          quick ? 20 : 90},
         {"(c) interval training, two steps",
          [&](LiveAudioRig &rig) {
-             rig.metronome.state = rig.metronome.state.copyWith(
-                 {.bpm = 100,
-                  .subdivision = Subdivision::two,
-                  .intervalSettings = IntervalSettings({.interval = 3s, .bpmStepEnabled = true, .bpmStep = 20})});
+             rig.metronome.state =
+                 rig.metronome.state.copyWith({.bpm = 100,
+                                               .subdivision = Subdivision::two,
+                                               .intervalSettings = IntervalSettings(
+                                                   {.interval = 3s, .bpmStepEnabled = true, .bpmStep = 20})});
              return std::tuple{metronomeViewContext(), std::optional<std::size_t>(),
                                std::optional<std::chrono::milliseconds>(9500ms)};
          },
          20},
     };
-    const Mode modes[] = {{"idle", false, 0.0}, {"UI busy (5 ms tasks)", true, 0.0}, {"device +100 ppm", false, 100.0}};
+    const Mode modes[] = {
+        {"idle", false, 0.0}, {"UI busy (5 ms tasks)", true, 0.0}, {"device +100 ppm", false, 100.0}};
 
-    std::printf("live_timing: onset error in microseconds (|error| p50 / p99 / max); backing track: offset of its\n"
-                "first mark from its downbeat in samples, and the click-to-track offset in microseconds at the\n"
-                "first and the last mark.\n");
-    std::printf("targets: no missing or doubled click; p99 <= 100 us idle, <= 200 us busy; track within 1 ms\n"
-                "(44 samples) of its downbeat; no growth of the click-to-track offset on the skewed device.\n\n");
-    std::printf("%-34s %-22s %4s %7s %7s   %-24s   %-6s   %s\n", "scenario", "mode", "clicks", "missing", "doubled",
-                "onset error", "track", "click-to-track start / end");
+    std::printf(
+        "live_timing: onset error in microseconds (|error| p50 / p99 / max); backing track: offset of its\n"
+        "first mark from its downbeat in samples, and the click-to-track offset in microseconds at the\n"
+        "first and the last mark.\n");
+    std::printf(
+        "targets: no missing or doubled click; p99 <= 100 us idle, <= 200 us busy; track within 1 ms\n"
+        "(44 samples) of its downbeat; no growth of the click-to-track offset on the skewed device.\n\n");
+    std::printf("%-34s %-22s %4s %7s %7s   %-24s   %-6s   %s\n", "scenario", "mode", "clicks", "missing",
+                "doubled", "onset error", "track", "click-to-track start / end");
     for (const auto &scenario : scenarios) {
         for (const auto &mode : modes) {
             LiveAudioRig rig(scenario.seconds + 5, mode.skewPpm);

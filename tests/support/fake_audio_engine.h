@@ -1,7 +1,7 @@
 #pragma once
 
 #include "async/clock.h"
-#include "core/audio/audio_engine.h"
+#include "core/playback/audio_engine.h"
 #include "support/operation_gate.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "support/recorded_clicks.h"
 
-#include "core/audio/asset_bundle.h"
-#include "core/audio/click_sound_set_assets.h"
+#include "core/playback/asset_bundle.h"
+#include "core/playback/click_sound_set_assets.h"
 #include "mixer/decoder.h"
 
 #include <QTimer>

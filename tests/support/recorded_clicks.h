@@ -6,9 +6,9 @@
 // recording by matching the start of their samples. Shared by the realtime
 // tests and the timing benchmarks.
 
-#include "core/audio/click_sound_variant.h"
-#include "core/audio/text_to_speech_client.h"
 #include "core/domain/click_sound_set.h"
+#include "core/playback/click_sound_variant.h"
+#include "core/playback/text_to_speech_client.h"
 #include "mixer/null_output.h"
 #include "mixer/output.h"
 

@@ -1,7 +1,7 @@
 #include "features/live/live_metronome_transport.h"
 
-#include "core/audio/metronome_run_clock.h"
 #include "core/errors.h"
+#include "core/metronome/metronome_run_clock.h"
 
 namespace zentrik {
 

@@ -5,9 +5,9 @@
 // selected, master volume set) before every start.
 
 #include "async/clock.h"
-#include "core/audio/audio_engine.h"
-#include "core/audio/metronome_click_engine.h"
 #include "core/domain/click_sound_set.h"
+#include "core/metronome/metronome_click_engine.h"
+#include "core/playback/audio_engine.h"
 
 #include <QCoro/QCoroTask>
 

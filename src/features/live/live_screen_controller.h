@@ -20,9 +20,9 @@
 
 #include "async/clock.h"
 #include "async/timer.h"
-#include "core/audio/audio_engine.h"
-#include "core/audio/foreground_playback_service.h"
 #include "core/files/linked_audio_path_repair_service.h"
+#include "core/playback/audio_engine.h"
+#include "core/playback/foreground_playback_service.h"
 #include "core/repositories/song_repository.h"
 #include "features/live/live_metronome_transport.h"
 #include "features/live/live_playback_plan_loader.h"

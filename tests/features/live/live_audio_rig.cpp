@@ -1,8 +1,9 @@
 #include "features/live/live_audio_rig.h"
 
-#include "core/audio/beat_duration.h"
-#include "core/audio/system_soloud_client.h"
-#include "core/audio/wave_file_encoder.h"
+#include "core/playback/system_audio_playback_session.h"
+#include "core/playback/system_mixer_client.h"
+#include "core/playback/wave_file_encoder.h"
+#include "core/timing/beat_duration.h"
 #include "support/run_task.h"
 
 #include <QFile>
@@ -49,8 +50,8 @@ double median(std::vector<double> values) {
 
 LiveAudioRig::LiveAudioRig(int recordingSeconds, double skewPpm)
     : _recording(static_cast<std::int64_t>(recordingSeconds) * recordingRate),
-      _engine(std::make_shared<SystemSoLoudClient>(_mixer, _outputs), nullptr,
-              std::make_unique<SilentTextToSpeech>()) {
+      _engine(std::make_shared<SystemMixerClient>(_mixer, _outputs),
+              std::make_shared<SystemAudioPlaybackSession>(), std::make_unique<SilentTextToSpeech>()) {
     _outputs.recording = &_recording;
     _outputs.skewPpm = skewPpm;
     mixer.song = 1.0;

@@ -7,7 +7,7 @@
 // application. The rig notes every pulse the controller shows, so that the
 // recording can be compared with the ideal grid of exactly those pulses.
 
-#include "core/audio/soloud_audio_engine.h"
+#include "core/playback/mixer_audio_engine.h"
 #include "features/live/live_fakes.h"
 #include "features/live/live_screen_controller.h"
 #include "mixer/mixer.h"
@@ -78,7 +78,7 @@ private:
     zt::mixer::Mixer _mixer{_steady};
     zt::mixer::Recording _recording;
     PacedRecordingOutputs _outputs;
-    SoLoudAudioEngine _engine;
+    MixerAudioEngine _engine;
     InMemorySongRepository _songs;
     UnchangedPathRepair _pathRepair;
     PlatformForegroundPlaybackService _foreground;

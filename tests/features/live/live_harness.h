@@ -6,12 +6,12 @@
 // whose beat maps the real builder makes. What happens is read back as a
 // timeline of (time, event) rows.
 
-#include "core/audio/fake_metronome_scheduler.h"
 #include "core/domain/metronome_screen_state.h"
 #include "features/live/live_fakes.h"
 #include "features/live/live_screen_controller.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_clock.h"
+#include "support/fake_metronome_scheduler.h"
 #include "support/in_memory_song_repository.h"
 #include "support/run_task.h"
 

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "features/live/live_harness.h"
 #include "support/log_capture.h"
 

@@ -1,8 +1,8 @@
 #include "features/live/live_metronome_transport.h"
-#include "core/audio/fake_metronome_scheduler.h"
 #include "core/errors.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_clock.h"
+#include "support/fake_metronome_scheduler.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>

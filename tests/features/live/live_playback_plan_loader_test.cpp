@@ -1,7 +1,7 @@
 #include "features/live/live_playback_plan_loader.h"
-#include "core/audio/song_fixtures.h"
-#include "core/audio/song_playback_beatmap.h"
 #include "core/errors.h"
+#include "core/timing/song_fixtures.h"
+#include "core/timing/song_playback_beatmap.h"
 #include "support/in_memory_song_repository.h"
 #include "support/run_task.h"
 

@@ -2,7 +2,7 @@
 // mixer on the paced null output: every pulse the screen showed sounds once,
 // on its grid, and the setlist completes.
 
-#include "core/audio/song_fixtures.h"
+#include "core/timing/song_fixtures.h"
 #include "features/live/live_audio_rig.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "core/audio/song_fixtures.h"
+#include "core/timing/song_fixtures.h"
 #include "features/live/live_harness.h"
 #include "support/log_capture.h"
 

@@ -1,5 +1,5 @@
-#include "core/audio/song_fixtures.h"
-#include "core/audio/song_playback_beatmap.h"
+#include "core/timing/song_fixtures.h"
+#include "core/timing/song_playback_beatmap.h"
 #include "features/live/live_event.h"
 #include "features/live/live_messages.h"
 #include "features/live/live_screen_state.h"
