@@ -91,6 +91,18 @@ TEST_F(LiveMetronomePlaybackTest, AFailingEngineShowsTheAudioMessageUntilTheNext
     EXPECT_EQ(live.state().errorMessage(), std::nullopt);
 }
 
+TEST_F(LiveMetronomePlaybackTest, PlayWhileStartingStopsTheStart) {
+    live.engine.gate("initialize").hold();
+    live.press();
+    EXPECT_TRUE(live.state().isStarting());
+    live.press();
+    EXPECT_FALSE(live.state().isStarting());
+    releaseAll(live.engine.gate("initialize"));
+    live.advance(2s);
+    EXPECT_EQ(live.transportStarts(), 0u);
+    EXPECT_EQ(live.calls({"playClick"}), Rows{});
+}
+
 TEST_F(LiveMetronomePlaybackTest, ExternalStopReturnsToIdleOnlyWhilePlaying) {
     live.controller().handleExternalAudioStop();
     EXPECT_EQ(live.state().bpm(), 120);

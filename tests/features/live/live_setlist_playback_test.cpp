@@ -141,6 +141,22 @@ TEST_F(LiveSetlistPlaybackTest, StopWhileTheNextSongPreparesKeepsItsPlaceQuietly
     EXPECT_EQ(live.state().currentSongIndex(), 2);
 }
 
+TEST_F(LiveSetlistPlaybackTest, PlayWhileAManualAdvanceStartsItsSongActsAsStop) {
+    const Song a = add(liveSong("A", 1));
+    live.play(setlistOf({setlistItem(a, {transitionStep(Step::manual, 0)})}));
+    live.press();
+    ASSERT_TRUE(live.state().isWaitingForManualAdvance());
+    live.engine.gate("loadClickSoundSet").hold();
+    live.press();  // advances: song A starts preparing
+    EXPECT_FALSE(live.state().canLeave());
+    live.press();  // acts as Stop
+    releaseAll(live.engine.gate("loadClickSoundSet"));
+    live.advance(5s);
+    EXPECT_EQ(live.transportStarts(), 0u);
+    EXPECT_FALSE(live.state().isPlaying());
+    EXPECT_TRUE(live.state().canLeave());
+}
+
 TEST_F(LiveSetlistPlaybackTest, NoPlayableSongsNeverTrapsTheUser) {
     const Song a = add(liveSong("A", 1));
     live.play(setlistOf({setlistItem(a, {}, false)}));
