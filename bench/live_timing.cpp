@@ -13,7 +13,9 @@
 // clock running 100 ppm fast against the steady clock.
 //
 // Build it optimised: cmake --preset release && cmake --build build-release
-// --target live_timing. Argument --quick: short runs (for the ctest smoke run).
+// --target live_timing. Arguments: --quick for short runs (the ctest smoke
+// run); a scenario letter (a, b or c) to run only that one. With
+// LIVE_TIMING_DEBUG set, every pulse's expected and found place is listed.
 
 #include "core/timing/song_fixtures.h"
 #include "features/live/live_audio_rig.h"
@@ -23,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace zentrik {
 namespace {
@@ -73,7 +76,14 @@ int main(int argc, char **argv) {
     using namespace zentrik;
     using namespace zentrik::testing;
     QCoreApplication app(argc, argv);
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool quick = false;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
+        else
+            only = std::string("(") + argv[i] + ")";
+    }
 
     QTemporaryDir folder;
     const auto track = folder.filePath("track.wav").toStdString();
@@ -143,6 +153,7 @@ int main(int argc, char **argv) {
     std::printf("%-34s %-22s %4s %7s %7s   %-24s   %-6s   %s\n", "scenario", "mode", "clicks", "missing",
                 "doubled", "onset error", "track", "click-to-track start / end");
     for (const auto &scenario : scenarios) {
+        if (!only.empty() && !std::string(scenario.name).starts_with(only)) continue;
         for (const auto &mode : modes) {
             LiveAudioRig rig(scenario.seconds + 5, mode.skewPpm);
             auto [context, songStart, stopAfter] = scenario.prepare(rig);
