@@ -155,6 +155,7 @@ int main(int argc, char **argv) {
     for (const auto &scenario : scenarios) {
         if (!only.empty() && !std::string(scenario.name).starts_with(only)) continue;
         for (const auto &mode : modes) {
+            if (quick && (mode.busy || mode.skewPpm != 0.0)) continue;  // the smoke run checks that it works
             LiveAudioRig rig(scenario.seconds + 5, mode.skewPpm);
             auto [context, songStart, stopAfter] = scenario.prepare(rig);
             rig.play(context, std::chrono::seconds(scenario.seconds), stopAfter, mode.busy);
