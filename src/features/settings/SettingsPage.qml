@@ -6,6 +6,8 @@ import Zentrik.App
 Item {
     property string pageKey
     property var parameters: ({})
+    // Unused: the settings navigate nowhere.
+    property var router
 
     SettingsScreen {
         anchors.fill: parent
