@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/domain/setlist.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace zentrik {
+
+// Where a watched value stands: not yet delivered, delivered, failed, or
+// (for one setlist) delivered as absent.
+namespace WatchStatus {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(WatchStatus)
+enum Value { loading, ready, failed, notFound };
+Q_ENUM_NS(Value)
+}  // namespace WatchStatus
+
+// One row of the setlists list.
+class SetlistRow {
+    Q_GADGET
+    QML_VALUE_TYPE(setlistRow)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    // "0 songs", "1 song", …
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+
+public:
+    QString id;
+    QString title;
+    QString subtitle;
+};
+
+// The setlists list as its screen shows it: immutable, replaced whole.
+class SetlistListState {
+    Q_GADGET
+    QML_VALUE_TYPE(setlistListState)
+    Q_PROPERTY(zentrik::WatchStatus::Value status MEMBER _status CONSTANT)
+    // "Error: " and the error's text when the list failed.
+    Q_PROPERTY(QString errorMessage MEMBER _errorMessage CONSTANT)
+    // SetlistRow values, newest first.
+    Q_PROPERTY(QVariantList rows MEMBER _rows CONSTANT)
+
+public:
+    SetlistListState() = default;
+    static SetlistListState of(const std::vector<Setlist> &setlists);
+    static SetlistListState failedWith(const std::exception_ptr &error);
+
+    WatchStatus::Value status() const { return _status; }
+    const QVariantList &rows() const { return _rows; }
+
+private:
+    WatchStatus::Value _status = WatchStatus::loading;
+    QString _errorMessage;
+    QVariantList _rows;
+};
+
+// "Error: " followed by the error's text.
+QString errorMessageOf(const std::exception_ptr &error);
+
+}  // namespace zentrik
