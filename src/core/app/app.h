@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/setlists/setlists_screen_controller.h"
+#include "features/setlists/transition_step_dialogs.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlEngine>
@@ -24,6 +27,8 @@ class App : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
+    Q_PROPERTY(zentrik::SetlistsScreenController *setlists READ setlists CONSTANT)
+    Q_PROPERTY(zentrik::TransitionStepDialogs *transitionStepDialogs READ transitionStepDialogs CONSTANT)
 
 public:
     // The container outlives this object.
@@ -36,6 +41,8 @@ public:
     static App *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
     bool isDesktop() const;
+    SetlistsScreenController *setlists() const;
+    TransitionStepDialogs *transitionStepDialogs() const;
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.

@@ -63,7 +63,8 @@ public:
 class SetlistEditorState {
     Q_GADGET
     QML_VALUE_TYPE(setlistEditorState)
-    Q_PROPERTY(zentrik::WatchStatus::Value status MEMBER _status CONSTANT)
+    // "loading", "ready", "failed" or "notFound".
+    Q_PROPERTY(QString status READ statusName CONSTANT)
     // "Error: …" when failed, "Setlist not found" when absent.
     Q_PROPERTY(QString message MEMBER _message CONSTANT)
     // The setlist's title, "Setlist" while none is known.
@@ -76,13 +77,14 @@ public:
     static SetlistEditorState of(const std::optional<Setlist> &setlist);
     static SetlistEditorState failedWith(const std::exception_ptr &error);
 
-    WatchStatus::Value status() const { return _status; }
+    WatchStatus status() const { return _status; }
+    QString statusName() const { return watchStatusName(_status); }
     const QString &message() const { return _message; }
     const QString &title() const { return _title; }
     const QVariantList &items() const { return _items; }
 
 private:
-    WatchStatus::Value _status = WatchStatus::loading;
+    WatchStatus _status = WatchStatus::loading;
     QString _message;
     QString _title = QStringLiteral("Setlist");
     QVariantList _items;

@@ -5,6 +5,20 @@
 
 namespace zentrik {
 
+QString watchStatusName(WatchStatus status) {
+    switch (status) {
+        case WatchStatus::loading:
+            return QStringLiteral("loading");
+        case WatchStatus::ready:
+            return QStringLiteral("ready");
+        case WatchStatus::failed:
+            return QStringLiteral("failed");
+        case WatchStatus::notFound:
+            return QStringLiteral("notFound");
+    }
+    return {};
+}
+
 QString errorMessageOf(const std::exception_ptr &error) {
     return QString::fromStdString("Error: " + errorText(error));
 }

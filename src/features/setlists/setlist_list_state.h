@@ -14,13 +14,9 @@
 namespace zentrik {
 
 // Where a watched value stands: not yet delivered, delivered, failed, or
-// (for one setlist) delivered as absent.
-namespace WatchStatus {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(WatchStatus)
-enum Value { loading, ready, failed, notFound };
-Q_ENUM_NS(Value)
-}  // namespace WatchStatus
+// (for one setlist) delivered as absent. QML reads it by name.
+enum class WatchStatus { loading, ready, failed, notFound };
+QString watchStatusName(WatchStatus status);
 
 // One row of the setlists list.
 class SetlistRow {
@@ -41,7 +37,8 @@ public:
 class SetlistListState {
     Q_GADGET
     QML_VALUE_TYPE(setlistListState)
-    Q_PROPERTY(zentrik::WatchStatus::Value status MEMBER _status CONSTANT)
+    // "loading", "ready" or "failed".
+    Q_PROPERTY(QString status READ statusName CONSTANT)
     // "Error: " and the error's text when the list failed.
     Q_PROPERTY(QString errorMessage MEMBER _errorMessage CONSTANT)
     // SetlistRow values, newest first.
@@ -52,11 +49,12 @@ public:
     static SetlistListState of(const std::vector<Setlist> &setlists);
     static SetlistListState failedWith(const std::exception_ptr &error);
 
-    WatchStatus::Value status() const { return _status; }
+    WatchStatus status() const { return _status; }
+    QString statusName() const { return watchStatusName(_status); }
     const QVariantList &rows() const { return _rows; }
 
 private:
-    WatchStatus::Value _status = WatchStatus::loading;
+    WatchStatus _status = WatchStatus::loading;
     QString _errorMessage;
     QVariantList _rows;
 };

@@ -8,6 +8,11 @@ std::string songCountText(std::size_t itemCount) {
     return std::to_string(itemCount) + (itemCount == 1 ? " song" : " songs");
 }
 
+std::string songSubtitle(const Song &song) {
+    return std::to_string(song.startBpm()) + " BPM \u00b7 " + std::to_string(song.beatsPerBar()) + "/" +
+           std::to_string(song.beatUnit());
+}
+
 std::string formatPauseTimer(std::int64_t seconds) {
     char text[48];
     std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(seconds / 60),

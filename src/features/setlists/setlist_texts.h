@@ -2,6 +2,7 @@
 
 #include "core/domain/audio_cue.h"
 #include "core/domain/setlist.h"
+#include "core/domain/song.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,9 @@ namespace zentrik {
 
 // "0 songs", "1 song", "2 songs": every item counts, played or not.
 std::string songCountText(std::size_t itemCount);
+
+// "<start bpm> BPM · <beats per bar>/<beat unit>", as the songs list shows a song.
+std::string songSubtitle(const Song &song);
 
 // Whole minutes and the remaining seconds, each padded to two digits:
 // 45 -> "00:45", 90 -> "01:30", 3600 -> "60:00".

@@ -3,6 +3,7 @@
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
 #include "features/setlists/setlist_details_watch.h"
+#include "features/setlists/song_choices.h"
 
 #include "async/guarded.h"
 #include "async/unawaited.h"
@@ -43,6 +44,7 @@ SetlistsScreenController::SetlistsScreenController(SetlistRepository &setlists, 
                                                    QObject *parent)
     : QObject(parent),
       _setlists(setlists),
+      _songs(songs),
       _newUuid(std::move(newUuid)),
       _cleanup(setlists, songs, storage, _logger) {
     _listSubscription =
@@ -268,6 +270,12 @@ SetlistDetailsWatch *SetlistsScreenController::watchSetlist(const QString &setli
     auto *watch = new SetlistDetailsWatch(_setlists, setlistId.toStdString());
     QJSEngine::setObjectOwnership(watch, QJSEngine::JavaScriptOwnership);
     return watch;
+}
+
+SongChoices *SetlistsScreenController::watchSongs() {
+    auto *choices = new SongChoices(_songs);
+    QJSEngine::setObjectOwnership(choices, QJSEngine::JavaScriptOwnership);
+    return choices;
 }
 
 }  // namespace zentrik

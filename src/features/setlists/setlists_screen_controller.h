@@ -6,7 +6,9 @@
 #include "core/repositories/setlist_repository.h"
 #include "core/repositories/song_repository.h"
 #include "features/setlists/cue_file_cleanup.h"
+#include "features/setlists/setlist_details_watch.h"
 #include "features/setlists/setlist_list_state.h"
+#include "features/setlists/song_choices.h"
 
 #include "async/keyed_turns.h"
 #include "async/subscription.h"
@@ -24,8 +26,6 @@
 #include <vector>
 
 namespace zentrik {
-
-class SetlistDetailsWatch;
 
 // Every change of a setlist: create, rename, delete, add songs, reorder and
 // flag items, and edit their transition steps. Each change of an existing
@@ -97,6 +97,8 @@ public:
                               qint64 toIndex);
     // A new watch of one setlist for an editor screen (owned by QML).
     Q_INVOKABLE zentrik::SetlistDetailsWatch *watchSetlist(const QString &setlistId);
+    // A new watch of all songs for the song browser (owned by QML).
+    Q_INVOKABLE zentrik::SongChoices *watchSongs();
 
     // Runs a task for QML: `onDone` after success, a failure to the zone.
     void runForQml(QCoro::Task<void> task, QJSValue onDone = QJSValue());
@@ -114,6 +116,7 @@ private:
     QCoro::Task<void> deleteUnusedFiles(std::vector<std::string> paths);
 
     SetlistRepository &_setlists;
+    SongRepository &_songs;
     UuidGenerator _newUuid;
     zt::log::Logger _logger{"SetlistsScreenController"};
     CueFileCleanup _cleanup;

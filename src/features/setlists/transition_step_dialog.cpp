@@ -3,6 +3,7 @@
 #include "core/domain/enum_names.h"
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
+#include "features/setlists/setlist_texts.h"
 #include "features/setlists/setlists_screen_controller.h"
 
 #include "async/guarded.h"
@@ -28,11 +29,11 @@ std::string trimmed(const std::string &text) {
 }  // namespace
 
 QString TransitionStepDialogState::type() const {
-    return QString::fromStdString(enumText(fields.type));
+    return QString::fromStdString(std::string(enumName(fields.type)));
 }
 
 QString TransitionStepDialogState::cueType() const {
-    return QString::fromStdString(enumText(fields.cueType));
+    return QString::fromStdString(std::string(enumName(fields.cueType)));
 }
 
 bool TransitionStepDialogState::canPreviewVoice() const {
@@ -55,6 +56,40 @@ TransitionStepDialog::~TransitionStepDialog() = default;
 
 QString TransitionStepDialog::title() const {
     return _editedStep ? QStringLiteral("Edit transition step") : QStringLiteral("Add transition step");
+}
+
+namespace {
+
+template <typename E>
+QStringList namesOf() {
+    QStringList names;
+    for (const auto value : enumValues<E>())
+        names.append(
+            QString::fromUtf8(enumName(value).data(), static_cast<qsizetype>(enumName(value).size())));
+    return names;
+}
+
+}  // namespace
+
+QStringList TransitionStepDialog::stepTypes() {
+    return namesOf<SetlistTransitionStepType>();
+}
+
+QStringList TransitionStepDialog::cueTypes() {
+    return namesOf<AudioCueType>();
+}
+
+QString TransitionStepDialog::stepTypeLabel(const QString &typeName) {
+    return zt::async::guarded([&] {
+        return QString::fromStdString(
+            transitionStepTypeLabel(enumByName<SetlistTransitionStepType>(typeName.toStdString())));
+    })();
+}
+
+QString TransitionStepDialog::cueTypeLabel(const QString &cueTypeName) {
+    return zt::async::guarded([&] {
+        return QString::fromStdString(audioCueTypeLabel(enumByName<AudioCueType>(cueTypeName.toStdString())));
+    })();
 }
 
 void TransitionStepDialog::replace(TransitionStepDialogState state) {

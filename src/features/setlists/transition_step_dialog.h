@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -99,6 +100,9 @@ class TransitionStepDialog final : public QObject {
     QML_UNCREATABLE("Opened by the transition step dialogs.")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(zentrik::TransitionStepDialogState state READ state NOTIFY stateChanged)
+    // The choices of the two drop-downs, by value name, in their order.
+    Q_PROPERTY(QStringList stepTypes READ stepTypes CONSTANT)
+    Q_PROPERTY(QStringList cueTypes READ cueTypes CONSTANT)
 
 public:
     struct Services {
@@ -117,6 +121,12 @@ public:
 
     QString title() const;
     const TransitionStepDialogState &state() const { return _state; }
+
+    static QStringList stepTypes();
+    static QStringList cueTypes();
+    // "Count-in bars" … for a step type's name; "Interval signal" … for a cue type's.
+    Q_INVOKABLE static QString stepTypeLabel(const QString &typeName);
+    Q_INVOKABLE static QString cueTypeLabel(const QString &cueTypeName);
 
     Q_INVOKABLE void setType(const QString &typeName);
     Q_INVOKABLE void setCueType(const QString &cueTypeName);
