@@ -1,7 +1,6 @@
 #include "core/app/app.h"
 
 #include "core/providers/app_providers.h"
-#include "features/setlists/setlists_providers.h"
 
 #include "async/guarded.h"
 
@@ -43,14 +42,6 @@ App *App::create(QQmlEngine *engine, QJSEngine *) {
 bool App::isDesktop() const {
     // QML reads it: a failure is reported, never thrown into the engine.
     return zt::async::guarded([this] { return zentrik::isDesktop(_container.read(appVariantProvider)); })();
-}
-
-SetlistsScreenController *App::setlists() const {
-    return handOut(setlistsScreenControllerProvider);
-}
-
-TransitionStepDialogs *App::transitionStepDialogs() const {
-    return handOut(transitionStepDialogsProvider);
 }
 
 }  // namespace zentrik

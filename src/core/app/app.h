@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/metronome/metronome_screen_controller.h"
 #include "features/setlists/setlists_screen_controller.h"
 #include "features/setlists/transition_step_dialogs.h"
 
@@ -9,6 +10,8 @@
 
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
+#include "features/metronome/metronome_providers.h"
+#include "features/setlists/setlists_providers.h"
 #include "providers/container.h"
 #endif
 
@@ -27,6 +30,7 @@ class App : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
+    Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
     Q_PROPERTY(zentrik::SetlistsScreenController *setlists READ setlists CONSTANT)
     Q_PROPERTY(zentrik::TransitionStepDialogs *transitionStepDialogs READ transitionStepDialogs CONSTANT)
 
@@ -41,8 +45,9 @@ public:
     static App *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
     bool isDesktop() const;
-    SetlistsScreenController *setlists() const;
-    TransitionStepDialogs *transitionStepDialogs() const;
+    MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
+    SetlistsScreenController *setlists() const { return handOut(setlistsScreenControllerProvider); }
+    TransitionStepDialogs *transitionStepDialogs() const { return handOut(transitionStepDialogsProvider); }
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.
