@@ -6,6 +6,7 @@
 #include "core/db/app_database.h"
 #include "core/providers/app_providers.h"
 #include "core/widgets/app_fonts.h"
+#include "page_grabber.h"
 
 #include <QCoro/QCoroTask>
 
@@ -26,8 +27,6 @@
 namespace {
 
 using namespace zentrik;
-
-constexpr int settleMs = 1500;
 
 DateTime at(std::int64_t seconds) {
     return DateTime(std::chrono::seconds(seconds));
@@ -77,31 +76,6 @@ void seed(SetlistRepository &setlists) {
     for (const auto &setlist : {gig, rehearsal, sunday}) QCoro::waitFor(setlists.saveSetlist(setlist));
 }
 
-void grabPages(QQuickView &view, const QString &folder) {
-    QDir().mkpath(folder);
-    const QList<std::pair<QString, QString>> pages{
-        {"list", "setlists-list"}, {"editor", "setlist-editor"}, {"dialog", "setlist-step-dialog"}};
-    auto next = std::make_shared<std::function<void(int)>>();
-    *next = [&view, folder, pages, next](int index) {
-        if (index >= pages.size()) {
-            QCoreApplication::exit(0);
-            return;
-        }
-        view.rootObject()->setProperty("page", pages[index].first);
-        QTimer::singleShot(settleMs, &view, [&view, folder, pages, next, index] {
-            const QString file = QDir(folder).filePath(pages[index].second + ".png");
-            if (!view.grabWindow().save(file)) {
-                std::fprintf(stderr, "Could not write %s\n", qPrintable(file));
-                QCoreApplication::exit(1);
-                return;
-            }
-            std::printf("%s\n", qPrintable(file));
-            (*next)(index + 1);
-        });
-    };
-    (*next)(0);
-}
-
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -137,7 +111,12 @@ int main(int argc, char *argv[]) {
     view.show();
 
     if (parser.isSet(grab)) {
-        QTimer::singleShot(0, &view, [&view, dir = parser.value(grab)] { grabPages(view, dir); });
+        QTimer::singleShot(0, &view, [&view, dir = parser.value(grab)] {
+            grabPages(
+                view, *view.rootObject(), "page",
+                {{"list", "setlists-list"}, {"editor", "setlist-editor"}, {"dialog", "setlist-step-dialog"}},
+                dir);
+        });
     }
     const int result = app.exec();
     container->dispose();

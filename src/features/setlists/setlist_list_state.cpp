@@ -28,8 +28,8 @@ SetlistListState SetlistListState::of(const std::vector<Setlist> &setlists) {
     state._status = WatchStatus::ready;
     for (const auto &setlist : setlists) {
         state._rows.append(QVariant::fromValue(
-            SetlistRow{QString::fromStdString(setlist.id()), QString::fromStdString(setlist.title()),
-                       QString::fromStdString(songCountText(setlist.items().size()))}));
+            RecordRow{QString::fromStdString(setlist.id()), QString::fromStdString(setlist.title()),
+                      QString::fromStdString(songCountText(setlist.items().size()))}));
     }
     return state;
 }

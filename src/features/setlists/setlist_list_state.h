@@ -18,13 +18,13 @@ namespace zentrik {
 enum class WatchStatus { loading, ready, failed, notFound };
 QString watchStatusName(WatchStatus status);
 
-// One row of the setlists list.
-class SetlistRow {
+// One row of a list of records: a setlist ("0 songs", "1 song", …) or a song
+// in the song browser ("<bpm> BPM · <beats>/<unit>").
+class RecordRow {
     Q_GADGET
-    QML_VALUE_TYPE(setlistRow)
+    QML_VALUE_TYPE(recordRow)
     Q_PROPERTY(QString id MEMBER id CONSTANT)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
-    // "0 songs", "1 song", …
     Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
 
 public:
@@ -41,7 +41,7 @@ class SetlistListState {
     Q_PROPERTY(QString status READ statusName CONSTANT)
     // "Error: " and the error's text when the list failed.
     Q_PROPERTY(QString errorMessage MEMBER _errorMessage CONSTANT)
-    // SetlistRow values, newest first.
+    // RecordRow values, newest first.
     Q_PROPERTY(QVariantList rows MEMBER _rows CONSTANT)
 
 public:

@@ -11,9 +11,9 @@ SongChoices::SongChoices(SongRepository &songs, QObject *parent) : QObject(paren
         _status = WatchStatus::ready;
         _songs.clear();
         for (const auto &song : list) {
-            _songs.append(QVariant::fromValue(SongChoice{QString::fromStdString(song.id()),
-                                                         QString::fromStdString(song.title()),
-                                                         QString::fromStdString(songSubtitle(song))}));
+            _songs.append(QVariant::fromValue(RecordRow{QString::fromStdString(song.id()),
+                                                        QString::fromStdString(song.title()),
+                                                        QString::fromStdString(songSubtitle(song))}));
         }
         emit changed();
     }));

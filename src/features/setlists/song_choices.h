@@ -13,21 +13,6 @@
 
 namespace zentrik {
 
-// A song the song browser offers.
-class SongChoice {
-    Q_GADGET
-    QML_VALUE_TYPE(songChoice)
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    // "<bpm> BPM · <beats>/<unit>"
-    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
-
-public:
-    QString id;
-    QString title;
-    QString subtitle;
-};
-
 // All stored songs for one opening of the song browser, kept current.
 class SongChoices final : public QObject {
     Q_OBJECT
@@ -35,7 +20,7 @@ class SongChoices final : public QObject {
     QML_UNCREATABLE("Made by the setlists controller.")
     // "loading" until the songs arrive, then "ready".
     Q_PROPERTY(QString status READ statusName NOTIFY changed)
-    // SongChoice values, newest first.
+    // RecordRow values, newest first.
     Q_PROPERTY(QVariantList songs READ songs NOTIFY changed)
 
 public:

@@ -273,9 +273,9 @@ TEST_F(SetlistsScreenControllerTest, TheListAndTheEditorFollowTheStore) {
     QCoreApplication::processEvents();
     const auto rows = controller.listState().rows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].value<SetlistRow>().title, "New one") << "newest first, title trimmed";
-    EXPECT_EQ(rows[0].value<SetlistRow>().subtitle, "0 songs");
-    EXPECT_EQ(rows[1].value<SetlistRow>().subtitle, "3 songs");
+    EXPECT_EQ(rows[0].value<RecordRow>().title, "New one") << "newest first, title trimmed";
+    EXPECT_EQ(rows[0].value<RecordRow>().subtitle, "0 songs");
+    EXPECT_EQ(rows[1].value<RecordRow>().subtitle, "3 songs");
 
     SetlistDetailsWatch watch(setlists, "list");
     while (watch.state().status() == WatchStatus::loading) QCoreApplication::processEvents();
