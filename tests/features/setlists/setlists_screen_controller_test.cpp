@@ -75,7 +75,8 @@ protected:
     std::string itemId(std::size_t index) { return stored().items().at(index).id(); }
     std::vector<std::string> songOrder() {
         std::vector<std::string> order;
-        for (const auto &item : stored().items()) order.push_back(item.songId());
+        const auto setlist = stored();
+        for (const auto &item : setlist.items()) order.push_back(item.songId());
         return order;
     }
     // A file inside the app's linked-audio storage.
