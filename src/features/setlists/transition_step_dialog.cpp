@@ -103,6 +103,12 @@ void TransitionStepDialog::changeFields(TransitionStepFormFields fields) {
     replace(std::move(state));
 }
 
+void TransitionStepDialog::changeText(std::string TransitionStepFormFields::*field, const QString &text) {
+    auto fields = _state.fields;
+    fields.*field = text.toStdString();
+    changeFields(std::move(fields));
+}
+
 void TransitionStepDialog::setType(const QString &typeName) {
     changeFields(_state.fields.withType(enumByName<SetlistTransitionStepType>(typeName.toStdString())));
 }
@@ -114,27 +120,19 @@ void TransitionStepDialog::setCueType(const QString &cueTypeName) {
 }
 
 void TransitionStepDialog::setCountInBars(const QString &text) {
-    auto fields = _state.fields;
-    fields.countInBars = text.toStdString();
-    changeFields(std::move(fields));
+    changeText(&TransitionStepFormFields::countInBars, text);
 }
 
 void TransitionStepDialog::setMinutes(const QString &text) {
-    auto fields = _state.fields;
-    fields.minutes = text.toStdString();
-    changeFields(std::move(fields));
+    changeText(&TransitionStepFormFields::minutes, text);
 }
 
 void TransitionStepDialog::setSeconds(const QString &text) {
-    auto fields = _state.fields;
-    fields.seconds = text.toStdString();
-    changeFields(std::move(fields));
+    changeText(&TransitionStepFormFields::seconds, text);
 }
 
 void TransitionStepDialog::setVoiceText(const QString &text) {
-    auto fields = _state.fields;
-    fields.voiceText = text.toStdString();
-    changeFields(std::move(fields));
+    changeText(&TransitionStepFormFields::voiceText, text);
 }
 
 void TransitionStepDialog::setVoiceIdentifier(const QString &identifier) {

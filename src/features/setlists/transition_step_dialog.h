@@ -155,6 +155,8 @@ signals:
 
 private:
     void changeFields(TransitionStepFormFields fields);
+    // Replaces one text field.
+    void changeText(std::string TransitionStepFormFields::*field, const QString &text);
     void replace(TransitionStepDialogState state);
     QCoro::Task<void> loadVoices();
     QCoro::Task<void> pickAndImport();
