@@ -2,6 +2,8 @@
 
 #include "core/app/audio_mixer_controller.h"
 #include "features/metronome/metronome_screen_controller.h"
+#include "features/setlists/setlists_screen_controller.h"
+#include "features/setlists/transition_step_dialogs.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -10,6 +12,7 @@
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
 #include "features/metronome/metronome_providers.h"
+#include "features/setlists/setlists_providers.h"
 #include "providers/container.h"
 #endif
 
@@ -30,6 +33,8 @@ class App : public QObject {
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
     Q_PROPERTY(zentrik::AudioMixerController *audioMixer READ audioMixer CONSTANT)
     Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
+    Q_PROPERTY(zentrik::SetlistsScreenController *setlists READ setlists CONSTANT)
+    Q_PROPERTY(zentrik::TransitionStepDialogs *transitionStepDialogs READ transitionStepDialogs CONSTANT)
 
 public:
     // The container outlives this object.
@@ -47,6 +52,8 @@ public:
     bool isDesktop() const;
     AudioMixerController *audioMixer() const;
     MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
+    SetlistsScreenController *setlists() const { return handOut(setlistsScreenControllerProvider); }
+    TransitionStepDialogs *transitionStepDialogs() const { return handOut(transitionStepDialogsProvider); }
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.
