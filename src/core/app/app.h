@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/export/export_controller.h"
 #include "features/metronome/metronome_screen_controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -8,6 +9,7 @@
 
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
+#include "features/export/export_providers.h"
 #include "features/metronome/metronome_providers.h"
 #include "providers/container.h"
 #endif
@@ -28,6 +30,7 @@ class App : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
     Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
+    Q_PROPERTY(zentrik::ExportController *exportController READ exportController CONSTANT)
 
 public:
     // The container outlives this object.
@@ -41,6 +44,7 @@ public:
 
     bool isDesktop() const;
     MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
+    ExportController *exportController() const { return handOut(exportControllerProvider); }
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.

@@ -1,0 +1,27 @@
+pragma Singleton
+import QtQuick
+import Zentrik.Widgets
+
+// Opens the export sheet: ExportSheet.showExportSheet(place, "song" or
+// "setlist", id, title) over the window of `place`; resolves when it closes.
+QtObject {
+    id: exportSheet
+
+    property var _pending: ({})
+
+    readonly property Component _content: Component {
+        ExportSheetContent {
+            Component.onCompleted: {
+                sourceKind = exportSheet._pending.sourceKind
+                sourceId = exportSheet._pending.sourceId
+                title = exportSheet._pending.title
+                begin()
+            }
+        }
+    }
+
+    function showExportSheet(place, sourceKind, sourceId, title) {
+        _pending = { sourceKind: sourceKind, sourceId: sourceId, title: title }
+        return ZTSheets.showZTSheet(place, _content)
+    }
+}
