@@ -48,8 +48,9 @@ TEST_F(ExportEstimateTest, ASetlistAddsCountInAndPauseStepsOfEnabledItemsOnly) {
     const std::vector steps = {SetlistTransitionStep({"count", SetlistTransitionStepType::countInBars, 2}),
                                SetlistTransitionStep({"pause", SetlistTransitionStepType::pauseTimer, 5}),
                                SetlistTransitionStep({"wait", SetlistTransitionStepType::manual, 0})};
-    auto disabled = testing::setlistItem("song", steps, false).fields();
+    auto disabled = testing::setlistItem("song", {}, false).fields();
     disabled.id = "disabled";
+    disabled.transitionSteps = {SetlistTransitionStep({"pause2", SetlistTransitionStepType::pauseTimer, 7})};
     saveSetlist({testing::setlistItem("song", steps), SetlistItem(disabled)});
     EXPECT_EQ(estimate(SetlistExportSource{"set"}, true), seconds(16 + 4 + 5));
     EXPECT_EQ(estimate(SetlistExportSource{"set"}, false), seconds(16));
