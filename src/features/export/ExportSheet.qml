@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.App
 
 // Opens the export sheet: ExportSheet.showExportSheet(place, "song" or
 // "setlist", id, title) over the window of `place`; resolves when it closes.
@@ -11,6 +12,8 @@ QtObject {
 
     readonly property Component _content: Component {
         ExportSheetContent {
+            controller: App.exportController
+            clickSoundSet: App.metronome.state.clickSoundSet
             Component.onCompleted: {
                 sourceKind = exportSheet._pending.sourceKind
                 sourceId = exportSheet._pending.sourceId

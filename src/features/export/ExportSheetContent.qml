@@ -1,6 +1,5 @@
 import QtQuick
 import Zentrik.Widgets
-import Zentrik.App
 
 // The export sheet's content: the pre-export view with the estimate, the
 // content switches and (for a setlist) the file layout; then the running,
@@ -15,8 +14,10 @@ Item {
     property string sourceKind: "song"
     property string sourceId
     property string title
-    property var controller: App.exportController
-    property string clickSoundSet: App.metronome.state.clickSoundSet
+    // The export controller (App.exportController in the application).
+    property var controller
+    // The metronome's click sound set, by name.
+    property string clickSoundSet: "drumKit"
     // The mixer's volumes at the moment of the export.
     property int metronomeVolumePercent: 80
     property int cueVolumePercent: 80
