@@ -95,9 +95,10 @@ int main(int argc, char *argv[]) {
     parser.addOptions({grab, measure});
     parser.process(app);
 
+    const auto clip = tenMinuteClip();
     QElapsedTimer computing;
     computing.start();
-    const auto waveform = zentrik::LinkedAudioWaveformData::fromClip(tenMinuteClip());
+    const auto waveform = zentrik::LinkedAudioWaveformData::fromClip(clip);
     const double computeMs = static_cast<double>(computing.nsecsElapsed()) / 1e6;
 
     QQmlApplicationEngine engine;
