@@ -32,8 +32,9 @@ zentrik::ExportAudioClip tenMinuteClip() {
     std::vector<float> samples(static_cast<std::size_t>(600 * rate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        samples[i] = static_cast<float>((0.35 + 0.3 * std::sin(t * 1.7) * std::sin(t * 0.13)) *
-                                        std::sin(2 * 3.14159265358979 * 110 * t) * (1.0 + 0.5 * std::sin(t * 9)));
+        samples[i] =
+            static_cast<float>((0.35 + 0.3 * std::sin(t * 1.7) * std::sin(t * 0.13)) *
+                               std::sin(2 * 3.14159265358979 * 110 * t) * (1.0 + 0.5 * std::sin(t * 9)));
     }
     return {std::move(samples), rate, 1};
 }
@@ -77,7 +78,8 @@ void measurePaint(QQuickWindow &window) {
         strip->paint(&painter);
     }
     std::printf("waveform strip paint: %.3f ms per frame (%d paints, %dx%d)\n",
-                static_cast<double>(timer.nsecsElapsed()) / 1e6 / paints, paints, image.width(), image.height());
+                static_cast<double>(timer.nsecsElapsed()) / 1e6 / paints, paints, image.width(),
+                image.height());
 }
 
 }  // namespace

@@ -22,13 +22,16 @@ const zt::log::Logger &logger() {
 }
 
 const std::string missingOutputMessage =
-    "Export completed but the output file was not created. This may indicate an issue with the audio encoder.";
+    "Export completed but the output file was not created. This may indicate an issue with the audio "
+    "encoder.";
 
 std::string fileLength(const std::string &path) {
     return std::to_string(QFileInfo(QString::fromStdString(path)).size());
 }
 
-bool isFile(const std::string &path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
+bool isFile(const std::string &path) {
+    return QFileInfo(QString::fromStdString(path)).isFile();
+}
 
 std::string joined(const std::vector<std::string> &texts, const std::string &separator) {
     std::string result;
@@ -43,7 +46,8 @@ QCoro::Task<void> deliverEstimate(QCoro::Task<std::chrono::microseconds> estimat
         onEstimate.call({QString::fromStdString(exportDurationText(duration))});
 }
 
-QCoro::Task<void> saveReportingFailure(QCoro::Task<void> save, QPointer<QObject> receiver, QJSValue onFailed) {
+QCoro::Task<void> saveReportingFailure(QCoro::Task<void> save, QPointer<QObject> receiver,
+                                       QJSValue onFailed) {
     std::string failure;
     try {
         co_await std::move(save);
@@ -52,18 +56,19 @@ QCoro::Task<void> saveReportingFailure(QCoro::Task<void> save, QPointer<QObject>
         static const zt::log::Logger sheetLogger("ExportSheet");
         sheetLogger.severe("Save failed.", failure);
     }
-    if (!failure.empty() && receiver && onFailed.isCallable()) onFailed.call({QString::fromStdString(failure)});
+    if (!failure.empty() && receiver && onFailed.isCallable())
+        onFailed.call({QString::fromStdString(failure)});
 }
 
 ExportContentOptions contentFromQml(const QVariantMap &content) {
-    return ExportContentOptions({.includeClickTrack = content.value("includeClickTrack").toBool(),
-                                 .includeLinkedAudio = content.value("includeLinkedAudio").toBool(),
-                                 .includeAudioCues = content.value("includeAudioCues").toBool(),
-                                 .includeCountIn = content.value("includeCountIn").toBool(),
-                                 .clickSoundSet = enumByName<ClickSoundSet>(
-                                     content.value("clickSoundSet").toString().toStdString()),
-                                 .metronomeVolumePercent = content.value("metronomeVolumePercent").toLongLong(),
-                                 .cueVolumePercent = content.value("cueVolumePercent").toLongLong()});
+    return ExportContentOptions(
+        {.includeClickTrack = content.value("includeClickTrack").toBool(),
+         .includeLinkedAudio = content.value("includeLinkedAudio").toBool(),
+         .includeAudioCues = content.value("includeAudioCues").toBool(),
+         .includeCountIn = content.value("includeCountIn").toBool(),
+         .clickSoundSet = enumByName<ClickSoundSet>(content.value("clickSoundSet").toString().toStdString()),
+         .metronomeVolumePercent = content.value("metronomeVolumePercent").toLongLong(),
+         .cueVolumePercent = content.value("cueVolumePercent").toLongLong()});
 }
 
 }  // namespace
@@ -76,7 +81,8 @@ struct ExportController::Run {
 };
 
 ExportController::ExportController(IExportEngine &engine, ExportFileService &files,
-                                   const ExportDurationEstimator &estimator, ExportNaming naming, QObject *parent)
+                                   const ExportDurationEstimator &estimator, ExportNaming naming,
+                                   QObject *parent)
     : QObject(parent), _engine(engine), _files(files), _estimator(estimator), _naming(std::move(naming)) {}
 
 ExportController::~ExportController() {
@@ -102,11 +108,11 @@ QCoro::Task<void> ExportController::startExport(ExportContentOptions options, Ex
                                                 ExportSource source, std::string title) {
     auto stopped = stopRunningExport();
     co_await std::move(stopped);
-    auto run = std::make_shared<Run>(Run{.layout = layout,
-                                         .stem = ExportFileStem(QDir::tempPath(), title, _naming.now(),
-                                                                _naming.uniqueSuffix()),
-                                         .cancellation = {},
-                                         .warnings = {}});
+    auto run = std::make_shared<Run>(
+        Run{.layout = layout,
+            .stem = ExportFileStem(QDir::tempPath(), title, _naming.now(), _naming.uniqueSuffix()),
+            .cancellation = {},
+            .warnings = {}});
     _current = run;
     _working = run;
     replaceState(ExportRunning{0.0});
@@ -194,13 +200,13 @@ QCoro::Task<std::chrono::microseconds> ExportController::estimateDuration(Export
     co_return co_await std::move(estimate);
 }
 
-void ExportController::startExport(const QVariantMap &content, const QString &layout, const QString &sourceKind,
-                                   const QString &sourceId, const QString &title) {
+void ExportController::startExport(const QVariantMap &content, const QString &layout,
+                                   const QString &sourceKind, const QString &sourceId, const QString &title) {
     zt::async::guarded([&] {
-        zt::async::unawaited(startExport(contentFromQml(content),
-                                         layout == "cutOnManual" ? ExportMp3Layout::cutOnManual
-                                                                 : ExportMp3Layout::singleFile,
-                                         exportSourceFromQml(sourceKind, sourceId), title.toStdString()));
+        zt::async::unawaited(
+            startExport(contentFromQml(content),
+                        layout == "cutOnManual" ? ExportMp3Layout::cutOnManual : ExportMp3Layout::singleFile,
+                        exportSourceFromQml(sourceKind, sourceId), title.toStdString()));
     })();
 }
 
@@ -208,12 +214,13 @@ void ExportController::saveExportedFiles(QObject *receiver, const QJSValue &onFa
     zt::async::unawaited(saveReportingFailure(saveExportedFiles(), receiver, onFailed));
 }
 
-void ExportController::estimateDuration(const QString &sourceKind, const QString &sourceId, bool includeCountIn,
-                                        QObject *receiver, const QJSValue &onEstimate) const {
+void ExportController::estimateDuration(const QString &sourceKind, const QString &sourceId,
+                                        bool includeCountIn, QObject *receiver,
+                                        const QJSValue &onEstimate) const {
     zt::async::guarded([&] {
-        zt::async::unawaited(deliverEstimate(estimateDuration(exportSourceFromQml(sourceKind, sourceId),
-                                                              includeCountIn),
-                                             receiver, onEstimate));
+        zt::async::unawaited(
+            deliverEstimate(estimateDuration(exportSourceFromQml(sourceKind, sourceId), includeCountIn),
+                            receiver, onEstimate));
     })();
 }
 

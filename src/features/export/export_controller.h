@@ -41,8 +41,9 @@ class ExportController final : public QObject {
     Q_PROPERTY(zentrik::QmlExportState state READ qmlState NOTIFY stateChanged)
 
 public:
-    ExportController(IExportEngine &engine, ExportFileService &files, const ExportDurationEstimator &estimator,
-                     ExportNaming naming = {}, QObject *parent = nullptr);
+    ExportController(IExportEngine &engine, ExportFileService &files,
+                     const ExportDurationEstimator &estimator, ExportNaming naming = {},
+                     QObject *parent = nullptr);
     ~ExportController() override;
 
     const ExportState &state() const { return _state; }

@@ -60,7 +60,9 @@ std::string numberedPath(const QString &directory, const std::string &stem, std:
     return QDir(directory).filePath(QString::fromStdString(stem) + "_part" + digits + ".mp3").toStdString();
 }
 
-bool isFile(const std::string &path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
+bool isFile(const std::string &path) {
+    return QFileInfo(QString::fromStdString(path)).isFile();
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ std::vector<std::string> ExportFileStem::writtenFiles() const {
         while (isFile(numberedPath(_directory, _stem, sections.size() + 1, width)))
             sections.push_back(numberedPath(_directory, _stem, sections.size() + 1, width));
         // A numbering counts only when its width is the one its count gives.
-        if (!sections.empty() && std::max<std::size_t>(2, digitCount(sections.size())) == width) return sections;
+        if (!sections.empty() && std::max<std::size_t>(2, digitCount(sections.size())) == width)
+            return sections;
     }
     return {};
 }

@@ -15,7 +15,8 @@ const Provider<ExportDurationEstimator> exportDurationEstimatorProvider(
     });
 
 const Provider<ExportController> exportControllerProvider("exportControllerProvider", [](Ref &ref) {
-    return std::make_shared<ExportController>(ref.read(exportEngineProvider), ref.read(exportFileServiceProvider),
+    return std::make_shared<ExportController>(ref.read(exportEngineProvider),
+                                              ref.read(exportFileServiceProvider),
                                               ref.read(exportDurationEstimatorProvider));
 });
 

@@ -14,7 +14,9 @@ double QmlExportState::progress() const {
     return running ? running->progress : 0.0;
 }
 
-int QmlExportState::progressPercent() const { return static_cast<int>(std::trunc(progress() * 100)); }
+int QmlExportState::progressPercent() const {
+    return static_cast<int>(std::trunc(progress() * 100));
+}
 
 QStringList QmlExportState::warnings() const {
     QStringList texts;

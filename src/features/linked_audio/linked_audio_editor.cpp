@@ -25,12 +25,15 @@ LinkedAudioFile withOffset(const LinkedAudioFile &record, std::int64_t offsetMil
     return LinkedAudioFile(std::move(fields));
 }
 
-QString decimal(std::int64_t value) { return QString::number(value); }
+QString decimal(std::int64_t value) {
+    return QString::number(value);
+}
 
 }  // namespace
 
-LinkedAudioEditor::LinkedAudioEditor(LinkedAudioPathRepairService &pathRepair, LinkedAudioClipLoader &clipLoader,
-                                     IAudioEngine &engine, SongVolumePercent songVolumePercent, QObject *parent)
+LinkedAudioEditor::LinkedAudioEditor(LinkedAudioPathRepairService &pathRepair,
+                                     LinkedAudioClipLoader &clipLoader, IAudioEngine &engine,
+                                     SongVolumePercent songVolumePercent, QObject *parent)
     : QObject(parent),
       _pathRepair(pathRepair),
       _clipLoader(clipLoader),
@@ -38,10 +41,10 @@ LinkedAudioEditor::LinkedAudioEditor(LinkedAudioPathRepairService &pathRepair, L
       _songVolumePercent(std::move(songVolumePercent)) {
     _previewReset.setSingleShot(true);
     connect(&_previewReset, &QTimer::timeout, this, zt::async::guarded([this] {
-                auto state = _state;
-                state.previewing = false;
-                replaceState(std::move(state));
-            }));
+        auto state = _state;
+        state.previewing = false;
+        replaceState(std::move(state));
+    }));
 }
 
 LinkedAudioEditor::~LinkedAudioEditor() {
@@ -126,8 +129,8 @@ QCoro::Task<void> LinkedAudioEditor::loadWaveform(LinkedAudioFile record) {
         auto loaded = _state;
         loaded.waveform = std::move(waveform);
         loaded.loading = false;
-        const auto clamped = linked_audio_offset::clampOffset(_record->offsetMillis(),
-                                                              loaded.waveform->durationMillis());
+        const auto clamped =
+            linked_audio_offset::clampOffset(_record->offsetMillis(), loaded.waveform->durationMillis());
         if (clamped != _record->offsetMillis()) {
             loaded.offsetText = decimal(clamped);
             replaceState(std::move(loaded));
@@ -191,7 +194,8 @@ QCoro::Task<void> LinkedAudioEditor::togglePreview() {
         auto repair = repairPath(*_record);
         const LinkedAudioFile repaired = co_await std::move(repair);
         if (!self) co_return;
-        const auto start = linked_audio_offset::wholeNumber(_state.offsetText).value_or(repaired.offsetMillis());
+        const auto start =
+            linked_audio_offset::wholeNumber(_state.offsetText).value_or(repaired.offsetMillis());
         const double volume = static_cast<double>(_songVolumePercent()) / 100.0;
         auto stop = _engine.stop();
         co_await std::move(stop);

@@ -21,8 +21,9 @@ std::optional<std::int64_t> wholeNumber(const QString &text) {
     if (!pattern.match(trimmed).hasMatch()) return std::nullopt;
     bool ok = false;
     const qlonglong value = trimmed.toLongLong(&ok);
-    if (!ok) return trimmed.startsWith('-') ? std::numeric_limits<std::int64_t>::min()
-                                            : std::numeric_limits<std::int64_t>::max();
+    if (!ok)
+        return trimmed.startsWith('-') ? std::numeric_limits<std::int64_t>::min()
+                                       : std::numeric_limits<std::int64_t>::max();
     return value;
 }
 

@@ -14,7 +14,8 @@ LinkedAudioWaveformData::LinkedAudioWaveformData(std::vector<float> peaks, std::
 LinkedAudioWaveformData LinkedAudioWaveformData::fromClip(const ExportAudioClip &clip) {
     const auto samples = clip.samples();
     if (samples.empty()) return {};
-    if (clip.channelCount() < 1) throw InvalidArgumentError("A waveform clip must have at least one channel.");
+    if (clip.channelCount() < 1)
+        throw InvalidArgumentError("A waveform clip must have at least one channel.");
     if (clip.sampleRate() < 1) throw InvalidArgumentError("A waveform clip must have a sample rate.");
     const std::int64_t channels = clip.channelCount();
     const std::int64_t frames = static_cast<std::int64_t>(samples.size()) / channels;

@@ -2,8 +2,8 @@
 
 #include "core/export/export_audio_clip.h"
 
-#include <QMetaType>
 #include <QtQml/qqmlregistration.h>
+#include <QMetaType>
 
 #include <cstdint>
 #include <memory>

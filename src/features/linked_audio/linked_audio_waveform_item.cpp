@@ -44,8 +44,8 @@ void LinkedAudioWaveformItem::beginDrag() {
 void LinkedAudioWaveformItem::dragBy(double deltaX) {
     if (!_hasWaveform || width() <= 0) return;
     _dragDistance += deltaX;
-    emit offsetRequested(geometry::draggedOffset(_dragStartOffset.value_or(_offsetMillis), _dragDistance, width(),
-                                                 _waveform.durationMillis()));
+    emit offsetRequested(geometry::draggedOffset(_dragStartOffset.value_or(_offsetMillis), _dragDistance,
+                                                 width(), _waveform.durationMillis()));
 }
 
 void LinkedAudioWaveformItem::endDrag() {
@@ -61,7 +61,8 @@ void LinkedAudioWaveformItem::paint(QPainter *painter) {
     painter->fillPath(outline, _surfaceColor);
 
     painter->setPen(QPen(_gridColor, 1));
-    for (int eighth = 1; eighth < 8; ++eighth) painter->drawLine(QLineF(w * eighth / 8, 0, w * eighth / 8, h));
+    for (int eighth = 1; eighth < 8; ++eighth)
+        painter->drawLine(QLineF(w * eighth / 8, 0, w * eighth / 8, h));
     painter->drawLine(QLineF(0, h / 2, w, h / 2));
 
     if (!_hasWaveform || _waveform.isEmpty()) return;

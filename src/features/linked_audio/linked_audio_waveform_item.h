@@ -17,7 +17,8 @@ namespace zentrik {
 class LinkedAudioWaveformItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(zentrik::LinkedAudioWaveformData waveform READ waveform WRITE setWaveform NOTIFY waveformChanged)
+    Q_PROPERTY(
+        zentrik::LinkedAudioWaveformData waveform READ waveform WRITE setWaveform NOTIFY waveformChanged)
     // False while no waveform is loaded: nothing is drawn and drags do nothing.
     Q_PROPERTY(bool hasWaveform READ hasWaveform WRITE setHasWaveform NOTIFY waveformChanged)
     Q_PROPERTY(qint64 offsetMillis READ offsetMillis WRITE setOffsetMillis NOTIFY offsetMillisChanged)

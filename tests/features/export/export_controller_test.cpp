@@ -48,7 +48,8 @@ protected:
     // The path of a split section beside the request's output path.
     std::string sectionPath(std::size_t number, std::size_t count) const {
         const QFileInfo output(QString::fromStdString(outputPath()));
-        return ExportFileStem(output.path(), "Intro Take 2", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "s1")
+        return ExportFileStem(output.path(), "Intro Take 2", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
+                              "s1")
             .sectionPath(number, count);
     }
     void write(const std::string &path) { testing::writeFile(QString::fromStdString(path), "ID3 mp3"); }
@@ -68,7 +69,8 @@ TEST_F(ExportControllerTest, AnExportRunsToCompleteWithItsFileAndWarnings) {
     engine.gate("progress").hold();
     start();
     ASSERT_EQ(engine.requests().size(), 1u);
-    EXPECT_EQ(outputPath(), QDir(temp.path()).filePath("Intro Take 2_2024-03-05T14-07-09_s1.mp3").toStdString());
+    EXPECT_EQ(outputPath(),
+              QDir(temp.path()).filePath("Intro Take 2_2024-03-05T14-07-09_s1.mp3").toStdString());
     EXPECT_EQ(engine.requests()[0].options, everything());
     EXPECT_EQ(controller.state(), ExportState(ExportRunning{0.0}));
     engine.gate("progress").release();
@@ -83,9 +85,10 @@ TEST_F(ExportControllerTest, AnExportRunsToCompleteWithItsFileAndWarnings) {
 TEST_F(ExportControllerTest, AMissingFileFailsWithTheEncoderText) {
     testing::LogCapture log;
     start();
-    EXPECT_EQ(controller.state(),
-              ExportState(ExportFailed{"Export completed but the output file was not created. This may indicate an "
-                                       "issue with the audio encoder."}));
+    EXPECT_EQ(
+        controller.state(),
+        ExportState(ExportFailed{"Export completed but the output file was not created. This may indicate an "
+                                 "issue with the audio encoder."}));
     const auto messages = testing::messagesOf(log, "ExportController");
     EXPECT_EQ(messages.back(), "Export stream completed but output files are missing: " + outputPath());
 }
@@ -164,9 +167,9 @@ TEST_F(ExportControllerTest, SavingHandsEachFileOverInOrder) {
     while (engine.gate("progress").heldCount() > 0) engine.gate("progress").release();
     runTask(controller.saveExportedFiles());
     ASSERT_EQ(files.saved.size(), 2u);
-    EXPECT_EQ(files.saved[0], std::pair(sectionPath(1, 2), QFileInfo(QString::fromStdString(sectionPath(1, 2)))
-                                                               .fileName()
-                                                               .toStdString()));
+    EXPECT_EQ(files.saved[0],
+              std::pair(sectionPath(1, 2),
+                        QFileInfo(QString::fromStdString(sectionPath(1, 2))).fileName().toStdString()));
     EXPECT_EQ(files.saved[1].first, sectionPath(2, 2));
     EXPECT_TRUE(std::holds_alternative<ExportComplete>(controller.state()));
 

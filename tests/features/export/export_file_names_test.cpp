@@ -51,10 +51,12 @@ TEST(ExportFileNamesTest, WrittenFilesAreFoundByTheirExactNamesOnly) {
     // whose name merely contains the stem.
     testing::writeFile(QString::fromStdString(other.sectionPath(1, 2)), "x");
     testing::writeFile(QString::fromStdString(other.sectionPath(2, 2)), "x");
-    testing::writeFile(QString::fromStdString(stem.stem() + "_part01.mp3.tmp").prepend(dir.path() + "/"), "x");
+    testing::writeFile(QString::fromStdString(stem.stem() + "_part01.mp3.tmp").prepend(dir.path() + "/"),
+                       "x");
     EXPECT_TRUE(stem.writtenFiles().empty());
 
-    for (std::size_t n = 1; n <= 12; ++n) testing::writeFile(QString::fromStdString(stem.sectionPath(n, 12)), "x");
+    for (std::size_t n = 1; n <= 12; ++n)
+        testing::writeFile(QString::fromStdString(stem.sectionPath(n, 12)), "x");
     const auto files = stem.writtenFiles();
     ASSERT_EQ(files.size(), 12u);
     EXPECT_EQ(files.front(), stem.sectionPath(1, 12));

@@ -133,7 +133,8 @@ TEST_F(LinkedAudioEditorTest, APreviewFromTheEndEndsAtOnce) {
 
 TEST_F(LinkedAudioEditorTest, AFailedPreviewIsReported) {
     QString message;
-    QObject::connect(&editor, &LinkedAudioEditor::previewFailed, [&](const QString &text) { message = text; });
+    QObject::connect(&editor, &LinkedAudioEditor::previewFailed,
+                     [&](const QString &text) { message = text; });
     editor.showRecord(track("/a.wav"));
     engine.gate("playLinkedAudio").failWith(StateError("no device"));
     testing::runTask(editor.togglePreview());

@@ -73,7 +73,8 @@ TEST(WaveformGeometryTest, ADragMovesTheOffsetByAShareOfTheWindow) {
         {"zero duration stays at 0", 0, 400, 400, 0, 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(waveform_geometry::draggedOffset(c.start, c.distance, c.width, c.duration), c.offset) << c.name;
+        EXPECT_EQ(waveform_geometry::draggedOffset(c.start, c.distance, c.width, c.duration), c.offset)
+            << c.name;
 }
 
 TEST(WaveformGeometryTest, TheOffsetFallsOnTheCentreLine) {
@@ -112,12 +113,9 @@ TEST(LinkedAudioOffsetTest, StepsAndTypingStayInRange) {
     for (const auto &c : steps) EXPECT_EQ(steppedOffset(c.text, c.step, c.duration), *c.offset) << c.name;
 
     const std::vector<OffsetCase> typed = {
-        {"a number", " 1500 ", 0, 3000, 1500},
-        {"-5 becomes 0", "-5", 0, 3000, 0},
-        {"above the duration", "4000", 0, 3000, 3000},
-        {"cleared", "", 0, 3000, std::nullopt},
-        {"not a number", "12ms", 0, 3000, std::nullopt},
-        {"a fraction", "1.5", 0, 3000, std::nullopt},
+        {"a number", " 1500 ", 0, 3000, 1500},           {"-5 becomes 0", "-5", 0, 3000, 0},
+        {"above the duration", "4000", 0, 3000, 3000},   {"cleared", "", 0, 3000, std::nullopt},
+        {"not a number", "12ms", 0, 3000, std::nullopt}, {"a fraction", "1.5", 0, 3000, std::nullopt},
     };
     for (const auto &c : typed) EXPECT_EQ(typedOffset(c.text, c.duration), c.offset) << c.name;
 }
