@@ -5,6 +5,7 @@
 #include "core/widgets/app_fonts.h"
 #include "features/linked_audio/linked_audio_waveform_data.h"
 #include "features/linked_audio/linked_audio_waveform_item.h"
+#include "page_grabber.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -37,30 +38,6 @@ zentrik::ExportAudioClip tenMinuteClip() {
                                std::sin(2 * 3.14159265358979 * 110 * t) * (1.0 + 0.5 * std::sin(t * 9)));
     }
     return {std::move(samples), rate, 1};
-}
-
-void grabPages(QQuickWindow &window, const QString &folder) {
-    QDir().mkpath(folder);
-    const QStringList pages = window.property("pageNames").toStringList();
-    auto next = std::make_shared<std::function<void(int)>>();
-    *next = [&window, folder, pages, next](int index) {
-        if (index >= pages.size()) {
-            QCoreApplication::exit(0);
-            return;
-        }
-        window.setProperty("currentPage", pages[index]);
-        QTimer::singleShot(settleMs, &window, [&window, folder, pages, next, index] {
-            const QString file = QDir(folder).filePath(QStringLiteral("export-%1.png").arg(pages[index]));
-            if (!window.grabWindow().save(file)) {
-                std::fprintf(stderr, "Could not write %s\n", qPrintable(file));
-                QCoreApplication::exit(1);
-                return;
-            }
-            std::printf("%s\n", qPrintable(file));
-            (*next)(index + 1);
-        });
-    };
-    (*next)(0);
 }
 
 // Paints the loaded strip into an image many times; prints the mean.
@@ -119,7 +96,11 @@ int main(int argc, char *argv[]) {
             QCoreApplication::exit(0);
         });
     } else if (parser.isSet(grab)) {
-        QTimer::singleShot(0, window, [window, folder = parser.value(grab)] { grabPages(*window, folder); });
+        QTimer::singleShot(0, window, [window, folder = parser.value(grab)] {
+            zentrik::grabPages(*window, folder, settleMs, [](int, const QString &page) {
+                return QStringLiteral("export-%1.png").arg(page);
+            });
+        });
     }
     return QGuiApplication::exec();
 }

@@ -13,6 +13,8 @@
 #include "support/run_task.h"
 
 #include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -206,6 +208,33 @@ TEST_F(ExportControllerTest, DurationTextsCutToWholeSeconds) {
     EXPECT_EQ(exportDurationText(microseconds(59'900'000)), "Duration: 0m 59s");
     EXPECT_EQ(exportDurationText(microseconds(3'600'000'000)), "Duration: 60m 0s");
     EXPECT_EQ(exportDurationText(microseconds(185'000'000)), "Duration: 3m 5s");
+}
+
+}  // namespace
+}  // namespace zentrik
+
+namespace zentrik {
+namespace {
+
+// What the sheet reads goes through QML's view of the real controller.
+TEST_F(ExportControllerTest, QmlReadsTheStateOfTheRealController) {
+    QQmlEngine qml;
+    QQmlComponent component(&qml);
+    component.setData("import QtQml\nQtObject { property var controller\n"
+                      "readonly property string kind: controller.state.kind\n"
+                      "readonly property int percent: controller.state.progressPercent }",
+                      QUrl());
+    std::unique_ptr<QObject> reader(component.createWithInitialProperties(
+        {{"controller", QVariant::fromValue(static_cast<QObject *>(&controller))}}));
+    ASSERT_TRUE(reader) << component.errorString().toStdString();
+    EXPECT_EQ(reader->property("kind").toString(), "idle");
+    engine.gate("progress").hold();
+    start();
+    engine.gate("progress").release();
+    EXPECT_EQ(reader->property("kind").toString(), "running");
+    EXPECT_EQ(reader->property("percent").toInt(), 15);
+    controller.cancelExport();
+    EXPECT_EQ(reader->property("kind").toString(), "idle");
 }
 
 }  // namespace
