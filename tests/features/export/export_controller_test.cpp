@@ -13,9 +13,8 @@
 #include "support/run_task.h"
 
 #include <QCoreApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QDir>
+#include <QJSEngine>
 
 #include <gtest/gtest.h>
 
@@ -216,25 +215,21 @@ TEST_F(ExportControllerTest, DurationTextsCutToWholeSeconds) {
 namespace zentrik {
 namespace {
 
-// What the sheet reads goes through QML's view of the real controller.
-TEST_F(ExportControllerTest, QmlReadsTheStateOfTheRealController) {
-    QQmlEngine qml;
-    QQmlComponent component(&qml);
-    component.setData("import QtQml\nQtObject { property var controller\n"
-                      "readonly property string kind: controller.state.kind\n"
-                      "readonly property int percent: controller.state.progressPercent }",
-                      QUrl());
-    std::unique_ptr<QObject> reader(component.createWithInitialProperties(
-        {{"controller", QVariant::fromValue(static_cast<QObject *>(&controller))}}));
-    ASSERT_TRUE(reader) << component.errorString().toStdString();
-    EXPECT_EQ(reader->property("kind").toString(), "idle");
+// What the sheet reads goes through the script engine's view of the real
+// controller.
+TEST_F(ExportControllerTest, ScriptsReadTheStateOfTheRealController) {
+    QJSEngine script;
+    QJSEngine::setObjectOwnership(&controller, QJSEngine::CppOwnership);
+    script.globalObject().setProperty("controller", script.newQObject(&controller));
+    const auto read = [&](const QString &expression) { return script.evaluate(expression).toString(); };
+    EXPECT_EQ(read("controller.state.kind"), "idle");
     engine.gate("progress").hold();
     start();
     engine.gate("progress").release();
-    EXPECT_EQ(reader->property("kind").toString(), "running");
-    EXPECT_EQ(reader->property("percent").toInt(), 15);
+    EXPECT_EQ(read("controller.state.kind"), "running");
+    EXPECT_EQ(read("controller.state.progressPercent"), "15");
     controller.cancelExport();
-    EXPECT_EQ(reader->property("kind").toString(), "idle");
+    EXPECT_EQ(read("controller.state.kind"), "idle");
 }
 
 }  // namespace
