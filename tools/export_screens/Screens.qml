@@ -9,7 +9,7 @@ Window {
     id: window
 
     readonly property var pageNames: ["sheet-idle-song", "sheet-idle-setlist", "sheet-running",
-                                      "sheet-complete", "sheet-failed", "waveform"]
+                                      "sheet-complete", "sheet-failed", "waveform", "linked-audio-section"]
     property string currentPage: pageNames[0]
     // Set by the program: a ten-minute track's waveform.
     property var sampleWaveform
@@ -45,7 +45,7 @@ Window {
     }
 
     Rectangle {
-        visible: window.currentPage !== "waveform"
+        visible: window.currentPage.startsWith("sheet-")
         anchors.bottom: parent.bottom
         width: parent.width
         height: sheet.implicitHeight + 24
@@ -62,6 +62,34 @@ Window {
             Component.onCompleted: estimate()
             onSourceKindChanged: estimate()
         }
+    }
+
+    QtObject {
+        id: editorStandIn
+        property bool hasWaveform: window.sampleWaveform !== undefined
+        property var waveform: window.sampleWaveform
+        property bool loading: false
+        property string errorText: ""
+        property string offsetText: "83250"
+        property int offsetMillis: 83250
+        property bool previewing: false
+        signal previewFailed(string message)
+        function adjustOffset(step) {}
+        function typeOffset(text) {}
+        function setOffsetMilliseconds(millis) {}
+        function setPlayInLiveMode(on) {}
+        function togglePreviewFromQml() {}
+    }
+
+    LinkedAudioSection {
+        visible: window.currentPage === "linked-audio-section"
+        x: 24
+        y: 24
+        width: parent.width - 48
+        hasFile: true
+        displayName: "Backing track (final mix).wav"
+        offsetMillis: 83250
+        editor: editorStandIn
     }
 
     Column {

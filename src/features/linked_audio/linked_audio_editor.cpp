@@ -101,7 +101,7 @@ QCoro::Task<void> LinkedAudioEditor::preload(LinkedAudioFile record) {
         auto load = _engine.preloadLinkedAudio(repaired.filePath());
         co_await std::move(load);
     } catch (const std::exception &error) {
-        logger().warning("Failed to preload linked audio for song editor.", errorText(error));
+        logger().warning("Failed to preload linked audio for song editor.", zentrik::errorText(error));
     }
 }
 
@@ -139,7 +139,7 @@ QCoro::Task<void> LinkedAudioEditor::loadWaveform(LinkedAudioFile record) {
             replaceState(std::move(loaded));
         }
     } catch (const std::exception &error) {
-        logger().warning("Failed to load linked audio waveform.", errorText(error));
+        logger().warning("Failed to load linked audio waveform.", zentrik::errorText(error));
         if (!self || _waveformPath != path) co_return;
         auto failed = _state;
         failed.error = "Could not load waveform.";
@@ -148,7 +148,7 @@ QCoro::Task<void> LinkedAudioEditor::loadWaveform(LinkedAudioFile record) {
     }
 }
 
-void LinkedAudioEditor::setOffsetMilliseconds(std::int64_t millis) {
+void LinkedAudioEditor::setOffsetMilliseconds(qint64 millis) {
     if (!_record) return;
     const auto clamped = linked_audio_offset::clampOffset(millis, waveformDuration());
     auto state = _state;
@@ -157,7 +157,7 @@ void LinkedAudioEditor::setOffsetMilliseconds(std::int64_t millis) {
     report(withOffset(*_record, clamped));
 }
 
-void LinkedAudioEditor::adjustOffset(std::int64_t step) {
+void LinkedAudioEditor::adjustOffset(qint64 step) {
     setOffsetMilliseconds(linked_audio_offset::steppedOffset(_state.offsetText, step, waveformDuration()));
 }
 
@@ -207,13 +207,18 @@ QCoro::Task<void> LinkedAudioEditor::togglePreview() {
         co_await std::move(play);
         if (self) schedulePreviewReset(start);
     } catch (const std::exception &error) {
-        logger().warning("Failed to preview linked audio.", errorText(error));
+        logger().warning("Failed to preview linked audio.", zentrik::errorText(error));
         if (!self) co_return;
         auto failed = _state;
         failed.previewing = false;
         replaceState(std::move(failed));
-        emit previewFailed(QString::fromStdString("Could not preview linked audio: " + errorText(error)));
+        emit previewFailed(
+            QString::fromStdString("Could not preview linked audio: " + zentrik::errorText(error)));
     }
+}
+
+void LinkedAudioEditor::togglePreviewFromQml() {
+    zt::async::unawaited(togglePreview());
 }
 
 void LinkedAudioEditor::schedulePreviewReset(std::int64_t startMillis) {

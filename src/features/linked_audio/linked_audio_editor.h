@@ -6,6 +6,7 @@
 #include "core/playback/audio_engine.h"
 #include "features/linked_audio/linked_audio_waveform_data.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -38,6 +39,15 @@ struct LinkedAudioEditorState {
 // file that is no longer shown, are dropped.
 class LinkedAudioEditor final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The song editor creates the backing-track editor.")
+    Q_PROPERTY(bool hasWaveform READ hasWaveform NOTIFY stateChanged)
+    Q_PROPERTY(zentrik::LinkedAudioWaveformData waveform READ qmlWaveform NOTIFY stateChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QString offsetText READ offsetText NOTIFY stateChanged)
+    Q_PROPERTY(qint64 offsetMillis READ offsetMillis NOTIFY stateChanged)
+    Q_PROPERTY(bool previewing READ previewing NOTIFY stateChanged)
 
 public:
     // The song volume in percent, read when a preview starts.
@@ -50,6 +60,17 @@ public:
     const LinkedAudioEditorState &state() const { return _state; }
     const std::optional<LinkedAudioFile> &record() const { return _record; }
 
+    // The state as QML reads it.
+    bool hasWaveform() const { return _state.waveform.has_value(); }
+    LinkedAudioWaveformData qmlWaveform() const {
+        return _state.waveform.value_or(LinkedAudioWaveformData());
+    }
+    bool loading() const { return _state.loading; }
+    QString errorText() const { return QString::fromStdString(_state.error.value_or("")); }
+    QString offsetText() const { return _state.offsetText; }
+    qint64 offsetMillis() const { return _record ? _record->offsetMillis() : 0; }
+    bool previewing() const { return _state.previewing; }
+
     // The form hands the record at opening and after each change. Another
     // file is preloaded and its waveform loaded; for the same file only the
     // field follows the offset.
@@ -57,18 +78,19 @@ public:
 
     // Clamps to 0..the waveform's duration (0..999999 before it has loaded),
     // sets the field and reports the record.
-    void setOffsetMilliseconds(std::int64_t millis);
+    Q_INVOKABLE void setOffsetMilliseconds(qint64 millis);
     // The step buttons: the field's number (0 when none) plus the step.
-    void adjustOffset(std::int64_t step);
+    Q_INVOKABLE void adjustOffset(qint64 step);
     // Typing: a whole number sets the offset at once; other text only stays
     // in the field, for the form's check.
-    void typeOffset(const QString &text);
-    void setPlayInLiveMode(bool playInLiveMode);
+    Q_INVOKABLE void typeOffset(const QString &text);
+    Q_INVOKABLE void setPlayInLiveMode(bool playInLiveMode);
 
     // Starts a preview from the field's offset (the record's when the field
     // holds no number) after stopping every other sound; stops it while one
     // plays. A failed start is logged and reported through previewFailed.
     QCoro::Task<void> togglePreview();
+    Q_INVOKABLE void togglePreviewFromQml();
 
 signals:
     void stateChanged();
