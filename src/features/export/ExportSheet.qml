@@ -14,6 +14,8 @@ QtObject {
         ExportSheetContent {
             controller: App.exportController
             clickSoundSet: App.metronome.state.clickSoundSet
+            metronomeVolumePercent: App.audioMixer.state.metronomeVolumePercent
+            cueVolumePercent: App.audioMixer.state.cueVolumePercent
             Component.onCompleted: {
                 sourceKind = exportSheet._pending.sourceKind
                 sourceId = exportSheet._pending.sourceId

@@ -18,7 +18,7 @@ Item {
     property var controller
     // The metronome's click sound set, by name.
     property string clickSoundSet: "drumKit"
-    // The mixer's volumes at the moment of the export.
+    // The mixer's volumes, read when the export starts.
     property int metronomeVolumePercent: 80
     property int cueVolumePercent: 80
 
