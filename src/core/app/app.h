@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/audio_mixer_controller.h"
+#include "features/export/export_controller.h"
 #include "features/metronome/metronome_screen_controller.h"
 #include "features/setlists/setlists_screen_controller.h"
 #include "features/setlists/transition_step_dialogs.h"
@@ -11,6 +12,7 @@
 
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
+#include "features/export/export_providers.h"
 #include "features/metronome/metronome_providers.h"
 #include "features/setlists/setlists_providers.h"
 #include "providers/container.h"
@@ -35,6 +37,7 @@ class App : public QObject {
     Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
     Q_PROPERTY(zentrik::SetlistsScreenController *setlists READ setlists CONSTANT)
     Q_PROPERTY(zentrik::TransitionStepDialogs *transitionStepDialogs READ transitionStepDialogs CONSTANT)
+    Q_PROPERTY(zentrik::ExportController *exportController READ exportController CONSTANT)
 
 public:
     // The container outlives this object.
@@ -54,6 +57,7 @@ public:
     MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
     SetlistsScreenController *setlists() const { return handOut(setlistsScreenControllerProvider); }
     TransitionStepDialogs *transitionStepDialogs() const { return handOut(transitionStepDialogsProvider); }
+    ExportController *exportController() const { return handOut(exportControllerProvider); }
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.

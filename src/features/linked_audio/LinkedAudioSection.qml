@@ -1,0 +1,85 @@
+import QtQuick
+import Zentrik.Widgets
+import Zentrik.LinkedAudio
+
+// The song editor's backing-track section: "Attach audio file" without a
+// file; with one, its name, the summary, the inline editor and the buttons to
+// replace or remove it. `attach`, `replace` and `remove` are the form's
+// operations; `editor` is the LinkedAudioEditor of the attached file.
+Column {
+    id: section
+
+    property bool hasFile: false
+    property string displayName
+    property int offsetMillis: 0
+    property bool playInLiveMode: true
+    property var editor: null
+    property var attach: function () {}
+    property var replace: function () {}
+    property var remove: function () {}
+    // The validator's message for the offset field, or "".
+    property string offsetError: ""
+
+    spacing: 12
+
+    Text {
+        text: "Linked audio"
+        textFormat: Text.PlainText
+        color: AppTheme.text
+        font: AppTheme.headlineSmall
+    }
+    ZTButton {
+        objectName: "songEditorAttachLinkedAudioButton"
+        visible: !section.hasFile
+        label: "Attach audio file"
+        icon: "attach_file"
+        variant: ZTButtonVariant.Secondary
+        onPressed: section.attach()
+    }
+    ZTCard {
+        visible: section.hasFile
+        width: parent.width
+        Column {
+            width: parent.width
+            spacing: 12
+            Text {
+                objectName: "songLinkedAudioDisplayNameText"
+                width: parent.width
+                text: section.displayName
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                color: AppTheme.text
+                font: AppTheme.titleMedium
+            }
+            Text {
+                text: "Offset " + section.offsetMillis + "ms · Live playback "
+                      + (section.playInLiveMode ? "Enabled" : "Disabled")
+                textFormat: Text.PlainText
+                color: AppTheme.secondaryText
+                font: AppTheme.bodyMedium
+            }
+            LinkedAudioInlineEditor {
+                visible: section.editor !== null
+                width: parent.width
+                editor: section.editor
+                playInLiveMode: section.playInLiveMode
+                offsetError: section.offsetError
+            }
+            Row {
+                spacing: 8
+                ZTButton {
+                    objectName: "songEditorReplaceLinkedAudioButton"
+                    label: "Replace file"
+                    variant: ZTButtonVariant.Secondary
+                    onPressed: section.replace()
+                }
+                ZTButton {
+                    objectName: "songEditorRemoveLinkedAudioButton"
+                    label: "Remove"
+                    variant: ZTButtonVariant.Secondary
+                    onPressed: section.remove()
+                }
+            }
+        }
+    }
+}
