@@ -239,6 +239,15 @@ QCoro::Task<void> MetronomeScreenController::deletePreset(std::string presetId) 
         replaceAndPersist(_state.copyWith({.clearAppliedPresetId = true}));
 }
 
+void MetronomeScreenController::applyPreset(const QmlMetronomePreset &preset) {
+    applyPreset(preset.preset());
+}
+
+void MetronomeScreenController::renamePreset(const QmlMetronomePreset &preset, const QString &name,
+                                             const QJSValue &onRenamed) {
+    runForQml(renamePreset(preset.preset(), name.toStdString()), onRenamed);
+}
+
 void MetronomeScreenController::deletePreset(const QString &presetId, const QJSValue &onDeleted) {
     runForQml(deletePreset(presetId.toStdString()), onDeleted);
 }

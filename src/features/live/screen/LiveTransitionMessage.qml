@@ -1,0 +1,11 @@
+import QtQuick
+import Zentrik.Widgets
+
+// A count-in, pause, cue, manual-wait or end message, centred in the accent colour.
+Text {
+    textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignHCenter
+    wrapMode: Text.WordWrap
+    font: AppTheme.headlineLarge
+    color: AppTheme.accent
+}
