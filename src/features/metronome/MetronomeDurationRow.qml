@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // A label and two number fields, minutes ":" seconds. A field commits on Enter
 // or when it loses focus: its text becomes a whole number in 0..59, is written

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // "Interval Preview": one line per row, title on the left, detail on the
 // right in the muted colour, thin dividers between rows.

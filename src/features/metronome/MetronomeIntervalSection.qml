@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // "Interval Mode": the switch; while on, the interval, the BPM step, the
 // maximum duration and the preview of the first intervals.

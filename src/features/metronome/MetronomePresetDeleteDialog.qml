@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // Asks before deleting a preset; "Delete" closes it once the deletion is done.
 Popup {
@@ -18,7 +20,7 @@ Popup {
     }
 
     objectName: "preset-delete-dialog"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     focus: true

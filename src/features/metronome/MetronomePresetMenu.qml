@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // A preset row's menu: "Apply", "Rename", "Delete".
 Menu {

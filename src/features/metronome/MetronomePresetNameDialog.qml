@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // The modal name dialog of saving and renaming. The confirm button hands the
 // typed text to the action and closes the dialog once the action reports
@@ -26,7 +28,7 @@ Popup {
     }
 
     objectName: "preset-name-dialog"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     focus: true

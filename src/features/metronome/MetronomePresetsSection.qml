@@ -1,6 +1,6 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // "Presets": save the current settings as a preset; the stored presets, each
 // applied by a tap and renamed or deleted from its menu.

@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // "Time & Rhythm": beats per bar, beat unit and subdivision pickers, then the accent grid.
 Column {

@@ -1,6 +1,6 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // The free metronome's settings: tempo card, "Time & Rhythm", "Interval Mode"
 // and "Presets". Every control calls one controller operation; the screen shows

@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // The 64-point TAP circle: shrinks while pressed; after a tap its feedback ring
 // swells behind it, larger when the tap produced a tempo.

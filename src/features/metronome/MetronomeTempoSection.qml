@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // The tempo card: minus, tempo, plus; the slider and the TAP button; the tap hint.
 ZTCard {

@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.Metronome
 
 // Title and muted subtitle on the left, the kit switch on the right.
 Item {

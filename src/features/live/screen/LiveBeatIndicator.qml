@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // The beat indicator of the layout shown, registered as the screen's beat handle.
 ZTBeatIndicator {

@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // "LIVE – METRONOME" / "LIVE – SONG" / "LIVE – SETLIST", small, wide letter spacing.
 Text {

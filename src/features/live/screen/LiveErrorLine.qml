@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // Why the last start failed, one line under Play/Stop, until the next stop clears it.
 Text {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // The events of the current bar in the accent colour, then, 8 lower, the
 // coming ones muted with the prefix "Next: ".

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // The close cross: enabled only while the screen may be left; its tooltip
 // says why not otherwise (also while disabled, so hover is taken around it).

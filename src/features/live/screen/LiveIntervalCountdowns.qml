@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // "Interval: 01:05" and "Total: 125:00", each while the state carries it.
 Column {

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // Landscape: two equal columns, each centred vertically. Left: the tempo
 // display (or the transition message in its place; a manual wait shows the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // The round 112-point Play/Stop button; disabled while starting. While
 // playing a glow breathes around it (1.5 s out, 1.5 s back).

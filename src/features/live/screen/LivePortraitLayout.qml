@@ -1,7 +1,7 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // Portrait: one column at most 480 wide — (mobile top bar), header, song
 // info, position, the middle block taking the free height, Play/Stop, the
@@ -21,12 +21,15 @@ Item {
         height: parent.height
         spacing: 16
 
-        LiveTopBar {
-            visible: layout.screen.isMobile
+        Loader {
+            active: layout.screen.isMobile
+            visible: active
             Layout.fillWidth: true
             Layout.topMargin: 8
-            closable: layout.screen.closable
-            onExit: layout.screen.leave()
+            sourceComponent: LiveTopBar {
+                closable: layout.screen.closable
+                onExit: layout.screen.leave()
+            }
         }
         LiveContextHeader {
             Layout.fillWidth: true

@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // The meter in the numeric font, then "Bar 3 · Beat 2" or "Stopped".
 Row {

@@ -1,13 +1,13 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // What the musician looks at on stage: the one live playback of the live
 // controller (free metronome, song or setlist), portrait or landscape by the
 // space it gets. It shows the controller's state and calls its operations;
 // beat flashes and tempo pulses act on the components directly.
 Item {
-    id: screen
+    id: liveScreen
 
     // LiveScreenController: `state`, `transitionsEnabled`, togglePlayback(),
     // jumpToPreviousSetlistSong(), jumpToNextSetlistSong().
@@ -61,12 +61,12 @@ Item {
         _lastBeatIndex = liveState.beatIndex
         followEvents(liveState)
         if (isDesktop)
-            Qt.callLater(screen.forceActiveFocus)
+            Qt.callLater(liveScreen.forceActiveFocus)
     }
 
     Connections {
-        target: screen.controller
-        function onStateChanged() { screen.followState() }
+        target: liveScreen.controller
+        function onStateChanged() { liveScreen.followState() }
     }
 
     // Desktop keys, wherever the focus is on the screen: Space plays and
@@ -74,29 +74,29 @@ Item {
     // Escape leaves only when the screen may be left, else it is passed on.
     Shortcut {
         sequence: "Space"
-        enabled: screen.isDesktop && screen.visible
+        enabled: liveScreen.isDesktop && liveScreen.visible
         autoRepeat: false
-        onActivated: screen.controller.togglePlayback()
+        onActivated: liveScreen.controller.togglePlayback()
     }
     Shortcut {
         sequence: "Escape"
-        enabled: screen.isDesktop && screen.visible && screen.closable
+        enabled: liveScreen.isDesktop && liveScreen.visible && liveScreen.closable
         autoRepeat: false
-        onActivated: screen.leave()
+        onActivated: liveScreen.leave()
     }
-    Keys.onPressed: (event) => { event.accepted = screen.isDesktop && event.key === Qt.Key_Space }
+    Keys.onPressed: (event) => { event.accepted = liveScreen.isDesktop && event.key === Qt.Key_Space }
     TapHandler {
-        enabled: screen.isDesktop
+        enabled: liveScreen.isDesktop
         gesturePolicy: TapHandler.DragThreshold
         grabPermissions: PointerHandler.ApprovesTakeOverByAnything
-        onPressedChanged: if (pressed) screen.forceActiveFocus()
+        onPressedChanged: if (pressed) liveScreen.forceActiveFocus()
     }
 
     LiveSwipeUpDismiss {
         id: swipe
         anchors.fill: parent
-        dismissible: screen.isMobile && screen.closable
-        onDismissed: screen.leave()
+        dismissible: liveScreen.isMobile && liveScreen.closable
+        onDismissed: liveScreen.leave()
 
         ZTAnimatedBackground {
             anchors.fill: parent
@@ -106,32 +106,37 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
-                sourceComponent: screen.isLandscape ? landscapeLayout : portraitLayout
+                // Chosen once the screen has its size, so that no layout is built in vain.
+                active: liveScreen.width > 0 && liveScreen.height > 0
+                sourceComponent: liveScreen.isLandscape ? landscapeLayout : portraitLayout
             }
         }
     }
 
-    LiveExitButton {
-        objectName: "liveExitButton"
-        visible: screen.isDesktop
+    Loader {
+        // The mobile layout has its exit button in its top bar.
+        active: liveScreen.isDesktop
         x: 16
         y: 16
-        closable: screen.closable
-        onTriggered: screen.leave()
+        sourceComponent: LiveExitButton {
+            objectName: "liveExitButton"
+            closable: liveScreen.closable
+            onTriggered: liveScreen.leave()
+        }
     }
 
     Component {
         id: portraitLayout
 
         LivePortraitLayout {
-            screen: screen
+            screen: liveScreen
         }
     }
     Component {
         id: landscapeLayout
 
         LiveLandscapeLayout {
-            screen: screen
+            screen: liveScreen
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // Previous and next song, then the "Transition" switch, which writes the
 // controller's flag from a copy taken when the bar is first shown. Inert and

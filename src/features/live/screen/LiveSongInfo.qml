@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // The current song's position in the setlist ("2 / 5"; 0 / 0 for a single
 // song) over its title; shown only while the state carries a title.

@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // The tempo display of the layout shown, registered as the screen's tempo handle.
 ZTBpmDisplay {

@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // Mobile portrait: a 40-wide space, the drag handle centred in the rest, the close cross.
 Item {

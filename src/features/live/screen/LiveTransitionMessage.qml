@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
+import Zentrik.LiveScreen
 
 // A count-in, pause, cue, manual-wait or end message, centred in the accent colour.
 Text {
