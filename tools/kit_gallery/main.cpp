@@ -4,48 +4,21 @@
 
 #include "core/widgets/app_fonts.h"
 #include "frame_meter.h"
+#include "page_grabber.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
 // Time for a page's entrances and fade-ins before it is grabbed.
 constexpr int settleMs = 1500;
-
-void grabPages(QQuickWindow &window, const QString &folder) {
-    QDir().mkpath(folder);
-    const QStringList pages = window.property("pageNames").toStringList();
-    auto next = std::make_shared<std::function<void(int)>>();
-    *next = [&window, folder, pages, next](int index) {
-        if (index >= pages.size()) {
-            QCoreApplication::exit(0);
-            return;
-        }
-        window.setProperty("currentPage", pages[index]);
-        QTimer::singleShot(settleMs, &window, [&window, folder, pages, next, index] {
-            const QString file = QDir(folder).filePath(
-                QStringLiteral("kit-%1-%2.png").arg(index + 1, 2, 10, QChar('0')).arg(pages[index]));
-            if (!window.grabWindow().save(file)) {
-                std::fprintf(stderr, "Could not write %s\n", qPrintable(file));
-                QCoreApplication::exit(1);
-                return;
-            }
-            std::printf("%s\n", qPrintable(file));
-            (*next)(index + 1);
-        });
-    };
-    (*next)(0);
-}
 
 }  // namespace
 
@@ -75,7 +48,9 @@ int main(int argc, char *argv[]) {
 
     if (parser.isSet(page)) window->setProperty("currentPage", parser.value(page));
     if (parser.isSet(grab)) {
-        QTimer::singleShot(0, window, [window, folder = parser.value(grab)] { grabPages(*window, folder); });
+        QTimer::singleShot(0, window, [window, folder = parser.value(grab)] {
+            zentrik::grabPages(*window, folder, QStringLiteral("kit"), settleMs);
+        });
     } else if (parser.isSet(measure)) {
         auto *meter = new zentrik::FrameMeter(*window, parser.value(measure).toInt(), window);
         QObject::connect(meter, &zentrik::FrameMeter::finished, &app, [] { QCoreApplication::exit(0); });

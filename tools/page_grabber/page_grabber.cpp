@@ -1,0 +1,42 @@
+#include "page_grabber.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace zentrik {
+
+void grabPages(QQuickWindow &window, const QString &folder, const QString &prefix, int settleMs) {
+    QDir().mkpath(folder);
+    const QStringList pages = window.property("pageNames").toStringList();
+    auto next = std::make_shared<std::function<void(int)>>();
+    *next = [&window, folder, prefix, settleMs, pages, next](int index) {
+        if (index >= pages.size()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        window.setProperty("currentPage", pages[index]);
+        QTimer::singleShot(settleMs, &window, [&window, folder, prefix, pages, next, index] {
+            const QString file = QDir(folder).filePath(QStringLiteral("%1-%2-%3.png")
+                                                           .arg(prefix)
+                                                           .arg(index + 1, 2, 10, QChar('0'))
+                                                           .arg(pages[index]));
+            if (!window.grabWindow().save(file)) {
+                std::fprintf(stderr, "Could not write %s\n", qPrintable(file));
+                QCoreApplication::exit(1);
+                return;
+            }
+            std::printf("%s\n", qPrintable(file));
+            (*next)(index + 1);
+        });
+    };
+    (*next)(0);
+}
+
+}  // namespace zentrik
