@@ -39,4 +39,27 @@ void grabPages(QQuickWindow &window, const QString &folder, const QString &prefi
     (*next)(0);
 }
 
+GalleryCommandLine::GalleryCommandLine()
+    : _grab(QStringLiteral("grab"), QStringLiteral("Write one PNG per page to DIR."), QStringLiteral("DIR")),
+      _page(QStringLiteral("page"), QStringLiteral("Show the page NAME."), QStringLiteral("NAME")) {
+    _parser.addHelpOption();
+    _parser.addOptions({_grab, _page});
+}
+
+QQuickWindow *GalleryCommandLine::load(QQmlApplicationEngine &engine, const QUrl &url, const QString &prefix,
+                                       int settleMs) const {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(url);
+    if (engine.rootObjects().isEmpty()) return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window) return nullptr;
+    if (_parser.isSet(_page)) window->setProperty("currentPage", _parser.value(_page));
+    if (_parser.isSet(_grab)) {
+        QTimer::singleShot(0, window, [window, folder = _parser.value(_grab), prefix, settleMs] {
+            grabPages(*window, folder, prefix, settleMs);
+        });
+    }
+    return window;
+}
+
 }  // namespace zentrik

@@ -2,6 +2,7 @@
 
 #include "core/domain/enum_names.h"
 #include "core/domain/metronome_screen_state.h"
+#include "features/metronome/metronome_settings_rules.h"
 
 #include "async/unawaited.h"
 
@@ -29,18 +30,11 @@ void MetronomeRig::reset() {
 }
 
 void MetronomeRig::addPreset(const QString &id, const QString &name, int bpm, const QString &subdivision) {
-    const auto initial = MetronomeScreenState::initial();
+    const auto settings = MetronomeScreenState::initial().copyWith(
+        {.bpm = bpm, .subdivision = enumByName<Subdivision>(subdivision.toStdString())});
     // Saved through the store, so that its watch delivers the preset.
     zt::async::unawaited(_parts->presets.savePreset(
-        MetronomePreset({.id = id.toStdString(),
-                         .name = name.toStdString(),
-                         .bpm = bpm,
-                         .beatsPerBar = 4,
-                         .beatUnit = 4,
-                         .subdivision = enumByName<Subdivision>(subdivision.toStdString()),
-                         .accentPattern = initial.accentPattern(),
-                         .clickSoundSet = initial.clickSoundSet(),
-                         .masterVolumePercent = initial.masterVolumePercent()})));
+        metronome_rules::presetOf(id.toStdString(), name.toStdString(), settings)));
 }
 
 QStringList MetronomeRig::presetNames() const {
