@@ -331,4 +331,42 @@ TestCase {
         verify(shown(host, "liveTransitionMessage"))
         verify(shown(host, "liveExitButton"))
     }
+
+    // Mobile: the screen follows an upward drag; it leaves on a long or fast
+    // one, springs back otherwise, and does not move while playing.
+    function dragUp(host, distance, stepDelay) {
+        const x = host.width / 2
+        const y = host.height * 0.7
+        const steps = 10
+        mousePress(host, x, y)
+        for (let i = 1; i <= steps; ++i)
+            mouseMove(host, x, y - distance * i / steps, stepDelay)
+        mouseRelease(host, x, y - distance, Qt.LeftButton, Qt.NoModifier, stepDelay)
+    }
+    function test_swipe_up_data() {
+        return [
+            { tag: "slow drag of 15 %", fraction: 0.15, stepDelay: 100, state: {}, closes: false, moved: true },
+            { tag: "slow drag of 30 %", fraction: 0.3, stepDelay: 100, state: {}, closes: true, moved: true },
+            { tag: "fast flick", fraction: 0.1, stepDelay: 1, state: {}, closes: true, moved: true },
+            { tag: "while playing", fraction: 0.3, stepDelay: 1, state: { isPlaying: true }, closes: false,
+              moved: false },
+        ]
+    }
+    function test_swipe_up(row) {
+        const host = makeScreen("metronome", { width: 390, height: 844 })
+        host.screen.isMobile = true
+        fake.show(row.state)
+        const wrapper = findChild(host, "liveSwipe")
+        verify(wrapper)
+        let furthest = 0
+        const follow = () => { furthest = Math.max(furthest, wrapper.offset) }
+        wrapper.offsetChanged.connect(follow)
+        dragUp(host, host.height * row.fraction, row.stepDelay)
+        wait(400)
+        wrapper.offsetChanged.disconnect(follow)
+        compare(host.closeCount, row.closes ? 1 : 0)
+        compare(furthest > 0, row.moved)
+        if (!row.closes)
+            compare(wrapper.offset, 0)
+    }
 }

@@ -93,7 +93,7 @@ Item {
     }
 
     LiveSwipeUpDismiss {
-        id: swipe
+        objectName: "liveSwipe"
         anchors.fill: parent
         dismissible: liveScreen.isMobile && liveScreen.closable
         onDismissed: liveScreen.leave()
