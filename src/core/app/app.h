@@ -1,11 +1,14 @@
 #pragma once
 
+#include "features/metronome/metronome_screen_controller.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlEngine>
 
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
+#include "features/metronome/metronome_providers.h"
 #include "providers/container.h"
 #endif
 
@@ -24,6 +27,7 @@ class App : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
+    Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
 
 public:
     // The container outlives this object.
@@ -36,6 +40,7 @@ public:
     static App *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
     bool isDesktop() const;
+    MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.
