@@ -28,6 +28,7 @@ class App : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
     Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
+    Q_PROPERTY(zentrik::MetronomePresetList *metronomePresets READ metronomePresets CONSTANT)
 
 public:
     // The container outlives this object.
@@ -41,6 +42,7 @@ public:
 
     bool isDesktop() const;
     MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
+    MetronomePresetList *metronomePresets() const { return handOut(metronomePresetListProvider); }
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.
