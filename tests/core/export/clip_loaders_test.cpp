@@ -96,7 +96,7 @@ public:
                                              std::chrono::microseconds) override {
         throw StateError("unused");
     }
-    void setPause(zt::mixer::VoiceHandle, bool) override {}
+    void setPause(zt::mixer::VoiceHandle, bool, std::chrono::microseconds) override {}
     void seek(zt::mixer::VoiceHandle, std::chrono::microseconds) override {}
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle) override { co_return; }
     bool isValidVoiceHandle(zt::mixer::VoiceHandle) override { return false; }
