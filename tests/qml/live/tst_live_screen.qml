@@ -88,6 +88,8 @@ TestCase {
               closable: true },
             { tag: "stopped", changes: { barIndex: 12, bpm: 98 }, middle: "tempo", button: "Play", enabled: true,
               closable: true },
+            { tag: "start pending (plan loading)", changes: { canLeave: false }, middle: "tempo", button: "Play",
+              enabled: true, closable: false },
         ]
     }
     function test_state_table(row) {

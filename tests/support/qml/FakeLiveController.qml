@@ -13,7 +13,7 @@ QtObject {
         currentSongTitle: undefined, currentSongIndex: undefined, totalSongs: undefined,
         isTransitioning: false, transitionMessage: undefined, isWaitingForManualAdvance: false,
         intervalRemainingSeconds: undefined, maxDurationRemainingSeconds: undefined,
-        errorMessage: undefined
+        errorMessage: undefined, canLeave: true
     })
     property var state: idle
     property bool transitionsEnabled: true

@@ -19,8 +19,11 @@ Item {
     property var close: null
 
     readonly property var liveState: controller.state
+    // The flags' rule; the controller may hold the user longer (`canLeave`
+    // false while a start it began is still pending).
     readonly property bool closable: LiveScreenText.closable(liveState.isPlaying, liveState.isStarting,
                                                              liveState.isTransitioning, liveState.transitionMessage)
+                                     && liveState.canLeave !== false
     readonly property bool isLandscape: width > height
     readonly property bool isDesktop: !isMobile
     // The tempo display and beat indicator of the layout shown (null while hidden).
