@@ -1,8 +1,8 @@
 // Qt Quick Test runner for the QML of App's frame: each engine gets an App
-// over a container of the desktop variant.
+// over a container of the desktop variant with fake audio and stores.
 
 #include "core/app/app.h"
-#include "core/providers/app_providers.h"
+#include "support/fake_app_services.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -17,8 +17,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine) { _app.attachTo(*engine); }
 
 private:
-    zt::providers::Container _container{
-        {zentrik::appVariantProvider.overrideWithValue(zentrik::AppVariant::desktop)}};
+    zentrik::testing::FakeAppServices _services;
+    zt::providers::Container _container{_services.overrides(zentrik::AppVariant::desktop)};
     zentrik::App _app{_container};
 };
 

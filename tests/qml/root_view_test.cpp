@@ -1,9 +1,10 @@
-// The root's view over its logic with fake audio: what sits under the splash
-// before its cross-fade.
+// The root's view over its logic with fake audio and stores: what sits under
+// the splash before its cross-fade.
 
+#include "core/app/app.h"
 #include "core/app/zentrik_app.h"
 #include "core/errors.h"
-#include "support/fake_audio_engine.h"
+#include "support/fake_app_services.h"
 #include "support/fake_audio_session.h"
 #include "support/fake_clock.h"
 #include "support/recording_url_opener.h"
@@ -23,7 +24,11 @@ namespace {
 using namespace zentrik::testing;
 
 struct RootViewTest : ::testing::Test {
-    FakeAudioEngine engine;
+    // The screens' App over the same fake engine and fake stores, made before the view.
+    FakeAppServices services;
+    FakeAudioEngine &engine = services.engine;
+    zt::providers::Container container{services.overrides(AppVariant::desktop)};
+    App screens{container};
     FakeAudioPlaybackSession session;
     FakeForegroundPlaybackService foreground;
     RecordingUrlOpener opener;
@@ -46,6 +51,7 @@ struct RootViewTest : ::testing::Test {
             .desktop = true,
         });
         QQuickStyle::setStyle(QStringLiteral("Basic"));
+        screens.attachTo(*view.engine());
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view.setInitialProperties({{"app", QVariant::fromValue(app.get())}, {"mobile", false}});
         view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/Main.qml")));

@@ -4,6 +4,8 @@
 #include "support/in_memory_table.h"
 #include "support/operation_gate.h"
 
+#include <tuple>
+
 namespace zentrik::testing {
 
 // A PresetRepository in memory: saves validated by the real
@@ -23,7 +25,9 @@ public:
 private:
     OperationGates _gates;
     InMemoryTable<MetronomePreset> _presets{
-        "presets", [](const MetronomePreset &a, const MetronomePreset &b) { return a.name() < b.name(); }};
+        "presets", [](const MetronomePreset &a, const MetronomePreset &b) {
+            return std::tie(a.name(), a.id()) < std::tie(b.name(), b.id());
+        }};
 };
 
 }  // namespace zentrik::testing

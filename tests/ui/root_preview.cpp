@@ -1,4 +1,4 @@
-// The root of the application over fake audio, for scripts/screenshots: the
+// The root of the application over fake audio and stores, for scripts/screenshots: the
 // splash, the failure screen and each shell at a chosen moment and location.
 //
 //   zentrik_root_preview --shot NAME [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
@@ -8,10 +8,11 @@
 // (default 300 ms), or fails with --fail-audio; the window is grabbed --at ms
 // after it was shown (default 3600, after the splash's cross-fade).
 
+#include "core/app/app.h"
 #include "core/app/zentrik_app.h"
 #include "core/errors.h"
 #include "core/widgets/app_fonts.h"
-#include "support/fake_audio_engine.h"
+#include "support/fake_app_services.h"
 #include "support/fake_audio_session.h"
 #include "support/recording_url_opener.h"
 
@@ -45,7 +46,10 @@ int main(int argc, char **argv) {
     if (parser.positionalArguments().size() != 1 || !parser.isSet("shot")) parser.showHelp(1);
     const QString file = parser.positionalArguments().front() + u'/' + parser.value("shot") + ".png";
 
-    testing::FakeAudioEngine engine;
+    // The screens' App over the same fake engine and fake stores, made before
+    // the view so that it outlives the QML that reads it.
+    testing::FakeAppServices services;
+    testing::FakeAudioEngine &engine = services.engine;
     testing::FakeAudioPlaybackSession session;
     testing::FakeForegroundPlaybackService foreground;
     testing::RecordingUrlOpener opener;
@@ -83,7 +87,10 @@ int main(int argc, char **argv) {
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     registerAppFonts();
+    zt::providers::Container container{services.overrides(mobile ? AppVariant::mobile : AppVariant::desktop)};
+    App screens(container);
     QQuickView view;
+    screens.attachTo(*view.engine());
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setInitialProperties({{"app", QVariant::fromValue(&app)}, {"mobile", mobile}});

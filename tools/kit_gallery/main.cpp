@@ -6,30 +6,15 @@
 #include "frame_meter.h"
 #include "page_grabber.h"
 
-#include <QCommandLineParser>
-#include <QDir>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTimer>
-
-#include <cstdio>
-#include <functional>
 
 namespace {
 
-// The gallery's pages, each grabbed as kit-<nn>-<name>.png.
-QList<zentrik::GrabbedPage> galleryPages(const QQuickWindow &window) {
-    QList<zentrik::GrabbedPage> pages;
-    const QStringList names = window.property("pageNames").toStringList();
-    for (qsizetype index = 0; index < names.size(); ++index) {
-        pages.append(
-            {names[index], QStringLiteral("kit-%1-%2").arg(index + 1, 2, 10, QChar('0')).arg(names[index])});
-    }
-    return pages;
-}
+// Time for a page's entrances and fade-ins before it is grabbed.
+constexpr int settleMs = 1500;
 
 }  // namespace
 
@@ -38,32 +23,20 @@ int main(int argc, char *argv[]) {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     zentrik::registerAppFonts();
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption grab(QStringLiteral("grab"), QStringLiteral("Write one PNG per page to DIR."),
-                                  QStringLiteral("DIR"));
-    const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Show the page NAME."),
-                                  QStringLiteral("NAME"));
+    zentrik::GalleryCommandLine commandLine;
     const QCommandLineOption measure(QStringLiteral("measure"),
                                      QStringLiteral("Print frame and CPU figures after SECONDS, then quit."),
                                      QStringLiteral("SECONDS"));
-    parser.addOptions({grab, page, measure});
-    parser.process(app);
+    commandLine.parser().addOption(measure);
+    commandLine.parser().process(app);
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/KitGallery/Gallery.qml")));
-    if (engine.rootObjects().isEmpty()) return 1;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    auto *window =
+        commandLine.load(engine, QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/KitGallery/Gallery.qml")),
+                         QStringLiteral("kit"), settleMs);
     if (!window) return 1;
-
-    if (parser.isSet(page)) window->setProperty("currentPage", parser.value(page));
-    if (parser.isSet(grab)) {
-        QTimer::singleShot(0, window, [window, folder = parser.value(grab)] {
-            zentrik::grabPages(*window, *window, "currentPage", galleryPages(*window), folder);
-        });
-    } else if (parser.isSet(measure)) {
-        auto *meter = new zentrik::FrameMeter(*window, parser.value(measure).toInt(), window);
+    if (!commandLine.grabs() && commandLine.parser().isSet(measure)) {
+        auto *meter = new zentrik::FrameMeter(*window, commandLine.parser().value(measure).toInt(), window);
         QObject::connect(meter, &zentrik::FrameMeter::finished, &app, [] { QCoreApplication::exit(0); });
     }
     return app.exec();

@@ -38,6 +38,7 @@ class App : public QObject {
     Q_PROPERTY(zentrik::SetlistsScreenController *setlists READ setlists CONSTANT)
     Q_PROPERTY(zentrik::TransitionStepDialogs *transitionStepDialogs READ transitionStepDialogs CONSTANT)
     Q_PROPERTY(zentrik::ExportController *exportController READ exportController CONSTANT)
+    Q_PROPERTY(zentrik::MetronomePresetList *metronomePresets READ metronomePresets CONSTANT)
 
 public:
     // The container outlives this object.
@@ -58,6 +59,7 @@ public:
     SetlistsScreenController *setlists() const { return handOut(setlistsScreenControllerProvider); }
     TransitionStepDialogs *transitionStepDialogs() const { return handOut(transitionStepDialogsProvider); }
     ExportController *exportController() const { return handOut(exportControllerProvider); }
+    MetronomePresetList *metronomePresets() const { return handOut(metronomePresetListProvider); }
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.

@@ -14,7 +14,7 @@ Item {
     // properties `pageKey` (its location), `parameters` ({id: …} on item
     // pages) and `router` (to navigate: router.go("/songs/" + id)).
     readonly property var pages: ({
-        "metronome": "StubPage.qml",
+        "metronome": "qrc:/qt/qml/Zentrik/App/MetronomePage.qml",
         "live": "StubPage.qml",
         "desktopSongs": "StubPage.qml",
         "desktopSetlists": "StubPage.qml",

@@ -1,6 +1,7 @@
 #include "core/widgets/kit_support.h"
 
 #include "async/zone.h"
+#include "core/domain/accent_level.h"
 #include "core/widgets/activation_key.h"
 #include "core/widgets/beat_rows.h"
 
@@ -15,6 +16,27 @@ bool KitSupport::isActivationKey(int key, int modifiers, bool isAutoRepeat, bool
 
 int KitSupport::beatDotCount(int beatsPerBar) const {
     return zentrik::beatDotCount(beatsPerBar);
+}
+
+int KitSupport::accentLevelOf(const QString &name) const {
+    const auto &names = EnumNames<AccentLevel>::names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (QLatin1StringView(names[i].data(), static_cast<qsizetype>(names[i].size())) == name)
+            return static_cast<int>(i);
+    }
+    return static_cast<int>(AccentLevel::normal);
+}
+
+QVariantList KitSupport::accentLevelsOf(const QStringList &names) const {
+    QVariantList levels;
+    for (const auto &name : names) levels.append(accentLevelOf(name));
+    return levels;
+}
+
+QString KitSupport::accentLevelName(int level) const {
+    if (level < 0 || level >= static_cast<int>(enumCount<AccentLevel>())) return {};
+    const auto name = enumName(static_cast<AccentLevel>(level));
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QVariantList KitSupport::beatRowSizes(int beatsPerBar) const {

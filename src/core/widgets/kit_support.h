@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace zentrik {
@@ -19,6 +20,12 @@ public:
     Q_INVOKABLE bool isActivationKey(int key, int modifiers, bool isAutoRepeat, bool acceptsRepeat) const;
     Q_INVOKABLE int beatDotCount(int beatsPerBar) const;
     Q_INVOKABLE QVariantList beatRowSizes(int beatsPerBar) const;
+    // Accent levels as the accent grid and the beat indicator number them
+    // (AccentLevel order, high 0 … mute 3) from and to their names; an unknown
+    // name reads as normal, an unknown level as "".
+    Q_INVOKABLE int accentLevelOf(const QString &name) const;
+    Q_INVOKABLE QVariantList accentLevelsOf(const QStringList &names) const;
+    Q_INVOKABLE QString accentLevelName(int level) const;
     // A failure of an asynchronous callback nobody awaits (the live access bar's
     // action): logged as the application's unhandled asynchronous errors are.
     Q_INVOKABLE void reportUnhandledError(const QString &text) const;

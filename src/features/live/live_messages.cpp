@@ -1,24 +1,19 @@
 #include "features/live/live_messages.h"
 
+#include "core/domain/minutes_seconds.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace zentrik {
-namespace {
-
-std::string twoDigits(std::int64_t value) {
-    std::string text = std::to_string(value);
-    return text.size() < 2 ? std::string(2 - text.size(), '0') + text : text;
-}
-
-}  // namespace
 
 std::string countInTransitionMessage(std::int64_t bars) {
     return "Count-in: " + std::to_string(bars) + (bars == 1 ? " bar" : " bars");
 }
 
 std::string formatPauseCountdown(std::int64_t seconds) {
-    return "Pause: " + twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
+    return "Pause: " + formatMinutesSeconds(std::chrono::seconds(seconds));
 }
 
 AudioCue scaledAudioCue(const AudioCue &cue, double factor) {

@@ -20,4 +20,8 @@ const Provider<MetronomeScreenController> metronomeScreenControllerProvider(
             ref.read(tapTempoResetSchedulerProvider));
     });
 
+const Provider<MetronomePresetList> metronomePresetListProvider(
+    "metronomePresetListProvider",
+    [](Ref &ref) { return std::make_shared<MetronomePresetList>(ref.read(presetRepositoryProvider)); });
+
 }  // namespace zentrik

@@ -192,17 +192,9 @@ void MetronomeScreenController::setClickSoundSet(const QString &soundSetName) {
 }
 
 QCoro::Task<void> MetronomeScreenController::saveCurrentPreset(std::string name) {
-    const MetronomeScreenState &current = _state;
-    MetronomePreset preset({.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
-                            .name = metronome_rules::checkedPresetName(name),
-                            .bpm = current.bpm(),
-                            .beatsPerBar = current.beatsPerBar(),
-                            .beatUnit = current.beatUnit(),
-                            .subdivision = current.subdivision(),
-                            .accentPattern = current.accentPattern(),
-                            .clickSoundSet = current.clickSoundSet(),
-                            .masterVolumePercent = current.masterVolumePercent(),
-                            .intervalSettings = current.intervalSettings()});
+    MetronomePreset preset =
+        metronome_rules::presetOf(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
+                                  metronome_rules::checkedPresetName(name), _state);
     std::string id = preset.id();
     auto save = _presets.savePreset(std::move(preset));
     co_await std::move(save);
@@ -237,6 +229,15 @@ QCoro::Task<void> MetronomeScreenController::deletePreset(std::string presetId) 
     co_await std::move(deletion);
     if (_state.appliedPresetId() == presetId)
         replaceAndPersist(_state.copyWith({.clearAppliedPresetId = true}));
+}
+
+void MetronomeScreenController::applyPreset(const QmlMetronomePreset &preset) {
+    applyPreset(preset.preset());
+}
+
+void MetronomeScreenController::renamePreset(const QmlMetronomePreset &preset, const QString &name,
+                                             const QJSValue &onRenamed) {
+    runForQml(renamePreset(preset.preset(), name.toStdString()), onRenamed);
 }
 
 void MetronomeScreenController::deletePreset(const QString &presetId, const QJSValue &onDeleted) {

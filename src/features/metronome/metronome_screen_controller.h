@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/playback/audio_engine.h"
-#include "core/timing/tap_tempo_detector.h"
 #include "core/domain/metronome_preset.h"
 #include "core/domain/metronome_screen_state.h"
+#include "core/playback/audio_engine.h"
 #include "core/repositories/metronome_settings_repository.h"
 #include "core/repositories/preset_repository.h"
+#include "core/timing/tap_tempo_detector.h"
+#include "features/metronome/qml_metronome_preset.h"
 #include "features/metronome/qml_metronome_screen_state.h"
 #include "features/metronome/tap_tempo_reset_scheduler.h"
 
@@ -91,8 +92,11 @@ public:
     // Takes the preset's settings (its interval settings only when it has
     // some) and marks it applied; tap tempo and the engine are left alone.
     void applyPreset(const MetronomePreset &preset);
+    Q_INVOKABLE void applyPreset(const zentrik::QmlMetronomePreset &preset);
     // Stores the preset again under the trimmed name; the state is unchanged.
     QCoro::Task<void> renamePreset(MetronomePreset preset, std::string name);
+    Q_INVOKABLE void renamePreset(const zentrik::QmlMetronomePreset &preset, const QString &name,
+                                  const QJSValue &onRenamed = QJSValue());
     // Deleting the applied preset also clears the mark.
     QCoro::Task<void> deletePreset(std::string presetId);
     Q_INVOKABLE void deletePreset(const QString &presetId, const QJSValue &onDeleted = QJSValue());

@@ -81,6 +81,19 @@ std::vector<AccentLevel> withAccentAt(const std::vector<AccentLevel> &accents, s
     return changedAccents;
 }
 
+MetronomePreset presetOf(std::string id, std::string name, const MetronomeScreenState &state) {
+    return MetronomePreset({.id = std::move(id),
+                            .name = std::move(name),
+                            .bpm = state.bpm(),
+                            .beatsPerBar = state.beatsPerBar(),
+                            .beatUnit = state.beatUnit(),
+                            .subdivision = state.subdivision(),
+                            .accentPattern = state.accentPattern(),
+                            .clickSoundSet = state.clickSoundSet(),
+                            .masterVolumePercent = state.masterVolumePercent(),
+                            .intervalSettings = state.intervalSettings()});
+}
+
 std::string checkedPresetName(std::string_view name) {
     const std::string_view trimmed = trimWhitespace(name);
     if (trimmed.empty()) throw InvalidArgumentError(name, "name", "Preset name must not be empty.");

@@ -5,6 +5,8 @@
 
 #include "core/domain/accent_level.h"
 #include "core/domain/interval_settings.h"
+#include "core/domain/metronome_preset.h"
+#include "core/domain/metronome_screen_state.h"
 
 #include <chrono>
 #include <cstdint>
@@ -39,6 +41,9 @@ std::vector<AccentLevel> resizeAccentPattern(const std::vector<AccentLevel> &acc
 // InvalidArgumentError (beatIndex) "Index out of range: …".
 std::vector<AccentLevel> withAccentAt(const std::vector<AccentLevel> &accents, std::int64_t beatIndex,
                                       AccentLevel accent);
+
+// The settings of `state` as a preset with that id and name.
+MetronomePreset presetOf(std::string id, std::string name, const MetronomeScreenState &state);
 
 // The name without surrounding white space; a blank name is
 // InvalidArgumentError (name) "Preset name must not be empty.".
