@@ -40,6 +40,17 @@ QCoro::Task<void> InMemorySongRepository::saveSong(Song song) {
     }(*this, std::move(song));
 }
 
+QCoro::Task<void> InMemorySongRepository::updateSong(Song song) {
+    SongWriteValidator().validate(song);
+    return [](InMemorySongRepository &self, Song song) -> QCoro::Task<void> {
+        co_await self.gate("updateSong").enter();
+        if (!self._songs.find(song.id())) throw StateError("Song not found: " + song.id());
+        self._songs.put(std::move(song));
+        ++self._saveCount;
+        co_await self._songs.changed();
+    }(*this, std::move(song));
+}
+
 QCoro::Task<void> InMemorySongRepository::deleteSong(std::string songId) {
     co_await gate("deleteSong").enter();
     _songs.erase(songId);

@@ -23,6 +23,7 @@ public:
         return _songs.watchOne(std::move(songId));
     }
     QCoro::Task<void> saveSong(Song song) override;
+    QCoro::Task<void> updateSong(Song song) override;
     QCoro::Task<void> deleteSong(std::string songId) override;
     QCoro::Task<void> regenerateBeatmap(std::string songId) override;
     QCoro::Task<SongBeatmap> loadSongBeatmap(std::string songId) override;

@@ -39,6 +39,10 @@ public:
     // The song and all its children in one transaction; the stored beat map
     // is left as it was.
     QCoro::Task<void> saveSong(Song song) const;
+    // saveSong for a song that is stored: StateError "Song not found: <id>",
+    // and nothing written, when no song has its id (checked in the same
+    // transaction, so a song deleted meanwhile is never written back).
+    QCoro::Task<void> updateSong(Song song) const;
     // The number of songs removed (0 or 1); children and the beat map go by cascade.
     QCoro::Task<std::int64_t> deleteSong(std::string id) const;
     // Rebuilds the song's beat map from the stored song and replaces the
@@ -53,6 +57,7 @@ public:
     static std::vector<std::string> songIds(zt::sqlite::Connection &connection);
     // Upsert of the songs row, then per child list a delete and one batch.
     static void saveSong(zt::sqlite::Connection &connection, const Song &song);
+    static void updateSong(zt::sqlite::Connection &connection, const Song &song);
     static std::int64_t deleteSong(zt::sqlite::Connection &connection, std::string_view id);
     // StateError "Cannot regenerate beatmap: song not found (<id>)" when absent.
     static void regenerateBeatmap(zt::sqlite::Connection &connection, std::string_view songId);

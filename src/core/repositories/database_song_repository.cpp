@@ -33,6 +33,11 @@ QCoro::Task<void> DatabaseSongRepository::saveSong(Song song) {
     return _dao.saveSong(std::move(song));
 }
 
+QCoro::Task<void> DatabaseSongRepository::updateSong(Song song) {
+    _validator.validate(song);
+    return _dao.updateSong(std::move(song));
+}
+
 QCoro::Task<void> DatabaseSongRepository::deleteSong(std::string songId) {
     co_await _dao.deleteSong(std::move(songId));
 }

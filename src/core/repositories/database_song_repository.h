@@ -19,6 +19,7 @@ public:
     zt::sqlite::Watch<std::vector<Song>> watchAllSongs() override;
     zt::sqlite::Watch<std::optional<Song>> watchSongById(std::string songId) override;
     QCoro::Task<void> saveSong(Song song) override;
+    QCoro::Task<void> updateSong(Song song) override;
     QCoro::Task<void> deleteSong(std::string songId) override;
     QCoro::Task<void> regenerateBeatmap(std::string songId) override;
     QCoro::Task<SongBeatmap> loadSongBeatmap(std::string songId) override;

@@ -31,6 +31,10 @@ public:
     // this call, before any task exists. The stored beat map is left as it
     // was; callers regenerate it after saving.
     virtual QCoro::Task<void> saveSong(Song song) = 0;
+    // saveSong for a stored song only: validates like saveSong, then fails
+    // with StateError "Song not found: <id>" without writing when the song is
+    // no longer stored, so an editor never brings back a deleted song.
+    virtual QCoro::Task<void> updateSong(Song song) = 0;
     // An id that no song has deletes nothing and is no error.
     virtual QCoro::Task<void> deleteSong(std::string songId) = 0;
     // Rebuilds the stored beat map from the stored song; StateError
