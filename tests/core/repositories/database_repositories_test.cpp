@@ -39,6 +39,18 @@ TEST_F(DatabaseRepositoriesTest, LoadingAMissingRecordIsAStateErrorWhileGetByIdA
     runTask(songs.deleteSong(longId));
 }
 
+TEST_F(DatabaseRepositoriesTest, AnUpdateWritesOnlyASongThatIsStillStored) {
+    const Song song = fullSong("song");
+    EXPECT_EQ(failureOf(songs.updateSong(song)), "Bad state: Song not found: song");
+    EXPECT_EQ(runTask(songs.getSongById("song")), std::nullopt);
+
+    runTask(songs.saveSong(song));
+    runTask(songs.updateSong(song.copyWith({.title = "Updated", .clearLinkedAudio = true})));
+    EXPECT_EQ(runTask(songs.loadSong("song")), song.copyWith({.title = "Updated", .clearLinkedAudio = true}));
+    EXPECT_EQ(raisedMessage([&] { (void)songs.updateSong(song.copyWith({.endBar = 0})); }),
+              "Song.endBar must be greater than or equal to 1.");
+}
+
 TEST_F(DatabaseRepositoriesTest, SavedRecordsLoadBackWhole) {
     runTask(songs.saveSong(fullSong("a")));
     runTask(setlists.saveSetlist(sampleSetlist("s")));
