@@ -9,6 +9,7 @@
 #include "async/timer.h"
 #include "log/logger.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 
 #include <QCoro/QCoroTask>
@@ -42,6 +43,8 @@ struct SongEditorFormServices {
 // time. Logs under "SongEditorForm".
 class SongEditorForm final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application")
     Q_PROPERTY(zentrik::SongEditorFormState state READ state NOTIFY stateChanged)
 public:
     static constexpr std::chrono::milliseconds autoSaveDelay{500};

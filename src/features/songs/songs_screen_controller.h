@@ -7,6 +7,7 @@
 #include "log/logger.h"
 #include "sqlite/watch.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -57,6 +58,8 @@ public:
 // flow and reach the zone's log. Logs under "SongsScreenController".
 class SongsScreenController final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application")
     Q_PROPERTY(zentrik::SongsListState state READ state NOTIFY stateChanged)
 public:
     struct Services {

@@ -2,7 +2,6 @@
 // database file and the real file storage in a temporary folder.
 
 #include "features/songs/songs_screen_controller.h"
-#include "features/songs/active_editor_song.h"
 
 #include "songs_test_support.h"
 
@@ -12,16 +11,6 @@
 
 namespace zentrik::testing {
 namespace {
-
-class HeldSong final : public ActiveEditorSong {
-public:
-    const std::optional<Song> &value() const override { return _song; }
-    void set(Song song) override { _song = std::move(song); }
-    void clear() override { _song.reset(); }
-
-private:
-    std::optional<Song> _song;
-};
 
 class SongsScreenControllerTest : public SongsFeatureTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include "core/files/app_linked_audio_file_storage.h"
 #include "core/repositories/database_song_repository.h"
+#include "features/songs/active_editor_song.h"
 #include "features/songs/song_editor_controller.h"
 #include "features/songs/song_editor_form.h"
 #include "features/songs/song_editor_save_queue.h"
@@ -21,6 +22,17 @@
 #include <string>
 
 namespace zentrik::testing {
+
+// The active editor song in a plain variable.
+class HeldSong final : public ActiveEditorSong {
+public:
+    const std::optional<Song> &value() const override { return _song; }
+    void set(Song song) override { _song = std::move(song); }
+    void clear() override { _song.reset(); }
+
+private:
+    std::optional<Song> _song;
+};
 
 class SongsFeatureTest : public OpenDatabaseTest {
 protected:
