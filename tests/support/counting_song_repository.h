@@ -21,6 +21,9 @@ public:
     }
     QCoro::Task<std::vector<Song>> getAllSongs() override { return _inner.getAllSongs(); }
     zt::sqlite::Watch<std::vector<Song>> watchAllSongs() override { return _inner.watchAllSongs(); }
+    zt::sqlite::Watch<std::vector<SongSummary>> watchSongSummaries() override {
+        return _inner.watchSongSummaries();
+    }
     zt::sqlite::Watch<std::optional<Song>> watchSongById(std::string songId) override {
         return _inner.watchSongById(std::move(songId));
     }

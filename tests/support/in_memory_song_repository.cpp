@@ -12,6 +12,16 @@ std::optional<SongBeatmap> InMemorySongRepository::storedBeatmap(const std::stri
     return found->second;
 }
 
+zt::sqlite::Watch<std::vector<SongSummary>> InMemorySongRepository::watchSongSummaries() {
+    return _songs.watchAllAs([](const std::vector<Song> &songs) {
+        std::vector<SongSummary> summaries;
+        for (const Song &song : songs)
+            summaries.push_back(
+                {song.id(), song.title(), song.startBpm(), song.beatsPerBar(), song.beatUnit()});
+        return summaries;
+    });
+}
+
 QCoro::Task<Song> InMemorySongRepository::loadSong(std::string songId) {
     co_await gate("loadSong").enter();
     auto song = _songs.find(songId);

@@ -182,6 +182,10 @@ zt::sqlite::Watch<std::vector<Song>> SongDao::watchAllSongs() const {
     return _database.watch({"songs"}, [](Connection &connection) { return getAllSongs(connection); });
 }
 
+zt::sqlite::Watch<std::vector<SongSummary>> SongDao::watchSongSummaries() const {
+    return _database.watch({"songs"}, [](Connection &connection) { return getSongSummaries(connection); });
+}
+
 zt::sqlite::Watch<std::optional<Song>> SongDao::watchSongById(std::string id) const {
     return _database.watch(
         {"songs"}, [id = std::move(id)](Connection &connection) { return getSongById(connection, id); });

@@ -2,6 +2,7 @@
 
 #include "core/domain/song.h"
 #include "core/domain/song_beatmap.h"
+#include "core/domain/song_summary.h"
 
 #include "sqlite/database.h"
 
@@ -34,6 +35,9 @@ public:
     QCoro::Task<std::vector<Song>> getAllSongs() const;
     // getAllSongs, on listening and after every commit that wrote "songs".
     zt::sqlite::Watch<std::vector<Song>> watchAllSongs() const;
+    // The summaries of every song in the order of getAllSongs, read from the
+    // songs table alone, on listening and after every commit that wrote "songs".
+    zt::sqlite::Watch<std::vector<SongSummary>> watchSongSummaries() const;
     // The song or none, on listening and after every commit that wrote "songs".
     zt::sqlite::Watch<std::optional<Song>> watchSongById(std::string id) const;
     // The song and all its children in one transaction; the stored beat map
@@ -53,6 +57,7 @@ public:
 
     static std::optional<Song> getSongById(zt::sqlite::Connection &connection, std::string_view id);
     static std::vector<Song> getAllSongs(zt::sqlite::Connection &connection);
+    static std::vector<SongSummary> getSongSummaries(zt::sqlite::Connection &connection);
     // The ids of every song in the order of getAllSongs, without loading them.
     static std::vector<std::string> songIds(zt::sqlite::Connection &connection);
     // Upsert of the songs row, then per child list a delete and one batch.

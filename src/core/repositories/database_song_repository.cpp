@@ -22,6 +22,10 @@ zt::sqlite::Watch<std::vector<Song>> DatabaseSongRepository::watchAllSongs() {
     return _dao.watchAllSongs();
 }
 
+zt::sqlite::Watch<std::vector<SongSummary>> DatabaseSongRepository::watchSongSummaries() {
+    return _dao.watchSongSummaries();
+}
+
 zt::sqlite::Watch<std::optional<Song>> DatabaseSongRepository::watchSongById(std::string songId) {
     return _dao.watchSongById(std::move(songId));
 }

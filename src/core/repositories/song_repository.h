@@ -3,6 +3,7 @@
 #include "core/audio/export_engine.h"
 #include "core/domain/song.h"
 #include "core/domain/song_beatmap.h"
+#include "core/domain/song_summary.h"
 
 #include "sqlite/watch.h"
 
@@ -26,6 +27,9 @@ public:
     // Newest first.
     virtual QCoro::Task<std::vector<Song>> getAllSongs() = 0;
     virtual zt::sqlite::Watch<std::vector<Song>> watchAllSongs() = 0;
+    // What the songs list shows of every song, in the order of getAllSongs,
+    // without loading their tempo maps; re-emits after every write.
+    virtual zt::sqlite::Watch<std::vector<SongSummary>> watchSongSummaries() = 0;
     virtual zt::sqlite::Watch<std::optional<Song>> watchSongById(std::string songId) = 0;
     // Validates first: a failing rule raises its InvalidArgumentError from
     // this call, before any task exists. The stored beat map is left as it

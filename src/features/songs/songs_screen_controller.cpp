@@ -13,8 +13,8 @@ namespace zentrik {
 
 SongsScreenController::SongsScreenController(Services services, QObject *parent)
     : QObject(parent), _services(std::move(services)) {
-    _subscription = _services.songs.watchAllSongs().listen(
-        [this](const std::vector<Song> &songs) { showSongs(songs); },
+    _subscription = _services.songs.watchSongSummaries().listen(
+        [this](const std::vector<SongSummary> &songs) { showSongs(songs); },
         [this](const std::exception_ptr &error) {
             SongsListState state;
             state.isLoading = false;
@@ -28,16 +28,16 @@ SongsScreenController::SongsScreenController(Services services, QObject *parent)
         });
 }
 
-void SongsScreenController::showSongs(const std::vector<Song> &songs) {
+void SongsScreenController::showSongs(const std::vector<SongSummary> &songs) {
     SongsListState state;
     state.isLoading = false;
     state.rows.reserve(static_cast<qsizetype>(songs.size()));
-    for (const Song &song : songs) {
+    for (const SongSummary &song : songs) {
         state.rows.append(QVariant::fromValue(SongListRow{
-            .songId = QString::fromStdString(song.id()),
-            .title = QString::fromStdString(song.title()),
+            .songId = QString::fromStdString(song.id),
+            .title = QString::fromStdString(song.title),
             .subtitle =
-                QString::fromStdString(tempoMeterText(song.startBpm(), song.beatsPerBar(), song.beatUnit())),
+                QString::fromStdString(tempoMeterText(song.startBpm, song.beatsPerBar, song.beatUnit)),
         }));
     }
     _state = std::move(state);

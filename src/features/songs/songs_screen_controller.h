@@ -2,6 +2,7 @@
 
 #include "core/domain/date_time.h"
 #include "core/domain/song.h"
+#include "core/domain/song_summary.h"
 #include "features/songs/record_ids.h"
 
 #include "log/logger.h"
@@ -101,7 +102,7 @@ signals:
     void stateChanged();
 
 private:
-    void showSongs(const std::vector<Song> &songs);
+    void showSongs(const std::vector<SongSummary> &songs);
     void cleanupSongAudioFiles(const Song &song);
 
     Services _services;
