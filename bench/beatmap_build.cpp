@@ -1,7 +1,7 @@
 // Time to build a song's beat map. The database open builds one for every
 // song, so a typical song must stay far below a millisecond.
 
-#include "core/audio/song_playback_beatmap.h"
+#include "core/timing/song_playback_beatmap.h"
 #include "sample_songs.h"
 
 #include <benchmark/benchmark.h>

@@ -12,12 +12,13 @@
 // --target click_timing. Argument: seconds per run (default 20). With
 // CLICK_TIMING_DEBUG set, every click more than 1 ms off is listed on stderr.
 
-#include "core/audio/asset_bundle.h"
-#include "core/audio/click_sound_set_assets.h"
-#include "core/audio/metronome_click_engine.h"
-#include "core/audio/soloud_audio_engine.h"
-#include "core/audio/system_soloud_client.h"
-#include "core/audio/text_to_speech_client.h"
+#include "core/metronome/metronome_click_engine.h"
+#include "core/playback/asset_bundle.h"
+#include "core/playback/click_sound_set_assets.h"
+#include "core/playback/mixer_audio_engine.h"
+#include "core/playback/system_audio_playback_session.h"
+#include "core/playback/system_mixer_client.h"
+#include "core/playback/text_to_speech_client.h"
 #include "mixer/decoder.h"
 #include "mixer/null_output.h"
 
@@ -193,7 +194,7 @@ struct Result {
     Figures wakeUp;
 };
 
-Result run(SoLoudAudioEngine &engine, RecordingOutputs &outputs, const Scenario &scenario, int seconds,
+Result run(MixerAudioEngine &engine, RecordingOutputs &outputs, const Scenario &scenario, int seconds,
            bool compensate, const std::map<ClickSoundVariant, std::vector<float>> &templates) {
     zt::mixer::Recording recording(static_cast<std::int64_t>(seconds + 2) * kRate);
     outputs.recording = &recording;
@@ -270,8 +271,8 @@ int main(int argc, char **argv) {
     zt::async::SteadyClock clock;
     zt::mixer::Mixer mixer(clock);
     RecordingOutputs outputs;
-    SoLoudAudioEngine engine(std::make_shared<SystemSoLoudClient>(mixer, outputs), nullptr,
-                             std::make_unique<Silent>());
+    MixerAudioEngine engine(std::make_shared<SystemMixerClient>(mixer, outputs),
+                            std::make_shared<SystemAudioPlaybackSession>(), std::make_unique<Silent>());
     const auto templates = clickTemplates();
 
     const Scenario scenarios[] = {

@@ -5,12 +5,13 @@
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target export_speed. With --quick, one run instead of five.
 
-#include "core/audio/asset_click_sound_clip_loader.h"
-#include "core/audio/core_export_engine.h"
-#include "core/audio/decoding_linked_audio_clip_loader.h"
-#include "core/audio/process_ffmpeg_audio_export_client.h"
-#include "core/audio/wave_file_encoder.h"
 #include "core/errors.h"
+#include "core/export/asset_click_sound_clip_loader.h"
+#include "core/export/core_export_engine.h"
+#include "core/export/decoding_linked_audio_clip_loader.h"
+#include "core/files/linked_audio_path_repair_service.h"
+#include "core/playback/wave_file_encoder.h"
+#include "platform/desktop/process_ffmpeg_audio_export_client.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroAsyncGenerator>
@@ -33,6 +34,12 @@ using namespace zentrik;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTrackSeconds = 300.0;
+
+// Backing tracks stay where they are.
+class UnchangedPathRepair final : public LinkedAudioPathRepairService {
+public:
+    QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
+};
 
 class OneSongLoader final : public SongExportSourceLoader, public SetlistExportSourceLoader {
 public:
@@ -170,11 +177,13 @@ int main(int argc, char **argv) {
     const AssetClickSoundClipLoader clicks;
     const DecodingLinkedAudioClipLoader linked;
     const ProcessFfmpegAudioExportClient ffmpeg;
+    const UnchangedPathRepair unchanged;
     const auto engine = CoreExportEngineFactory::create({.songLoader = loader,
                                                          .setlistLoader = loader,
                                                          .linkedLoader = linked,
-                                                         .clickLoader = &clicks,
-                                                         .ffmpegClient = &ffmpeg});
+                                                         .clickLoader = clicks,
+                                                         .ffmpegClient = ffmpeg,
+                                                         .pathRepair = unchanged});
 
     // The intermediate WAV file first, so that the two measurements can take
     // turns and share whatever else the machine is doing.

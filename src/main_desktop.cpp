@@ -2,6 +2,7 @@
 
 #include "async/guarded.h"
 #include "core/logging/app_logging.h"
+#include "core/widgets/app_fonts.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -18,6 +19,7 @@ void runDesktopMain(QQuickView &view) {
     zt::async::guarded([&view] {
         // The native macOS style ignores custom palettes.
         QQuickStyle::setStyle(QStringLiteral("Basic"));
+        registerAppFonts();
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/core/app/Main.qml")));

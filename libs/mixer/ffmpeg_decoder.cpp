@@ -1,22 +1,20 @@
 #include "mixer/ffmpeg_decoder.h"
 
 #include "mixer/error.h"
+#include "mixer/ffmpeg_locator.h"
 #include "mixer/sndfile_decoder.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace zt::mixer::detail {
 namespace {
 
-QString findFfmpeg() {
-    QString program = QStandardPaths::findExecutable("ffmpeg");
-    if (program.isEmpty())
-        program = QStandardPaths::findExecutable("ffmpeg", {"/opt/homebrew/bin", "/usr/local/bin"});
-    if (program.isEmpty()) throw Error("Could not decode audio: the ffmpeg program was not found.");
-    return program;
+QString requireFfmpeg() {
+    const auto program = findFfmpeg();
+    if (!program) throw Error("Could not decode audio: the ffmpeg program was not found.");
+    return *program;
 }
 
 void requireValid(const QTemporaryDir &folder) {
@@ -27,7 +25,7 @@ void requireValid(const QTemporaryDir &folder) {
 DecodedAudio convert(const QString &input, const QTemporaryDir &folder) {
     const QString output = folder.filePath("decoded.wav");
     QProcess process;
-    process.start(findFfmpeg(),
+    process.start(requireFfmpeg(),
                   {"-nostdin", "-v", "error", "-y", "-i", input, "-vn", "-acodec", "pcm_f32le", output});
     if (!process.waitForStarted(-1)) throw Error("Could not decode audio: ffmpeg did not start.");
     process.waitForFinished(-1);

@@ -51,6 +51,7 @@ struct OutputDevice {
     int id = 0;
     std::string name;
     bool isDefault = false;
+    friend bool operator==(const OutputDevice &, const OutputDevice &) = default;
 };
 
 // The playback devices of one audio system, and outputs on them.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/audio_device_service.h"
+#include "core/playback/audio_device_service.h"
 #include "support/operation_gate.h"
 
 #include <optional>

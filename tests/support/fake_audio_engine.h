@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/audio_engine.h"
+#include "core/playback/audio_engine.h"
 #include "support/operation_gate.h"
 
 #include <map>

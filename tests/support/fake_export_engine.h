@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/audio/export_engine.h"
+#include "core/export/export_engine.h"
 #include "support/operation_gate.h"
 
 #include <optional>

@@ -19,7 +19,9 @@ public:
     QCoro::Task<State> load() override {
         ++_loadCount;
         co_await gate("load").enter();
-        co_return _stored;
+        // A copy: QCoro moves from what is co_returned, which would empty the store.
+        State loaded = _stored;
+        co_return loaded;
     }
     QCoro::Task<void> save(State state) override {
         _saveRequests.push_back(state);

@@ -1,6 +1,6 @@
 #include "support/in_memory_song_repository.h"
 
-#include "core/audio/song_playback_beatmap.h"
+#include "core/timing/song_playback_beatmap.h"
 #include "core/errors.h"
 #include "core/validation/song_write_validator.h"
 

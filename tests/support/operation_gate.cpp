@@ -18,10 +18,19 @@ void OperationGate::fail(std::exception_ptr error) {
     resumeOldest(std::move(error));
 }
 
+void OperationGate::releaseNewest() {
+    if (_held.empty()) throw std::logic_error("OperationGate: no call is held");
+    resume(std::prev(_held.end()), nullptr);
+}
+
 void OperationGate::resumeOldest(std::exception_ptr error) {
     if (_held.empty()) throw std::logic_error("OperationGate: no call is held");
-    Held held = std::move(_held.front());
-    _held.pop_front();
+    resume(_held.begin(), std::move(error));
+}
+
+void OperationGate::resume(std::deque<Held>::iterator position, std::exception_ptr error) {
+    const Held held = *position;
+    _held.erase(position);
     _outcomes[held.ticket] = std::move(error);
     held.handle.resume();
 }

@@ -35,6 +35,8 @@ public:
     std::size_t heldCount() const { return _held.size(); }
     // Lets the oldest held call go on; it resumes inside this call.
     void release();
+    // Lets the most recent held call go on first, for completions out of order.
+    void releaseNewest();
     // The oldest held call fails with the error.
     void fail(std::exception_ptr error);
     template <typename E>
@@ -61,6 +63,7 @@ private:
         std::coroutine_handle<> handle;
         std::uint64_t ticket;
     };
+    void resume(std::deque<Held>::iterator position, std::exception_ptr error);
     void resumeOldest(std::exception_ptr error);
 
     bool _holding = false;

@@ -2,13 +2,13 @@
 // bar, its events and cue triggers as JSON text, so that live playback reads
 // a whole beat map with one query.
 
-#include "core/audio/song_playback_beatmap.h"
 #include "core/db/json_columns.h"
 #include "core/db/schema.h"
 #include "core/db/song_dao.h"
 #include "core/db/table_row.h"
 #include "core/db/table_statements.h"
 #include "core/errors.h"
+#include "core/timing/song_playback_beatmap.h"
 
 namespace zentrik {
 namespace {

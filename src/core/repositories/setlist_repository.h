@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/audio/export_engine.h"
 #include "core/domain/setlist.h"
 
 #include "sqlite/watch.h"
@@ -16,10 +15,10 @@ namespace zentrik {
 // Reads and writes setlists with their items and transition steps. Called on
 // the UI thread; see SongRepository for transactions. An item names its song
 // by id only: a setlist whose song is gone still loads and saves.
-class SetlistRepository : public SetlistExportSourceLoader {
+class SetlistRepository {
 public:
     // The setlist; StateError "Setlist not found: <id>" when absent.
-    QCoro::Task<Setlist> loadSetlist(std::string setlistId) override = 0;
+    virtual QCoro::Task<Setlist> loadSetlist(std::string setlistId) = 0;
     virtual QCoro::Task<std::vector<Setlist>> getAllSetlists() = 0;
     virtual zt::sqlite::Watch<std::vector<Setlist>> watchAllSetlists() = 0;
     virtual zt::sqlite::Watch<std::optional<Setlist>> watchSetlistById(std::string setlistId) = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/audio/export_engine.h"
 #include "core/domain/song.h"
 #include "core/domain/song_beatmap.h"
 #include "core/domain/song_summary.h"
@@ -18,10 +17,10 @@ namespace zentrik {
 // The one door through which the rest of the application reads and writes
 // songs and their stored beat maps. Called on the UI thread. An operation
 // issued inside a running transaction of the same database joins it.
-class SongRepository : public SongExportSourceLoader {
+class SongRepository {
 public:
     // The song; StateError "Song not found: <id>" when absent.
-    QCoro::Task<Song> loadSong(std::string songId) override = 0;
+    virtual QCoro::Task<Song> loadSong(std::string songId) = 0;
     // The song, or none when absent.
     virtual QCoro::Task<std::optional<Song>> getSongById(std::string songId) = 0;
     // Newest first.

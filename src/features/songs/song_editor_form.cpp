@@ -1,6 +1,6 @@
 #include "features/songs/song_editor_form.h"
 
-#include "core/audio/tempo_map_evaluator.h"
+#include "core/timing/tempo_map_evaluator.h"
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
 #include "features/songs/song_editor_save_queue.h"

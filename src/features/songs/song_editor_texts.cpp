@@ -1,6 +1,6 @@
 #include "features/songs/song_editor_texts.h"
 
-#include "core/audio/tempo_map_evaluator.h"
+#include "core/timing/tempo_map_evaluator.h"
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
 

@@ -1,8 +1,8 @@
 #include "db_test_support.h"
 
-#include "core/audio/song_playback_beatmap.h"
 #include "core/db/app_database_file.h"
 #include "core/errors.h"
+#include "core/timing/song_playback_beatmap.h"
 
 #include "support/log_capture.h"
 #include "support/run_task.h"

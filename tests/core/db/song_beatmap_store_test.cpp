@@ -1,7 +1,7 @@
 #include "db_test_support.h"
 
-#include "core/audio/song_playback_beatmap.h"
 #include "core/errors.h"
+#include "core/timing/song_playback_beatmap.h"
 
 #include "support/run_task.h"
 

@@ -1,0 +1,157 @@
+#include "core/export/ffmpeg_audio_export_transcoder.h"
+
+#include "async/run_in_background.h"
+#include "core/errors.h"
+#include "log/logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace zentrik {
+namespace {
+
+using std::chrono::microseconds;
+
+const zt::log::Logger &logger() {
+    static const zt::log::Logger instance("FfmpegAudioExportTranscoder");
+    return instance;
+}
+
+// Hands the run's end to the stream: the relay closes once the run (and its
+// cleanup) is over, with the run's failure if it failed.
+QCoro::Task<void> relayOutcome(QCoro::Task<void> run, std::shared_ptr<ProgressRelay> progress) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(run);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    progress->close(failure);
+}
+
+std::int64_t writeWaveFile(const WaveFileEncoder &encoder, const RenderedAudioBuffer &buffer,
+                           const QString &path) {
+    const QByteArray bytes = encoder.encode(buffer.channelCount(), buffer.samples());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        throw StateError("Could not write " + path.toStdString() + ": " + file.errorString().toStdString());
+    return bytes.size();
+}
+
+// The MP3 while ffmpeg writes it: a hidden file beside the output, removed
+// unless it has been moved into place.
+class PartialMp3 {
+public:
+    explicit PartialMp3(const QString &folder)
+        : _path(folder + "/.zentrik_mp3_" + QUuid::createUuid().toString(QUuid::Id128) + ".mp3") {}
+    PartialMp3(const PartialMp3 &) = delete;
+    PartialMp3 &operator=(const PartialMp3 &) = delete;
+    ~PartialMp3() {
+        if (!_path.isEmpty()) QFile::remove(_path);
+    }
+
+    const QString &path() const { return _path; }
+
+    // Replaces whatever is at `destination` in one step.
+    void moveTo(const std::string &destination) {
+        std::error_code error;
+        std::filesystem::rename(_path.toStdString(), destination, error);
+        if (error) throw StateError("Could not move the MP3 file to " + destination + ": " + error.message());
+        _path.clear();
+    }
+
+private:
+    QString _path;
+};
+
+}  // namespace
+
+QCoro::AsyncGenerator<double> FfmpegAudioExportTranscoder::transcodeToMp3(
+    RenderedAudioBuffer buffer, std::string outputPath, ExportCancellation cancellation) const {
+    // The run has a cancellation of its own, so that dropping the stream stops
+    // it too.
+    const ExportCancellation run;
+    const auto forward = cancellation.onCancel([run] { run.cancel(); });
+    const CancelOnExit stopWhenDropped(run);
+    const auto progress = std::make_shared<ProgressRelay>();
+    const QCoro::Task<void> work =
+        relayOutcome(_runTranscode(std::move(buffer), std::move(outputPath), run, progress), progress);
+    while (auto value = co_await progress->next()) co_yield *value;
+}
+
+QCoro::Task<void> FfmpegAudioExportTranscoder::_runTranscode(RenderedAudioBuffer buffer,
+                                                             std::string outputPath,
+                                                             ExportCancellation cancellation,
+                                                             std::shared_ptr<ProgressRelay> progress) const {
+    const QTemporaryDir workFolder(QDir::tempPath() + "/zentrik_export_XXXXXX");
+    if (!workFolder.isValid())
+        throw StateError("Could not create a work folder for the MP3 export: " +
+                         workFolder.errorString().toStdString());
+    const QString inputPath = workFolder.filePath("input.wav");
+    const QString outputFolder = QFileInfo(QString::fromStdString(outputPath)).absolutePath();
+    if (!QDir().mkpath(outputFolder))
+        throw StateError("Could not create the folder " + outputFolder.toStdString());
+
+    const microseconds duration = buffer.duration();
+    const std::size_t sampleCount = buffer.samples().size();
+    auto writing = zt::async::runInBackground([encoder = _encoder, buffer = std::move(buffer), inputPath] {
+        return writeWaveFile(encoder, buffer, inputPath);
+    });
+    const std::int64_t byteCount = co_await std::move(writing);
+    logger().info("WAV written: " + inputPath.toStdString() + " (" + std::to_string(byteCount) +
+                  " bytes, duration=" + std::to_string(duration.count() / 1000) +
+                  "ms, samples=" + std::to_string(sampleCount) + ")");
+
+    PartialMp3 partial(outputFolder);
+    const FfmpegCommand command = _buildCommand(inputPath.toStdString(), partial.path().toStdString());
+    logger().info("FFmpeg command: " + command.text());
+    // Only rising values below 1 are sent: 1.0 means the MP3 is in place.
+    auto onStatistics = [progress, duration,
+                         last = std::make_shared<double>(0.0)](std::chrono::milliseconds done) {
+        if (duration <= microseconds::zero()) return;
+        const double value = std::clamp(
+            static_cast<double>(microseconds(done).count()) / static_cast<double>(duration.count()), 0.0,
+            1.0);
+        if (value <= *last || value >= 1.0) return;
+        *last = value;
+        progress->push(value);
+    };
+    const FfmpegTranscodeResult result = co_await _client->execute(command, onStatistics, cancellation);
+
+    if (std::holds_alternative<FfmpegTranscodeCancelled>(result))
+        throw StateError("MP3 export was cancelled.");
+    if (const auto *failure = std::get_if<FfmpegTranscodeFailure>(&result))
+        throw StateError(ffmpegFailureMessage(*failure, "FFmpeg MP3 export"));
+    const QFileInfo written(partial.path());
+    const bool exists = written.exists();
+    const std::int64_t size = exists ? written.size() : 0;
+    logger().info(std::string("FFmpeg success: output exists=") + (exists ? "true" : "false") +
+                  ", size=" + std::to_string(size) + " bytes");
+    if (!exists || size == 0)
+        throw StateError(std::string("FFmpeg reported success but output file is ") +
+                         (exists ? "empty" : "missing") + " at " + outputPath);
+    partial.moveTo(outputPath);
+    progress->push(1.0);
+}
+
+FfmpegCommand FfmpegAudioExportTranscoder::_buildCommand(const std::string &inputPath,
+                                                         const std::string &outputPath) {
+    return FfmpegCommand({{"-y"},
+                          {"-i"},
+                          ffmpegPathArgument(inputPath),
+                          {"-vn"},
+                          {"-codec:a"},
+                          {"libmp3lame"},
+                          {"-b:a"},
+                          {"192000"},
+                          ffmpegPathArgument(outputPath)});
+}
+
+}  // namespace zentrik

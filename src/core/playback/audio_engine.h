@@ -1,0 +1,77 @@
+#pragma once
+
+// The one audio output facade: every sound the user hears while the
+// application runs goes through an IAudioEngine. UI thread only. Background
+// operations (tasks) complete later with their value or their failure; the
+// others act at once. Durations are microsecond-exact; volumes are linear.
+
+#include "core/domain/accent_level.h"
+#include "core/domain/audio_cue.h"
+#include "core/domain/click_sound_set.h"
+#include "core/playback/click_sound_variant.h"
+#include "core/playback/text_to_speech_voice.h"
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentrik {
+
+// A backing-track voice that the engine has loaded, positioned and paused, so
+// that its start on the click grid is one call. Its id is "linked-audio::"
+// followed by the file path: one prepared voice per path.
+class PreparedLinkedAudioHandle {
+public:
+    explicit PreparedLinkedAudioHandle(std::string id) : _id(std::move(id)) {}
+    const std::string &id() const { return _id; }
+    bool operator==(const PreparedLinkedAudioHandle &) const = default;
+
+private:
+    std::string _id;
+};
+
+class IAudioEngine {
+public:
+    virtual ~IAudioEngine() = default;
+
+    virtual QCoro::Task<void> initialize() = 0;
+    virtual QCoro::Task<void> dispose() = 0;
+    virtual bool isInitialized() const = 0;
+
+    virtual QCoro::Task<void> loadClickSoundSet(ClickSoundSet soundSet) = 0;
+    virtual void selectClickSoundSet(ClickSoundSet soundSet) = 0;
+    // Clamped to 0..1.
+    virtual void setMasterVolume(double volume) = 0;
+    // Clamped to 0..1.
+    virtual void setClickChannelVolume(ClickSoundVariant variant, double volume) = 0;
+
+    // The hot path: starts the sound without waiting. `lateness` is how long
+    // after its grid point the click is being started; the sound is placed
+    // that much earlier on the output's timeline, so a late call still lands
+    // on the grid.
+    virtual void playClick(AccentLevel accent,
+                           std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
+    virtual void playSubdivisionClick(std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
+
+    virtual QCoro::Task<void> playCue(AudioCue cue) = 0;
+    // Completes when the text has been spoken.
+    virtual QCoro::Task<void> speakCue(std::string text, std::optional<std::string> voiceIdentifier) = 0;
+    // The voices that carry an identifier.
+    virtual QCoro::Task<std::vector<TextToSpeechVoice>> getAvailableVoices() = 0;
+
+    virtual QCoro::Task<void> preloadLinkedAudio(std::string filePath) = 0;
+    // Completes once the voice runs, not when the file ends.
+    virtual QCoro::Task<void> playLinkedAudio(std::string filePath, std::chrono::microseconds startOffset,
+                                              double volume) = 0;
+    virtual QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(
+        std::string filePath, std::chrono::microseconds startOffset, double volume) = 0;
+    virtual QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle) = 0;
+    virtual QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) = 0;
+
+    virtual QCoro::Task<void> stop() = 0;
+};
+
+}  // namespace zentrik

@@ -1,0 +1,383 @@
+#include "core/playback/mixer_audio_engine.h"
+
+#include "async/clock.h"
+#include "core/domain/whitespace.h"
+#include "core/errors.h"
+#include "core/playback/audio_cue_tone_library.h"
+#include "core/playback/click_sound_set_assets.h"
+#include "log/logger.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPromise>
+
+#include <algorithm>
+#include <cctype>
+
+namespace zentrik {
+namespace {
+
+using std::chrono::microseconds;
+
+const zt::log::Logger &logger() {
+    static const zt::log::Logger instance("MixerAudioEngine");
+    return instance;
+}
+
+double clampVolume(double volume) {
+    return std::clamp(volume, 0.0, 1.0);
+}
+
+microseconds notNegative(microseconds offset) {
+    return std::max(offset, microseconds(0));
+}
+
+std::string setNotLoaded(ClickSoundSet soundSet) {
+    return "Click sound set " + enumText(soundSet) + " is not loaded.";
+}
+
+// "en_US", "EN-us" and "en-US" are one locale.
+std::string normalizedLocale(std::string locale) {
+    std::ranges::replace(locale, '_', '-');
+    std::ranges::transform(locale, locale.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return locale;
+}
+
+// The first voice whose locale reads en-US, however written.
+std::optional<TextToSpeechVoice> americanEnglishVoice(const std::vector<TextToSpeechVoice> &voices) {
+    const std::string wanted = normalizedLocale("en-US");
+    for (const auto &voice : voices)
+        if (normalizedLocale(voice.locale()) == wanted) return voice;
+    return std::nullopt;
+}
+
+QCoro::Task<void> logStartFailure(QCoro::Task<zt::mixer::VoiceHandle> start, const char *message) {
+    try {
+        co_await std::move(start);
+    } catch (...) {
+        logger().warning(message, errorText(std::current_exception()));
+    }
+}
+
+}  // namespace
+
+ClickSoundVariant clickSoundVariantFor(AccentLevel accent) {
+    switch (accent) {
+        case AccentLevel::high:
+            return ClickSoundVariant::accentHigh;
+        case AccentLevel::normal:
+            return ClickSoundVariant::normal;
+        case AccentLevel::low:
+            return ClickSoundVariant::accentLow;
+        case AccentLevel::mute:
+            break;
+    }
+    throw StateError("Muted accents should not be played.");
+}
+
+MixerAudioEngine::MixerAudioEngine(std::shared_ptr<MixerClient> client,
+                                   std::shared_ptr<AudioPlaybackSession> session,
+                                   std::unique_ptr<TextToSpeechClient> textToSpeech)
+    : _client(std::move(client)), _textToSpeech(std::move(textToSpeech)), _session(std::move(session)) {}
+
+MixerAudioEngine::~MixerAudioEngine() = default;
+
+bool MixerAudioEngine::isInitialized() const {
+    return _client->isInitialized();
+}
+
+QCoro::Task<void> MixerAudioEngine::initialize() {
+    if (_client->isInitialized()) {
+        _client->setGlobalVolume(_masterVolume);
+        _client->setLimiter(kAudioLimiterSettings);
+        co_return;
+    }
+    // One step after the other, nothing caught: what a failed start did stays.
+    co_await _session->configureForPlayback();
+    co_await _session->activate();
+    co_await _client->init();
+    _client->setGlobalVolume(_masterVolume);
+    _client->setLimiter(kAudioLimiterSettings);
+    for (const auto soundSet : enumValues<ClickSoundSet>()) co_await loadClickSoundSet(soundSet);
+    co_await _loadCueSources();
+}
+
+QCoro::Task<void> MixerAudioEngine::_loadCueSources() {
+    for (const auto type : enumValues<AudioCueType>()) {
+        const auto spec = AudioCueToneLibrary::specFor(type);
+        if (!spec || _cueSources.contains(type)) continue;
+        const auto source =
+            co_await _client->loadBytes(spec->sourceName, AudioCueToneLibrary::buildWaveFile(*spec));
+        _cueSources.insert_or_assign(type, source);
+    }
+}
+
+const MixerAudioEngine::ClickSources *MixerAudioEngine::_findClickSources(ClickSoundSet soundSet) const {
+    const auto found =
+        std::ranges::find(_clickSources, soundSet, &std::pair<ClickSoundSet, ClickSources>::first);
+    return found == _clickSources.end() ? nullptr : &found->second;
+}
+
+QCoro::Task<void> MixerAudioEngine::loadClickSoundSet(ClickSoundSet soundSet) {
+    if (!_client->isInitialized() || _findClickSources(soundSet)) co_return;
+    const auto assets = ClickSoundSetAssets::forSoundSet(soundSet);
+    ClickSources sources;
+    for (const auto variant : enumValues<ClickSoundVariant>()) {
+        const auto source = co_await _client->loadAsset(assets.pathFor(variant));
+        sources.insert_or_assign(variant, source);
+    }
+    // Stored only whole, and once even when two loads of the set overlapped.
+    if (!_findClickSources(soundSet)) _clickSources.emplace_back(soundSet, std::move(sources));
+}
+
+void MixerAudioEngine::selectClickSoundSet(ClickSoundSet soundSet) {
+    if (!_client->isInitialized()) return;
+    if (!_findClickSources(soundSet)) throw StateError(setNotLoaded(soundSet));
+    _currentSoundSet = soundSet;
+}
+
+void MixerAudioEngine::setMasterVolume(double volume) {
+    _masterVolume = clampVolume(volume);
+    if (_client->isInitialized()) _client->setGlobalVolume(_masterVolume);
+}
+
+void MixerAudioEngine::setClickChannelVolume(ClickSoundVariant variant, double volume) {
+    _clickVolumes = _clickVolumes.copyWithVolume(variant, clampVolume(volume));
+}
+
+void MixerAudioEngine::playClick(AccentLevel accent, microseconds lateness) {
+    if (!_client->isInitialized() || accent == AccentLevel::mute) return;
+    const ClickSources *sources = _findClickSources(_currentSoundSet);
+    if (!sources) throw StateError(setNotLoaded(_currentSoundSet));
+    const ClickSoundVariant variant = clickSoundVariantFor(accent);
+    const double gain = _clickVolumes.volumeFor(variant);
+    if (gain == 0.0) return;
+    const auto source = sources->find(variant);
+    if (source == sources->end())
+        throw StateError("Variant " + enumText(variant) + " is not loaded for sound set " +
+                         enumText(_currentSoundSet) + ".");
+    _startClick(source->second, gain, lateness, "Failed to play click.");
+}
+
+void MixerAudioEngine::playSubdivisionClick(microseconds lateness) {
+    if (!_client->isInitialized()) return;
+    const ClickSources *sources = _findClickSources(_currentSoundSet);
+    const double gain = _clickVolumes.subdivision();
+    if (!sources || gain == 0.0) return;
+    const auto source = sources->find(ClickSoundVariant::subdivision);
+    if (source == sources->end()) return;
+    _startClick(source->second, gain, lateness, "Failed to play subdivision click.");
+}
+
+void MixerAudioEngine::_startClick(zt::mixer::SourceHandle source, double gain, microseconds lateness,
+                                   const char *failureMessage) {
+    // Not awaited: a later click never waits for an earlier one.
+    logStartFailure(_client->play(source, gain, false, lateness), failureMessage);
+}
+
+QCoro::Task<void> MixerAudioEngine::playCue(AudioCue cue) {
+    if (!_client->isInitialized()) co_return;
+    const double volume = clampVolume(static_cast<double>(cue.volumePercent()) / 100.0);
+    switch (cue.type()) {
+        case AudioCueType::voice: {
+            const auto &text = cue.voiceText();
+            if (!text || isBlank(*text))
+                throw InvalidArgumentError(text ? ErrorValue(*text) : ErrorValue::null(), "cue.voiceText",
+                                           "voice cues require non-empty text");
+            // The cue's volume does not apply to speech.
+            co_await speakCue(*text, cue.voiceIdentifier());
+            co_return;
+        }
+        case AudioCueType::customFile: {
+            const auto &path = cue.customFilePath();
+            if (!path || path->empty())
+                throw InvalidArgumentError(path ? ErrorValue(*path) : ErrorValue::null(),
+                                           "cue.customFilePath", "custom file cues require a file path");
+            co_await playLinkedAudio(*path, microseconds(0), volume);
+            co_return;
+        }
+        default:
+            break;
+    }
+    const auto tone = _cueSources.find(cue.type());
+    if (tone == _cueSources.end()) throw StateError("Cue tone " + enumText(cue.type()) + " is not loaded.");
+    co_await _client->play(tone->second, volume, false);
+}
+
+QCoro::Task<void> MixerAudioEngine::speakCue(std::string text, std::optional<std::string> voiceIdentifier) {
+    if (!_client->isInitialized()) throw StateError("Audio engine is not initialized.");
+    if (isBlank(text))
+        throw InvalidArgumentError(ErrorValue(text), "text", "Voice cue text must not be empty.");
+    co_await _ensureTextToSpeechReady();
+    const ResolvedVoiceSelection selection = co_await _resolveVoiceSelection(std::move(voiceIdentifier));
+    co_await _textToSpeech->setLanguage(selection.language);
+    if (selection.voice) co_await _textToSpeech->setVoice(*selection.voice);
+    co_await _textToSpeech->speak(std::move(text));
+}
+
+QCoro::Task<void> MixerAudioEngine::_ensureTextToSpeechReady() {
+    if (_textToSpeechReady) co_return;
+    std::exception_ptr failure;
+    try {
+        co_await _textToSpeech->awaitSpeakCompletion(true);
+        _textToSpeechReady = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    logger().severe("Text-to-speech initialization failed.", errorText(failure));
+    throw StateError("Text-to-speech is not available on this device: " + errorText(failure));
+}
+
+QCoro::Task<MixerAudioEngine::ResolvedVoiceSelection> MixerAudioEngine::_resolveVoiceSelection(
+    std::optional<std::string> identifier) {
+    if (const auto cached = _voiceSelections.find(identifier); cached != _voiceSelections.end())
+        co_return ResolvedVoiceSelection(cached->second);
+    const auto voices = co_await _loadAvailableVoices();
+    std::optional<TextToSpeechVoice> requested;
+    if (identifier && !identifier->empty()) {
+        const auto found = std::ranges::find(voices, identifier, &TextToSpeechVoice::identifier);
+        if (found != voices.end()) requested = *found;
+    }
+    if (!requested) requested = americanEnglishVoice(voices);
+    const ResolvedVoiceSelection selection{requested ? requested->locale() : "en-US", requested};
+    _voiceSelections.insert_or_assign(identifier, selection);
+    co_return selection;
+}
+
+// QCoro moves from an lvalue that is co_returned: members are returned as copies.
+QCoro::Task<std::vector<TextToSpeechVoice>> MixerAudioEngine::_loadAvailableVoices() {
+    if (!_availableVoices) _availableVoices = co_await _textToSpeech->getVoices();
+    co_return std::vector<TextToSpeechVoice>(*_availableVoices);
+}
+
+QCoro::Task<std::vector<TextToSpeechVoice>> MixerAudioEngine::getAvailableVoices() {
+    if (!_client->isInitialized()) co_return std::vector<TextToSpeechVoice>{};
+    co_await _ensureTextToSpeechReady();
+    const auto voices = co_await _loadAvailableVoices();
+    std::vector<TextToSpeechVoice> withIdentifier;
+    std::ranges::copy_if(voices, std::back_inserter(withIdentifier),
+                         [](const TextToSpeechVoice &voice) { return voice.identifier().has_value(); });
+    co_return withIdentifier;
+}
+
+QCoro::Task<zt::mixer::SourceHandle> MixerAudioEngine::_loadFileSource(std::string filePath) {
+    if (const auto loaded = _fileSources.find(filePath); loaded != _fileSources.end())
+        co_return loaded->second;
+    if (const auto pending = _pendingFileLoads.find(filePath); pending != _pendingFileLoads.end()) {
+        const auto load = pending->second;
+        co_return co_await *load;
+    }
+    // A promise that every later request for the path waits on.
+    QPromise<zt::mixer::SourceHandle> promise;
+    const auto load = std::make_shared<QFuture<zt::mixer::SourceHandle>>(promise.future());
+    promise.start();
+    _pendingFileLoads.insert_or_assign(filePath, load);
+    std::optional<zt::mixer::SourceHandle> source;
+    std::exception_ptr failure;
+    try {
+        source = co_await _client->loadFile(filePath);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Only this load's entry: a dispose meanwhile may have cleared it and a new load taken its place.
+    if (const auto entry = _pendingFileLoads.find(filePath);
+        entry != _pendingFileLoads.end() && entry->second == load)
+        _pendingFileLoads.erase(entry);
+    if (failure) {
+        promise.setException(failure);
+        promise.finish();
+        std::rethrow_exception(failure);
+    }
+    _fileSources.insert_or_assign(filePath, *source);
+    promise.addResult(*source);
+    promise.finish();
+    co_return *source;
+}
+
+QCoro::Task<void> MixerAudioEngine::preloadLinkedAudio(std::string filePath) {
+    if (_client->isInitialized()) co_await _loadFileSource(std::move(filePath));
+}
+
+QCoro::Task<void> MixerAudioEngine::playLinkedAudio(std::string filePath, microseconds startOffset,
+                                                    double volume) {
+    if (!_client->isInitialized()) co_return;
+    const microseconds offset = notNegative(startOffset);
+    const auto source = co_await _loadFileSource(std::move(filePath));
+    const bool seeking = offset > microseconds(0);
+    const auto voice = co_await _client->play(source, clampVolume(volume), seeking);
+    if (!seeking) co_return;
+    _client->seek(voice, offset);
+    _client->setPause(voice, false);
+}
+
+QCoro::Task<PreparedLinkedAudioHandle> MixerAudioEngine::prepareLinkedAudioPlayback(std::string filePath,
+                                                                                    microseconds startOffset,
+                                                                                    double volume) {
+    if (!_client->isInitialized()) throw StateError("Audio engine is not initialized.");
+    const microseconds offset = notNegative(startOffset);
+    const auto source = co_await _loadFileSource(filePath);
+    std::string id = "linked-audio::" + filePath;
+    if (const auto earlier = _preparedPlaybacks.find(id); earlier != _preparedPlaybacks.end()) {
+        const auto earlierSource = earlier->second.source;
+        _preparedPlaybacks.erase(earlier);
+        co_await _client->stopSourceVoices(earlierSource);
+    }
+    const auto voice = co_await _client->play(source, clampVolume(volume), true);
+    if (offset > microseconds(0)) _client->seek(voice, offset);
+    _preparedPlaybacks.insert_or_assign(id, PreparedLinkedAudioPlayback{source, voice});
+    co_return PreparedLinkedAudioHandle(std::move(id));
+}
+
+QCoro::Task<void> MixerAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHandle handle) {
+    const auto prepared = _preparedPlaybacks.find(handle.id());
+    if (prepared == _preparedPlaybacks.end())
+        throw StateError("Prepared linked audio handle " + handle.id() + " was not found.");
+    const auto voice = prepared->second.voice;
+    _preparedPlaybacks.erase(prepared);
+    _client->setPause(voice, false);
+    co_return;
+}
+
+QCoro::Task<void> MixerAudioEngine::releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) {
+    const auto prepared = _preparedPlaybacks.find(handle.id());
+    if (prepared == _preparedPlaybacks.end()) co_return;
+    const auto source = prepared->second.source;
+    _preparedPlaybacks.erase(prepared);
+    co_await _client->stopSourceVoices(source);
+}
+
+QCoro::Task<void> MixerAudioEngine::stop() {
+    if (!_client->isInitialized()) co_return;
+    // Copies: the maps may change while a stop is awaited.
+    const auto clickSources = _clickSources;
+    const auto cueSources = _cueSources;
+    const auto fileSources = _fileSources;
+    for (const auto &[soundSet, sources] : clickSources) {
+        for (const auto variant : enumValues<ClickSoundVariant>())
+            co_await _client->stopSourceVoices(sources.at(variant));
+    }
+    for (const auto &[type, source] : cueSources) co_await _client->stopSourceVoices(source);
+    for (const auto &[path, source] : fileSources) co_await _client->stopSourceVoices(source);
+    _preparedPlaybacks.clear();
+    co_await _textToSpeech->stop();
+}
+
+QCoro::Task<void> MixerAudioEngine::dispose() {
+    co_await _textToSpeech->stop();
+    if (_client->isInitialized()) {
+        _clickSources.clear();
+        _cueSources.clear();
+        _fileSources.clear();
+        _pendingFileLoads.clear();
+        _preparedPlaybacks.clear();
+        _voiceSelections.clear();
+        _availableVoices.reset();
+        _textToSpeechReady = false;
+        _client->deinit();  // frees every loaded sound
+    }
+    _session->setInterruptionHandler(nullptr);
+    co_await _session->activate();
+}
+
+}  // namespace zentrik

@@ -1,0 +1,111 @@
+#pragma once
+
+// The audio engine over the mixer client: click sound sets and cue tones
+// loaded at start, clicks on the hot path, cues, spoken cues through the
+// speech client, linked files and prepared backing tracks. UI thread only: the
+// mixer renders on its own thread; the engine takes no locks.
+
+#include "core/playback/audio_engine.h"
+#include "core/playback/audio_engine_config.h"
+#include "core/playback/audio_playback_session.h"
+#include "core/playback/click_channel_volume_profile.h"
+#include "core/playback/mixer_client.h"
+#include "core/playback/text_to_speech_client.h"
+
+#include <QFuture>
+
+#include <map>
+#include <memory>
+
+namespace zentrik {
+
+// The sample a click of the accent plays; StateError "Muted accents should not
+// be played." for mute.
+ClickSoundVariant clickSoundVariantFor(AccentLevel accent);
+
+class MixerAudioEngine final : public IAudioEngine {
+public:
+    // The composition root passes a SystemMixerClient, a
+    // SystemAudioPlaybackSession and a SystemTextToSpeechClient over
+    // espeak-ng playing through the same client. Constructing touches neither
+    // the mixer nor the session.
+    MixerAudioEngine(std::shared_ptr<MixerClient> client, std::shared_ptr<AudioPlaybackSession> session,
+                     std::unique_ptr<TextToSpeechClient> textToSpeech);
+    ~MixerAudioEngine() override;
+    MixerAudioEngine(const MixerAudioEngine &) = delete;
+    MixerAudioEngine &operator=(const MixerAudioEngine &) = delete;
+
+    QCoro::Task<void> initialize() override;
+    QCoro::Task<void> dispose() override;
+    bool isInitialized() const override;
+
+    QCoro::Task<void> loadClickSoundSet(ClickSoundSet soundSet) override;
+    void selectClickSoundSet(ClickSoundSet soundSet) override;
+    void setMasterVolume(double volume) override;
+    void setClickChannelVolume(ClickSoundVariant variant, double volume) override;
+
+    void playClick(AccentLevel accent,
+                   std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
+    void playSubdivisionClick(std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
+
+    QCoro::Task<void> playCue(AudioCue cue) override;
+    QCoro::Task<void> speakCue(std::string text, std::optional<std::string> voiceIdentifier) override;
+    QCoro::Task<std::vector<TextToSpeechVoice>> getAvailableVoices() override;
+
+    QCoro::Task<void> preloadLinkedAudio(std::string filePath) override;
+    QCoro::Task<void> playLinkedAudio(std::string filePath, std::chrono::microseconds startOffset,
+                                      double volume) override;
+    QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(std::string filePath,
+                                                                      std::chrono::microseconds startOffset,
+                                                                      double volume) override;
+    QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+    QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+
+    QCoro::Task<void> stop() override;
+
+    // Read back by the owner (and tests).
+    ClickSoundSet currentSoundSet() const { return _currentSoundSet; }
+    const ClickChannelVolumeProfile &clickVolumes() const { return _clickVolumes; }
+    double masterVolume() const { return _masterVolume; }
+
+private:
+    struct PreparedLinkedAudioPlayback {
+        zt::mixer::SourceHandle source;
+        zt::mixer::VoiceHandle voice;
+    };
+    struct ResolvedVoiceSelection {
+        std::string language;
+        std::optional<TextToSpeechVoice> voice;
+    };
+    using ClickSources = std::map<ClickSoundVariant, zt::mixer::SourceHandle>;
+
+    const ClickSources *_findClickSources(ClickSoundSet soundSet) const;
+    QCoro::Task<void> _loadCueSources();
+    // Starts a click without waiting; a failure becomes a warning.
+    void _startClick(zt::mixer::SourceHandle source, double gain, std::chrono::microseconds lateness,
+                     const char *failureMessage);
+    QCoro::Task<void> _ensureTextToSpeechReady();
+    QCoro::Task<ResolvedVoiceSelection> _resolveVoiceSelection(std::optional<std::string> identifier);
+    QCoro::Task<std::vector<TextToSpeechVoice>> _loadAvailableVoices();
+    QCoro::Task<zt::mixer::SourceHandle> _loadFileSource(std::string filePath);
+
+    std::shared_ptr<MixerClient> _client;
+    std::unique_ptr<TextToSpeechClient> _textToSpeech;
+    std::shared_ptr<AudioPlaybackSession> _session;
+    // The start configuration (AudioEngineConfig) is the client's own.
+    // Sets in load order; an inner map always holds all four variants.
+    std::vector<std::pair<ClickSoundSet, ClickSources>> _clickSources;
+    std::map<AudioCueType, zt::mixer::SourceHandle> _cueSources;
+    std::map<std::string, zt::mixer::SourceHandle> _fileSources;
+    // Loads in flight, shared by every request for the same path.
+    std::map<std::string, std::shared_ptr<QFuture<zt::mixer::SourceHandle>>> _pendingFileLoads;
+    std::map<std::string, PreparedLinkedAudioPlayback> _preparedPlaybacks;
+    std::map<std::optional<std::string>, ResolvedVoiceSelection> _voiceSelections;
+    std::optional<std::vector<TextToSpeechVoice>> _availableVoices;
+    bool _textToSpeechReady = false;
+    ClickSoundSet _currentSoundSet = ClickSoundSet::tock;
+    ClickChannelVolumeProfile _clickVolumes;
+    double _masterVolume = 1.0;
+};
+
+}  // namespace zentrik

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/playback/mixer_client.h"
+#include "mixer/mixer.h"
+#include "mixer/output.h"
+
+namespace zentrik {
+
+// MixerClient over libs/mixer: the one mixer of the process and the
+// audio system whose devices it plays on (PortAudio in the application). It
+// keeps no tables of its own; all state is in the mixer. Decoding runs on
+// Qt's thread pool. UI thread.
+class SystemMixerClient final : public MixerClient {
+public:
+    SystemMixerClient(zt::mixer::Mixer &mixer, zt::mixer::OutputBackend &outputs);
+
+    QCoro::Task<void> init() override;
+    void deinit() override;
+    bool isInitialized() const override;
+
+    QCoro::Task<zt::mixer::SourceHandle> loadAsset(std::string assetPath) override;
+    QCoro::Task<zt::mixer::SourceHandle> loadFile(std::string path) override;
+    QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string name, QByteArray bytes) override;
+
+    QCoro::Task<zt::mixer::VoiceHandle> play(
+        zt::mixer::SourceHandle source, double volume, bool paused = false,
+        std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
+    void setPause(zt::mixer::VoiceHandle voice, bool paused) override;
+    void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override;
+    QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) override;
+    bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override;
+    void disposeSource(zt::mixer::SourceHandle source) override;
+
+    void setGlobalVolume(double volume) override;
+    void setLimiter(const zt::mixer::LimiterSettings &settings) override;
+
+    std::vector<zt::mixer::OutputDevice> listPlaybackDevices() override;
+    void changeDevice(const zt::mixer::OutputDevice &device) override;
+
+    QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
+                                                          double startSeconds, double endSeconds,
+                                                          bool average) override;
+
+private:
+    QCoro::Task<zt::mixer::SourceHandle> _loadDecoded(QByteArray bytes);
+
+    zt::mixer::Mixer &_mixer;
+    zt::mixer::OutputBackend &_outputs;
+};
+
+}  // namespace zentrik

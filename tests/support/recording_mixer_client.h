@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/playback/mixer_client.h"
+#include "mixer/error.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <string>
+#include <vector>
+
+namespace zentrik::testing {
+
+// Passes every call to the real client and notes it as a line ("play 0.5
+// paused"), so that tests see what the engine asked of the mixer. Plays or
+// asset loads can be made to fail.
+class RecordingMixerClient final : public MixerClient {
+public:
+    explicit RecordingMixerClient(MixerClient &inner) : _inner(inner) {}
+
+    QCoro::Task<void> init() override {
+        note("init");
+        co_await _inner.init();
+    }
+    void deinit() override {
+        note("deinit");
+        _inner.deinit();
+    }
+    bool isInitialized() const override { return _inner.isInitialized(); }
+
+    QCoro::Task<zt::mixer::SourceHandle> loadAsset(std::string assetPath) override {
+        note("loadAsset " + assetPath);
+        if (failAssetsContaining.size() > 0 && assetPath.find(failAssetsContaining) != std::string::npos)
+            throw zt::mixer::Error("Undecodable audio: " + assetPath);
+        co_return co_await _inner.loadAsset(std::move(assetPath));
+    }
+    QCoro::Task<zt::mixer::SourceHandle> loadFile(std::string path) override {
+        note("loadFile " + path);
+        // Always completes later, however fast the file fails or decodes, so
+        // that loads are in flight while later requests come.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_return co_await _inner.loadFile(std::move(path));
+    }
+    QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string name, QByteArray bytes) override {
+        note("loadBytes " + name);
+        co_return co_await _inner.loadBytes(std::move(name), std::move(bytes));
+    }
+    QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle source, double volume, bool paused,
+                                             std::chrono::microseconds lateness) override {
+        note("play " + number(volume) + (paused ? " paused" : "") +
+             (lateness.count() != 0 ? " late " + std::to_string(lateness.count()) : ""));
+        if (failPlays) throw zt::mixer::Error("No free voice: every voice is in use.");
+        const auto voice = co_await _inner.play(source, volume, paused, lateness);
+        voices.push_back(voice);
+        co_return voice;
+    }
+    void setPause(zt::mixer::VoiceHandle voice, bool paused) override {
+        note(paused ? "pause" : "resume");
+        _inner.setPause(voice, paused);
+    }
+    void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override {
+        note("seek " + std::to_string(position.count()));
+        _inner.seek(voice, position);
+    }
+    QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) override {
+        note("stopSourceVoices");
+        co_await _inner.stopSourceVoices(source);
+    }
+    bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override {
+        return _inner.isValidVoiceHandle(voice);
+    }
+    void disposeSource(zt::mixer::SourceHandle source) override {
+        note("disposeSource");
+        _inner.disposeSource(source);
+    }
+    void setGlobalVolume(double volume) override {
+        note("setGlobalVolume " + number(volume));
+        _inner.setGlobalVolume(volume);
+    }
+    void setLimiter(const zt::mixer::LimiterSettings &settings) override {
+        note("setLimiter");
+        _inner.setLimiter(settings);
+    }
+    std::vector<zt::mixer::OutputDevice> listPlaybackDevices() override {
+        return _inner.listPlaybackDevices();
+    }
+    void changeDevice(const zt::mixer::OutputDevice &device) override {
+        note("changeDevice " + std::to_string(device.id));
+        _inner.changeDevice(device);
+    }
+    QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
+                                                          double startSeconds, double endSeconds,
+                                                          bool average) override {
+        co_return co_await _inner.readSamplesFromMemory(std::move(bytes), count, startSeconds, endSeconds,
+                                                        average);
+    }
+
+    // The calls whose line begins with `prefix`.
+    std::vector<std::string> callsStartingWith(const std::string &prefix) const {
+        std::vector<std::string> matching;
+        for (const auto &call : calls)
+            if (call.starts_with(prefix)) matching.push_back(call);
+        return matching;
+    }
+
+    std::vector<std::string> calls;
+    std::vector<zt::mixer::VoiceHandle> voices;  // every voice started, in order
+    bool failPlays = false;
+    std::string failAssetsContaining;
+
+private:
+    void note(std::string call) { calls.push_back(std::move(call)); }
+    static std::string number(double value) {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+        return text;
+    }
+
+    MixerClient &_inner;
+};
+
+}  // namespace zentrik::testing
