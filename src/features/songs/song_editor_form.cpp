@@ -1,8 +1,9 @@
 #include "features/songs/song_editor_form.h"
 
-#include "core/timing/tempo_map_evaluator.h"
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
+#include "core/timing/tempo_map_evaluator.h"
+#include "core/widgets/expanded_bars_for_qml.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/song_editor_texts.h"
 #include "features/songs/tempo_field.h"
@@ -472,6 +473,13 @@ void SongEditorForm::publish() {
     state.hasBeatPatterns = !_beatPatterns.empty();
     _state = std::move(state);
     emit stateChanged();
+
+    QVariantList expandedBars =
+        _song && !_beatPatterns.empty() ? expandedBarsForQml(draftSong()) : QVariantList();
+    if (expandedBars != _expandedBars) {
+        _expandedBars = std::move(expandedBars);
+        emit expandedBarsChanged();
+    }
 }
 
 }  // namespace zentrik

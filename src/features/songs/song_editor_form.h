@@ -46,6 +46,10 @@ class SongEditorForm final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
     Q_PROPERTY(zentrik::SongEditorFormState state READ state NOTIFY stateChanged)
+    // The accent overview's rows (every loop written out per pass), apart
+    // from the state so that the grid is rebuilt only when they change, not
+    // at every keystroke. Empty without beat patterns.
+    Q_PROPERTY(QVariantList expandedBars READ expandedBars NOTIFY expandedBarsChanged)
 public:
     static constexpr std::chrono::milliseconds autoSaveDelay{500};
 
@@ -53,6 +57,7 @@ public:
     ~SongEditorForm() override;
 
     const SongEditorFormState &state() const { return _state; }
+    const QVariantList &expandedBars() const { return _expandedBars; }
 
     // The stored song as last emitted. A song with another id than the one
     // loaded is loaded into every field, which counts as an edit; the same
@@ -122,6 +127,7 @@ public:
 
 signals:
     void stateChanged();
+    void expandedBarsChanged();
     // A snack bar message.
     void message(const QString &text);
 
@@ -167,6 +173,7 @@ private:
     bool _left = false;
     std::uint64_t _shutdownRegistration = 0;
     SongEditorFormState _state;
+    QVariantList _expandedBars;
 };
 
 }  // namespace zentrik

@@ -1,8 +1,8 @@
 #include "features/songs/song_editor_texts.h"
 
-#include "core/timing/tempo_map_evaluator.h"
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
+#include "core/timing/tempo_map_evaluator.h"
 
 namespace zentrik {
 

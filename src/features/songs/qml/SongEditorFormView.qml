@@ -147,6 +147,13 @@ Item {
                 onDeleteRequested: (id) => view.form.deleteBeatPattern(id)
             }
 
+            ZTLoopExpandedAccentGrid {
+                objectName: "songEditorAccentGrid"
+                visible: view.formState !== null && view.formState.hasBeatPatterns
+                width: column.width
+                bars: view.form ? view.form.expandedBars : []
+            }
+
             ZTButton {
                 objectName: "songEditorRegenerateBeatmapButton"
                 isFullWidth: true

@@ -65,11 +65,12 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        ZTSpinner {
+        BusyIndicator {
             objectName: "songEditorLoading"
             anchors.centerIn: parent
-            visible: session.state.isLoading
-            color: AppTheme.accent
+            running: session.state.isLoading
+            visible: running
+            palette.dark: AppTheme.accent
         }
 
         Text {

@@ -70,11 +70,12 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            ZTSpinner {
+            BusyIndicator {
                 objectName: "songsLoading"
                 anchors.centerIn: parent
-                visible: screen.listState === null || screen.listState.isLoading
-                color: AppTheme.accent
+                running: screen.listState === null || screen.listState.isLoading
+                visible: running
+                palette.dark: AppTheme.accent
             }
 
             Text {
