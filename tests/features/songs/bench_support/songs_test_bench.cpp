@@ -85,6 +85,15 @@ void SongsTestBench::addRichSong(const QString &id, const QString &title) {
             })));
 }
 
+void SongsTestBench::addSongs(int count) {
+    for (int n = 0; n + 1 < count; ++n)
+        _songs.put(
+            songOf(QStringLiteral("song-%1").arg(n), QStringLiteral("Song %1").arg(n), 1700000000 + n));
+    if (count > 0)
+        addSong(QStringLiteral("song-%1").arg(count - 1), QStringLiteral("Song %1").arg(count - 1),
+                1700000000 + count - 1);
+}
+
 void SongsTestBench::deleteSong(const QString &id) {
     QCoro::waitFor(_songs.deleteSong(id.toStdString()));
 }

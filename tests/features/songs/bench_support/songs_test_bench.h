@@ -38,6 +38,8 @@ public:
     // Stores a song with tempo changes, a loop with an alternative ending,
     // events with and without cues, and beat patterns.
     Q_INVOKABLE void addRichSong(const QString &id, const QString &title);
+    // Stores `count` songs "song-<n>" (the newest last) with one notification.
+    Q_INVOKABLE void addSongs(int count);
     Q_INVOKABLE void deleteSong(const QString &id);
     // The stored song's title, or empty when it is not stored.
     Q_INVOKABLE QString storedTitle(const QString &id) const;

@@ -26,6 +26,7 @@ Window {
 
     Loader {
         id: songs
+        objectName: "songsPane"
         width: 440
         height: parent.height
         active: window.showsList

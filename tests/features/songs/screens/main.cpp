@@ -91,6 +91,20 @@ void grabShots(QQuickWindow &window, SongsTestBench &bench, const QString &folde
 
 // From showing the list to its first row, then 5 s of scrolling at a steady
 // speed: frame intervals over 1.5 frames of 60 Hz count as dropped frames.
+// The list inside the songs pane's loader, once it is made.
+QQuickItem *songsList(QQuickWindow &window) {
+    auto *pane = find(window, "songsPane");
+    auto *screen = pane ? pane->property("item").value<QQuickItem *>() : nullptr;
+    return screen ? screen->findChild<QQuickItem *>(QStringLiteral("songsList")) : nullptr;
+}
+
+// The first row's item, once the list has made it.
+bool showsFirstRow(QQuickItem *list) {
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+    return row != nullptr;
+}
+
 void measureList(QQuickWindow &window) {
     QQuickWindow *shown = &window;
     auto clock = std::make_shared<QElapsedTimer>();
@@ -99,14 +113,17 @@ void measureList(QQuickWindow &window) {
     auto firstRows = std::make_shared<qint64>(-1);
     auto frames = std::make_shared<std::vector<qint64>>();
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [=] {
-        if (*firstRows < 0 && find(*shown, "songTile-song-4999")) *firstRows = clock->elapsed();
+        if (*firstRows < 0) {
+            auto *list = songsList(*shown);
+            if (list && showsFirstRow(list)) *firstRows = clock->elapsed();
+        }
         frames->push_back(clock->nsecsElapsed());
     });
     auto *scroll = new QTimer(&window);
     scroll->setTimerType(Qt::PreciseTimer);
     auto scrollStart = std::make_shared<qint64>(-1);
     QObject::connect(scroll, &QTimer::timeout, &window, [=] {
-        auto *listView = find(*shown, "songsList");
+        auto *listView = songsList(*shown);
         if (*firstRows < 0 || !listView) return;
         if (*scrollStart < 0) {
             *scrollStart = clock->nsecsElapsed();
@@ -159,11 +176,7 @@ int main(int argc, char *argv[]) {
         qmlTypeId("Zentrik.SongsTestBench", 1, 0, "SongsTestBench"));
     if (!bench) return 1;
     if (parser.isSet(songs)) {
-        // The newest is song-<N-1>, the first row.
-        const int count = parser.value(songs).toInt();
-        for (int n = 0; n < count; ++n)
-            bench->addSong(QStringLiteral("song-%1").arg(n), QStringLiteral("Song %1").arg(n),
-                           1700000000 + n);
+        bench->addSongs(parser.value(songs).toInt());
     }
 
     if (parser.isSet(grab)) {
