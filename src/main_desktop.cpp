@@ -1,28 +1,62 @@
 #include "main_desktop.h"
 
-#include "async/guarded.h"
+#include "core/app/app.h"
+#include "core/app/lifecycle_handler.h"
 #include "core/logging/app_logging.h"
+#include "core/logging/platform_error_hook.h"
+#include "core/providers/app_container.h"
 #include "core/widgets/app_fonts.h"
 
+#include "async/guarded.h"
+#include "log/logger.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
 
 namespace zentrik {
 
-void runDesktopMain(QQuickView &view) {
+namespace {
+
+// What QML reports while it builds, binds or paints: printed the way Qt
+// prints it, then logged.
+void logQmlErrors(QQmlEngine &engine) {
+    engine.setOutputWarningsToStandardError(false);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine,
+                     zt::async::guarded([](const QList<QQmlError> &errors) {
+                         static const zt::log::Logger logger("QmlEngine");
+                         for (const QQmlError &error : errors) {
+                             qWarning().noquote() << error.toString();
+                             logger.severe(error.toString().toStdString());
+                         }
+                     }));
+}
+
+}  // namespace
+
+void runDesktopMain(QQuickView &view, zt::channel::BinaryMessenger &messenger) {
     // Names the per-user folders (application support, cache) of everything App stores.
     QCoreApplication::setOrganizationName(QStringLiteral("Zentrik"));
     QCoreApplication::setApplicationName(QStringLiteral("Zentrik"));
     initializeAppLogging();
-    zt::async::guarded([&view] {
+    installPlatformErrorHook();
+    zt::async::guarded([&view, &messenger] {
         // The native macOS style ignores custom palettes.
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         registerAppFonts();
-        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // Owned by the entry, not by the interface: taking the view down
+        // disposes nothing. Neither is ever destroyed.
+        zt::providers::Container &container = createAppContainer();
+        installLifecycleHandler(messenger, container);
+        auto *app = new App(container);
+        QQmlEngine &engine = *view.engine();
+        app->attachTo(engine);
+        logQmlErrors(engine);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/core/app/Main.qml")));
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/Main.qml")));
     })();
 }
 

@@ -2,9 +2,15 @@
 
 class QQuickView;
 
+namespace zt::channel {
+class BinaryMessenger;
+}
+
 namespace zentrik {
 
-// The desktop entry: sets up logging, then shows App's interface in the host's view.
-void runDesktopMain(QQuickView &view);
+// The desktop entry: logging and the error hooks, then, inside the guarded
+// zone, the style, the one provider container, the lifecycle channel's
+// handler on the host's messenger and the root component in the host's view.
+void runDesktopMain(QQuickView &view, zt::channel::BinaryMessenger &messenger);
 
 }  // namespace zentrik

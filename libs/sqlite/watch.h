@@ -1,5 +1,6 @@
 #pragma once
 
+#include "async/subscription.h"
 #include "sqlite/change_tracker.h"
 
 #include <QMetaObject>
@@ -19,30 +20,7 @@ namespace zt::sqlite {
 class Connection;
 class Database;
 
-// Ends a listening when destroyed or cancelled. Move-only; use and destroy it
-// on the database's thread.
-class Subscription {
-public:
-    Subscription() = default;
-    explicit Subscription(std::function<void()> cancel) : _cancel(std::move(cancel)) {}
-    Subscription(Subscription &&other) noexcept : _cancel(std::exchange(other._cancel, {})) {}
-    Subscription &operator=(Subscription &&other) noexcept {
-        if (this != &other) {
-            cancel();
-            _cancel = std::exchange(other._cancel, {});
-        }
-        return *this;
-    }
-    ~Subscription() { cancel(); }
-
-    void cancel() noexcept {
-        if (auto cancelNow = std::exchange(_cancel, {})) cancelNow();
-    }
-    bool isActive() const noexcept { return static_cast<bool>(_cancel); }
-
-private:
-    std::function<void()> _cancel;
-};
+using async::Subscription;
 
 namespace detail {
 

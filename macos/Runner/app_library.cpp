@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QLibrary>
 
-namespace {
-
-QString libraryPath() {
+QString defaultAppLibraryPath() {
     const QDir programDir(QCoreApplication::applicationDirPath());
 #ifdef Q_OS_MACOS
     // Inside the bundle App sits in Contents/Frameworks.
@@ -16,12 +14,9 @@ QString libraryPath() {
     return programDir.filePath(QStringLiteral("zentrik_app"));
 }
 
-}  // namespace
-
-bool AppLibrary::run(QQuickView &view) {
-    using Entry = void (*)(QQuickView *);
-    QLibrary library(libraryPath());
-    // App stays loaded for the life of the process.
+bool AppLibrary::run(QQuickView &view, zt::channel::BinaryMessenger &messenger) {
+    using Entry = void (*)(QQuickView *, zt::channel::BinaryMessenger *);
+    QLibrary library(_path);
     if (!library.load()) {
         _errorMessage = library.errorString();
         return false;
@@ -31,6 +26,6 @@ bool AppLibrary::run(QQuickView &view) {
         _errorMessage = library.errorString();
         return false;
     }
-    entry(&view);
+    entry(&view, &messenger);
     return true;
 }

@@ -1,20 +1,6 @@
 #include "app_library.h"
-#include "main_window.h"
-
-#include <QGuiApplication>
-
-#include <cstdio>
+#include "host.h"
 
 int main(int argc, char *argv[]) {
-    QGuiApplication application(argc, argv);
-
-    MainWindow window;
-    AppLibrary app;
-    if (!app.run(window)) {
-        std::fprintf(stderr, "Zentrik could not load its application library: %s\n",
-                     qPrintable(app.errorMessage()));
-        return 1;
-    }
-    window.show();
-    return QGuiApplication::exec();
+    return runHost(argc, argv, defaultAppLibraryPath);
 }

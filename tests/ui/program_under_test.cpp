@@ -1,5 +1,7 @@
 #include "ui/program_under_test.h"
 
+#include "ui/x_windows.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -11,7 +13,7 @@
 
 namespace zentrik::testing {
 
-ProgramUnderTest::ProgramUnderTest() {
+ProgramUnderTest::ProgramUnderTest(QString program) : _program(std::move(program)) {
     _process.setProcessChannelMode(QProcess::MergedChannels);
 }
 
@@ -23,12 +25,42 @@ ProgramUnderTest::~ProgramUnderTest() {
 }
 
 bool ProgramUnderTest::start() {
-    _process.start(QStringLiteral(ZENTRIK_PROGRAM), {});
+    _process.start(_program, {});
     return _process.waitForStarted(10000);
 }
 
 QString ProgramUnderTest::output() const {
-    return QString::fromLocal8Bit(const_cast<QProcess &>(_process).readAll());
+    // Everything so far: reading drains the process's buffer.
+    auto &self = const_cast<ProgramUnderTest &>(*this);
+    self._output += QString::fromLocal8Bit(self._process.readAll());
+    return _output;
+}
+
+bool ProgramUnderTest::waitForWindow(std::chrono::milliseconds timeout) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!findMappedWindow(QByteArrayLiteral("Zentrik"), _process.processId())) {
+        if (elapsed.elapsed() > timeout.count() || _process.state() == QProcess::NotRunning) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool ProgramUnderTest::closeWindow(QElapsedTimer &requested) {
+    const QByteArray title = QByteArrayLiteral("Zentrik");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        requested.start();
+        if (!requestClose(title, _process.processId())) return false;
+        while (requested.elapsed() < 250) {
+            if (!findMappedWindow(title, _process.processId())) return true;
+            QThread::msleep(10);
+        }
+    }
+    return false;
+}
+
+bool ProgramUnderTest::waitForExit(std::chrono::milliseconds timeout) {
+    return _process.waitForFinished(static_cast<int>(timeout.count()));
 }
 
 QImage ProgramUnderTest::waitForScreen(const std::function<bool(const QImage &)> &ready,

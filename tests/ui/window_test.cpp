@@ -19,7 +19,7 @@ constexpr QRgb accent = qRgb(0x9B, 0x5D, 0xFF);
 TEST(MainWindowTest, OpensCentredAt1440x900WithThePageRendered) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
 
-    ProgramUnderTest program;
+    ProgramUnderTest program(QStringLiteral(ZENTRIK_PROGRAM));
     ASSERT_TRUE(program.start());
     const auto windowRendered = [](const QImage &shot) {
         const QRect page = boundsOfColour(shot, pageBackground);

@@ -1,14 +1,19 @@
 import QtQuick
+import Zentrik.App
 
-// Placeholder page until the root component with its splash and shell lands.
+// The root until the splash and the navigation shells land: the page in the
+// theme's background with the application's name, built over App.
 Rectangle {
     id: root
 
+    objectName: "mainPage"
     color: "#0D0D0F"
 
     Text {
+        objectName: "mainTitle"
         anchors.centerIn: parent
         text: "Zentrik"
+        visible: App.desktop
         color: "#9B5DFF"
         font.pixelSize: 72
         font.weight: Font.DemiBold

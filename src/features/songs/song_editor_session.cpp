@@ -9,7 +9,7 @@ namespace zentrik {
 
 SongEditorSession::~SongEditorSession() {
     _subscription.cancel();
-    closeForm();
+    if (_form) _form->leave();
 }
 
 void SongEditorSession::setDependencies(SongEditorDependencies *dependencies) {
@@ -67,7 +67,8 @@ void SongEditorSession::show(const std::optional<Song> &song) {
     emit stateChanged();
 }
 
-// The form leaves before QML lets go of it.
+// The form leaves before QML lets go of it; it is deleted once QML's
+// bindings have seen it go.
 void SongEditorSession::closeForm() {
     if (!_form) return;
     std::unique_ptr<SongEditorForm> form = std::move(_form);

@@ -13,9 +13,11 @@ TestCase {
         Main {}
     }
 
-    function test_placeholderFillsWithThePageColour() {
+    function test_pageShowsTheTitleOverApp() {
         const page = createTemporaryObject(mainPage, this, { width: 400, height: 300 })
         verify(page !== null)
         compare(page.color, Qt.color("#0D0D0F"))
+        compare(App.desktop, true)
+        compare(findChild(page, "mainTitle").text, "Zentrik")
     }
 }

@@ -1,0 +1,4 @@
+#include "platform_application.h"
+
+// Linux and Windows need nothing beyond Qt's defaults.
+void configurePlatformApplication() {}

@@ -1,0 +1,47 @@
+#include "core/app/app.h"
+
+#include "core/providers/app_providers.h"
+
+#include "async/guarded.h"
+
+#include <QPointer>
+
+#include <map>
+
+namespace zentrik {
+
+namespace {
+
+// The App of each engine. UI thread.
+std::map<const QJSEngine *, QPointer<App>> &attachedApps() {
+    static std::map<const QJSEngine *, QPointer<App>> apps;
+    return apps;
+}
+
+}  // namespace
+
+App::App(zt::providers::Container &container) : _container(container) {}
+
+App::~App() {
+    std::erase_if(attachedApps(), [this](const auto &entry) { return entry.second == this; });
+}
+
+void App::attachTo(QQmlEngine &engine) {
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    attachedApps()[&engine] = this;
+    QObject::connect(
+        &engine, &QObject::destroyed, this,
+        zt::async::guarded([key = static_cast<const QJSEngine *>(&engine)] { attachedApps().erase(key); }));
+}
+
+App *App::create(QQmlEngine *engine, QJSEngine *) {
+    const auto found = attachedApps().find(engine);
+    return found == attachedApps().end() ? nullptr : found->second.data();
+}
+
+bool App::isDesktop() const {
+    // QML reads it: a failure is reported, never thrown into the engine.
+    return zt::async::guarded([this] { return zentrik::isDesktop(_container.read(appVariantProvider)); })();
+}
+
+}  // namespace zentrik

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QQmlEngine>
+
+// moc cannot parse the concepts the container's headers use.
+#ifndef Q_MOC_RUN
+#include "features/songs/songs_providers.h"
+#include "providers/container.h"
+#endif
+
+namespace zentrik {
+
+// How QML reaches the application's objects: one singleton per QML engine,
+// over the provider container, with each controller as a constant property.
+// Every object it hands out stays owned by C++ (the container).
+//
+// A controller lands by declaring its provider next to its class and adding
+// here one property and its getter:
+//     Q_PROPERTY(zentrik::MetronomeController *metronome READ metronome CONSTANT)
+//     MetronomeController *metronome() const { return handOut(metronomeControllerProvider); }
+class App : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
+    Q_PROPERTY(zentrik::SongsScreenController *songs READ songs CONSTANT)
+    Q_PROPERTY(zentrik::SongEditorDependencies *songEditor READ songEditor CONSTANT)
+
+public:
+    // The container outlives this object.
+    explicit App(zt::providers::Container &container);
+    ~App() override;
+
+    // Makes this the App of the engine's QML (before anything there uses it).
+    void attachTo(QQmlEngine &engine);
+    // The App attached to the engine; QML's singleton factory.
+    static App *create(QQmlEngine *engine, QJSEngine *scriptEngine);
+
+    bool isDesktop() const;
+    SongsScreenController *songs() const { return handOut(songsScreenControllerProvider); }
+    SongEditorDependencies *songEditor() const { return handOut(songEditorDependenciesProvider); }
+
+private:
+    // The provider's object, kept in C++'s hands when QML holds it.
+    template <typename T>
+    T *handOut(const zt::providers::Provider<T> &provider) const {
+        T &object = _container.read(provider);
+        QJSEngine::setObjectOwnership(&object, QJSEngine::CppOwnership);
+        return &object;
+    }
+
+    zt::providers::Container &_container;
+};
+
+}  // namespace zentrik

@@ -1,0 +1,27 @@
+// Qt Quick Test runner for the QML of App's frame: each engine gets an App
+// over a container of the desktop variant.
+
+#include "core/app/app.h"
+#include "core/providers/app_providers.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include <memory>
+
+class AppTestSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine) { _app.attachTo(*engine); }
+
+private:
+    zt::providers::Container _container{
+        {zentrik::appVariantProvider.overrideWithValue(zentrik::AppVariant::desktop)}};
+    zentrik::App _app{_container};
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(zentrik_app_qml, AppTestSetup)
+
+#include "app_test_main.moc"
