@@ -57,16 +57,6 @@ private:
     Clock::duration _longest{};
 };
 
-class NoActiveSong final : public ActiveEditorSong {
-public:
-    const std::optional<Song> &value() const override { return _song; }
-    void set(Song song) override { _song = std::move(song); }
-    void clear() override { _song.reset(); }
-
-private:
-    std::optional<Song> _song;
-};
-
 class TemporaryStoragePaths final : public LinkedAudioStoragePathProvider {
 public:
     explicit TemporaryStoragePaths(std::string folder) : _folder(std::move(folder)) {}
@@ -119,7 +109,7 @@ void measureList(const std::string &path, int songs) {
     DatabaseSongRepository repository(database.songDao());
     TemporaryStoragePaths paths(QDir::tempPath().toStdString());
     AppLinkedAudioFileStorage storage(paths);
-    NoActiveSong active;
+    HeldActiveEditorSong active;
     StallProbe probe;
     const auto start = Clock::now();
     SongsScreenController list({.songs = repository, .storage = storage, .activeEditorSong = active});

@@ -17,4 +17,15 @@ public:
     virtual void clear() = 0;
 };
 
+// The holder as a plain value.
+class HeldActiveEditorSong final : public ActiveEditorSong {
+public:
+    const std::optional<Song> &value() const override { return _song; }
+    void set(Song song) override { _song = std::move(song); }
+    void clear() override { _song.reset(); }
+
+private:
+    std::optional<Song> _song;
+};
+
 }  // namespace zentrik

@@ -4,20 +4,6 @@
 #include "core/providers/file_export_providers.h"
 
 namespace zentrik {
-namespace {
-
-class HeldActiveEditorSong final : public ActiveEditorSong {
-public:
-    const std::optional<Song> &value() const override { return _song; }
-    void set(Song song) override { _song = std::move(song); }
-    void clear() override { _song.reset(); }
-
-private:
-    std::optional<Song> _song;
-};
-
-}  // namespace
-
 using zt::providers::Provider;
 using zt::providers::Ref;
 

@@ -44,11 +44,11 @@ void SongsScreenController::showSongs(const std::vector<SongSummary> &songs) {
     emit stateChanged();
 }
 
-QCoro::Task<void> SongsScreenController::createSong(std::string title) {
-    Song song({
-        .id = _services.newId(),
+Song SongsScreenController::newSong(std::string id, std::string title, DateTime createdAt) {
+    return Song({
+        .id = std::move(id),
         .title = std::move(title),
-        .createdAt = _services.now(),
+        .createdAt = createdAt,
         .startBpm = 120,
         .beatsPerBar = 4,
         .beatUnit = 4,
@@ -60,6 +60,10 @@ QCoro::Task<void> SongsScreenController::createSong(std::string title) {
         .beatPatterns = {},
         .linkedAudio = std::nullopt,
     });
+}
+
+QCoro::Task<void> SongsScreenController::createSong(std::string title) {
+    Song song = newSong(_services.newId(), std::move(title), _services.now());
     const std::string id = song.id();
     SongRepository &songs = _services.songs;
     co_await songs.saveSong(std::move(song));

@@ -83,6 +83,9 @@ public:
     // The stored song under the title trimmed; its beat map stays. Only a
     // song still stored is written, and from its stored version.
     QCoro::Task<void> renameSong(std::string songId, std::string title);
+    // A new song as the list creates it: 120 BPM, 4/4, 2 count-in bars, 32
+    // bars, nothing else.
+    static Song newSong(std::string id, std::string title, DateTime createdAt);
     // Deletes the song, then starts deleting its files without waiting.
     QCoro::Task<void> deleteSong(std::string songId);
     // The delete flow after the confirmation: deleteSong, then the active

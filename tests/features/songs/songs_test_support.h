@@ -23,16 +23,7 @@
 
 namespace zentrik::testing {
 
-// The active editor song in a plain variable.
-class HeldSong final : public ActiveEditorSong {
-public:
-    const std::optional<Song> &value() const override { return _song; }
-    void set(Song song) override { _song = std::move(song); }
-    void clear() override { _song.reset(); }
-
-private:
-    std::optional<Song> _song;
-};
+using HeldSong = HeldActiveEditorSong;
 
 class SongsFeatureTest : public OpenDatabaseTest {
 protected:

@@ -1,36 +1,14 @@
 #include "songs_test_bench.h"
 
-#include "features/songs/active_editor_song.h"
-
 #include <QCoreApplication>
 
 namespace zentrik::testing {
 
-class SongsTestBench::HeldSong final : public ActiveEditorSong {
-public:
-    const std::optional<Song> &value() const override { return _song; }
-    void set(Song song) override { _song = std::move(song); }
-    void clear() override { _song.reset(); }
-
-private:
-    std::optional<Song> _song;
-};
-
 namespace {
 
 Song songOf(const QString &id, const QString &title, std::int64_t seconds) {
-    return Song({.id = id.toStdString(),
-                 .title = title.toStdString(),
-                 .createdAt = DateTime(std::chrono::seconds(seconds)),
-                 .startBpm = 120,
-                 .beatsPerBar = 4,
-                 .beatUnit = 4,
-                 .countInBars = 2,
-                 .endBar = 32,
-                 .tempoChanges = {},
-                 .loops = {},
-                 .songEvents = {},
-                 .beatPatterns = {}});
+    return SongsScreenController::newSong(id.toStdString(), title.toStdString(),
+                                          DateTime(std::chrono::seconds(seconds)));
 }
 
 AudioCue cue(AudioCueType type) {
@@ -41,17 +19,16 @@ AudioCue cue(AudioCueType type) {
 
 SongsTestBench::SongsTestBench(QObject *parent)
     : QObject(parent),
-      _active(std::make_unique<HeldSong>()),
       _list(std::make_unique<SongsScreenController>(SongsScreenController::Services{
-          .songs = _songs, .storage = _storage, .activeEditorSong = *_active})),
+          .songs = _songs, .storage = _storage, .activeEditorSong = _active})),
       _editor(std::make_unique<SongEditorDependencies>(
-          _songs, SongEditorFormServices{_controller, _storage, _clock, _saves}, *_active)) {}
+          _songs, SongEditorFormServices{_controller, _storage, _clock, _saves}, _active)) {}
 
 SongsTestBench::~SongsTestBench() = default;
 
 void SongsTestBench::reset() {
     for (const Song &song : _songs.songs()) QCoro::waitFor(_songs.deleteSong(song.id()));
-    _active->clear();
+    _active.clear();
 }
 
 void SongsTestBench::addSong(const QString &id, const QString &title, int secondsSinceEpoch) {
@@ -117,12 +94,12 @@ int SongsTestBench::saveCount() const {
 }
 
 QString SongsTestBench::activeSongId() const {
-    return _active->value() ? QString::fromStdString(_active->value()->id()) : QString();
+    return _active.value() ? QString::fromStdString(_active.value()->id()) : QString();
 }
 
 void SongsTestBench::setActiveSong(const QString &id) {
     for (const Song &song : _songs.songs()) {
-        if (song.id() == id.toStdString()) _active->set(song);
+        if (song.id() == id.toStdString()) _active.set(song);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/songs/active_editor_song.h"
 #include "features/songs/song_editor_controller.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/song_editor_session.h"
@@ -53,14 +54,12 @@ public:
     Q_INVOKABLE void advance(int milliseconds);
 
 private:
-    class HeldSong;
-
     InMemorySongRepository _songs;
     RecordingLinkedAudioFileStorage _storage;
     FakeClock _clock;
     SongEditorSaveQueue _saves;
     SongEditorController _controller{_songs};
-    std::unique_ptr<HeldSong> _active;
+    HeldActiveEditorSong _active;
     std::unique_ptr<SongsScreenController> _list;
     std::unique_ptr<SongEditorDependencies> _editor;
 };
