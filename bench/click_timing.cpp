@@ -13,14 +13,10 @@
 // CLICK_TIMING_DEBUG set, every click more than 1 ms off is listed on stderr.
 
 #include "core/metronome/metronome_click_engine.h"
-#include "core/playback/asset_bundle.h"
-#include "core/playback/click_sound_set_assets.h"
 #include "core/playback/mixer_audio_engine.h"
 #include "core/playback/system_audio_playback_session.h"
 #include "core/playback/system_mixer_client.h"
-#include "core/playback/text_to_speech_client.h"
-#include "mixer/decoder.h"
-#include "mixer/null_output.h"
+#include "support/recorded_clicks.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -39,35 +35,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using std::chrono::microseconds;
+using namespace testing;
 
-constexpr int kRate = 44100;
-// Frames of each sample's start that are matched.
-constexpr std::int64_t kTemplateFrames = 256;
+constexpr int kRate = recordingRate;
 // How far from its expected place a click is looked for.
 constexpr std::int64_t kSearchFrames = kRate * 25 / 1000;
-
-// Every output is a paced null output that records into the current recording.
-class RecordingOutputs final : public zt::mixer::OutputBackend {
-public:
-    std::vector<zt::mixer::OutputDevice> listDevices() override { return {{0, "Null", true}}; }
-    std::unique_ptr<zt::mixer::Output> createOutput(std::optional<int>) override {
-        return std::make_unique<zt::mixer::NullOutput>(zt::mixer::NullOutput::Pacing::SteadyClock, recording);
-    }
-    zt::mixer::Recording *recording = nullptr;
-};
-
-// Speech is not measured here.
-class Silent final : public TextToSpeechClient {
-public:
-    QCoro::Task<std::vector<TextToSpeechVoice>> getVoices() override {
-        co_return std::vector<TextToSpeechVoice>{};
-    }
-    QCoro::Task<void> setLanguage(std::string) override { co_return; }
-    QCoro::Task<void> setVoice(TextToSpeechVoice) override { co_return; }
-    QCoro::Task<void> speak(std::string) override { co_return; }
-    QCoro::Task<void> stop() override { co_return; }
-    QCoro::Task<void> awaitSpeakCompletion(bool) override { co_return; }
-};
 
 // The live transport's mapping of pulses onto the engine; notes what played
 // and how late each pulse reached it.
@@ -104,82 +76,6 @@ private:
     bool _compensate;
 };
 
-template <typename T>
-void await(QCoro::Task<T> task) {
-    bool done = false;
-    [](QCoro::Task<T> inner, bool &finished) -> QCoro::Task<void> {
-        co_await std::move(inner);
-        finished = true;
-    }(std::move(task), done);
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-void runEventLoopFor(std::chrono::milliseconds duration) {
-    QEventLoop loop;
-    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-struct Figures {
-    double p50;
-    double p99;
-    double max;
-};
-
-Figures figuresOf(std::vector<double> values) {
-    for (auto &value : values) value = std::fabs(value);
-    std::ranges::sort(values);
-    if (values.empty()) return {0, 0, 0};
-    const auto at = [&](double share) {
-        return values[static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1];
-    };
-    return {at(0.50), at(0.99), values.back()};
-}
-
-// The start of each variant's sample in the tock set, as the mixer plays it (left channel).
-std::map<ClickSoundVariant, std::vector<float>> clickTemplates() {
-    std::map<ClickSoundVariant, std::vector<float>> templates;
-    const auto assets = ClickSoundSetAssets::forSoundSet(ClickSoundSet::tock);
-    for (const auto variant : enumValues<ClickSoundVariant>()) {
-        const auto buffer =
-            zt::mixer::toSampleBuffer(zt::mixer::decodeBytes(loadAssetBytes(assets.pathFor(variant))), kRate);
-        std::vector<float> start;
-        for (std::int64_t frame = 0; frame < std::min(kTemplateFrames, buffer.frames()); ++frame)
-            start.push_back(buffer.samples[static_cast<std::size_t>(2 * frame)]);
-        templates.emplace(variant, std::move(start));
-    }
-    return templates;
-}
-
-// The frame near `expected` where the template matches the recording best
-// (normalised cross-correlation), or -1.
-std::int64_t matchAt(const std::vector<float> &left, const std::vector<float> &pattern,
-                     std::int64_t expected) {
-    const auto length = static_cast<std::int64_t>(pattern.size());
-    std::int64_t best = -1;
-    double bestScore = 0.2;  // below this nothing counts as a click
-    for (std::int64_t lag = std::max<std::int64_t>(0, expected - kSearchFrames);
-         lag <= expected + kSearchFrames && lag + length <= static_cast<std::int64_t>(left.size()); ++lag) {
-        double product = 0;
-        double energy = 0;
-        double patternEnergy = 0;
-        for (std::int64_t k = 0; k < length; ++k) {
-            const double sample = left[static_cast<std::size_t>(lag + k)];
-            const double reference = pattern[static_cast<std::size_t>(k)];
-            product += sample * reference;
-            energy += sample * sample;
-            patternEnergy += reference * reference;
-        }
-        if (energy <= 0) continue;
-        const double score = product / std::sqrt(energy * patternEnergy);
-        if (score > bestScore) {
-            bestScore = score;
-            best = lag;
-        }
-    }
-    return best;
-}
-
 struct Scenario {
     const char *name;
     std::int64_t bpm;
@@ -194,11 +90,11 @@ struct Result {
     Figures wakeUp;
 };
 
-Result run(MixerAudioEngine &engine, RecordingOutputs &outputs, const Scenario &scenario, int seconds,
+Result run(MixerAudioEngine &engine, PacedRecordingOutputs &outputs, const Scenario &scenario, int seconds,
            bool compensate, const std::map<ClickSoundVariant, std::vector<float>> &templates) {
     zt::mixer::Recording recording(static_cast<std::int64_t>(seconds + 2) * kRate);
     outputs.recording = &recording;
-    await(engine.initialize());
+    awaitOnEventLoop(engine.initialize());
 
     QTimer busy;
     busy.setInterval(0);
@@ -224,12 +120,10 @@ Result run(MixerAudioEngine &engine, RecordingOutputs &outputs, const Scenario &
         clicks.stop();
     }
     busy.stop();
-    runEventLoopFor(100ms);   // the last click plays out
-    await(engine.dispose());  // closes the output: the recording is complete
+    runEventLoopFor(100ms);              // the last click plays out
+    awaitOnEventLoop(engine.dispose());  // closes the output: the recording is complete
 
-    std::vector<float> left;
-    const auto samples = recording.samples();
-    for (std::size_t i = 0; i < samples.size(); i += 2) left.push_back(samples[i]);
+    const std::vector<float> left = leftChannel(recording);
 
     const double intervalFrames = static_cast<double>(pulseInterval(config).count()) * kRate / 1e6;
     std::vector<double> offsets;  // found frame minus the pulse's place on a grid from frame 0
@@ -238,12 +132,12 @@ Result run(MixerAudioEngine &engine, RecordingOutputs &outputs, const Scenario &
         std::ranges::find_if(left, [](float sample) { return std::fabs(sample) > 1e-3f; });
     const std::int64_t first = firstSound == left.end() ? -1
                                                         : matchAt(left, templates.at(output.variants.front()),
-                                                                  firstSound - left.begin());
+                                                                  firstSound - left.begin(), kSearchFrames);
     std::int64_t expected = first;
     for (std::size_t n = 0; n < output.variants.size() && first >= 0; ++n) {
         const double gridFrame = static_cast<double>(n) * intervalFrames;
         expected = first + std::llround(gridFrame);
-        const auto found = matchAt(left, templates.at(output.variants[n]), expected);
+        const auto found = matchAt(left, templates.at(output.variants[n]), expected, kSearchFrames);
         if (found >= 0) offsets.push_back(static_cast<double>(found) - gridFrame);
     }
     std::vector<double> sorted = offsets;
@@ -270,10 +164,11 @@ int main(int argc, char **argv) {
 
     zt::async::SteadyClock clock;
     zt::mixer::Mixer mixer(clock);
-    RecordingOutputs outputs;
+    PacedRecordingOutputs outputs;
     MixerAudioEngine engine(std::make_shared<SystemMixerClient>(mixer, outputs),
-                            std::make_shared<SystemAudioPlaybackSession>(), std::make_unique<Silent>());
-    const auto templates = clickTemplates();
+                            std::make_shared<SystemAudioPlaybackSession>(),
+                            std::make_unique<SilentTextToSpeech>());
+    const auto templates = clickTemplates(ClickSoundSet::tock);
 
     const Scenario scenarios[] = {
         {"120 BPM quarters, idle UI", 120, Subdivision::one, false},

@@ -1,7 +1,13 @@
 // How long a whole export of a 5-minute song takes (tempo changes,
-// subdivisions, cue tones, a 5-minute backing track generated here) against
-// ffmpeg alone encoding the same intermediate WAV file, and the peak memory.
-// The target: the export takes at most 1.25 times as long as ffmpeg alone.
+// subdivisions, cue tones) against ffmpeg alone encoding the same
+// intermediate WAV file, for a click-only song and for the same song with a
+// 5-minute backing track generated here; how long the export's own stage
+// (render plus WAV file) takes against a minimal loop that only writes as
+// many 16-bit samples to a file; and the peak memory of that stage against
+// the mix buffer. Targets: render plus WAV at most 1.5 times the minimal
+// loop; the whole export at most 1.15 times ffmpeg alone; the stage's peak
+// memory at most the mix buffer plus 20% (click-only song: a backing track's
+// decoded samples come on top).
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target export_speed. With --quick, one run instead of five.
 
@@ -11,6 +17,7 @@
 #include "core/export/decoding_linked_audio_clip_loader.h"
 #include "core/files/linked_audio_path_repair_service.h"
 #include "core/playback/wave_file_encoder.h"
+#include "fileio/write_all.h"
 #include "platform/desktop/process_ffmpeg_audio_export_client.h"
 
 #include <QCoreApplication>
@@ -20,12 +27,16 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,7 +84,7 @@ AudioCue tone(AudioCueType type) {
 
 // About 5 minutes: 40 bars of 4/4 at 120, 40 of 3/4 at 100, 86 of 4/4 at 140,
 // with subdivisions on every third bar and a cue every eighth.
-Song fiveMinuteSong(const QString &trackPath) {
+Song fiveMinuteSong(const std::optional<QString> &trackPath) {
     std::vector<SongBarBeatPattern> patterns;
     std::vector<SongEvent> events;
     const Subdivision subdivisions[] = {Subdivision::two, Subdivision::three, Subdivision::four};
@@ -100,11 +111,12 @@ Song fiveMinuteSong(const QString &trackPath) {
          .loops = {},
          .songEvents = std::move(events),
          .beatPatterns = std::move(patterns),
-         .linkedAudio = LinkedAudioFile({.filePath = trackPath.toStdString(),
-                                         .displayName = "track.wav",
-                                         .offsetMillis = 0,
-                                         .volumePercent = 70,
-                                         .playInLiveMode = true})});
+         .linkedAudio = trackPath ? std::optional(LinkedAudioFile({.filePath = trackPath->toStdString(),
+                                                                   .displayName = "track.wav",
+                                                                   .offsetMillis = 0,
+                                                                   .volumePercent = 70,
+                                                                   .playInLiveMode = true}))
+                                  : std::nullopt});
 }
 
 const ExportContentOptions kEverything({.includeClickTrack = true,
@@ -130,16 +142,53 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The intermediate WAV file the export hands to ffmpeg, made the same way.
-QCoro::Task<void> writeIntermediateWave(const ExportProjectSourceResolver &resolver, QString path) {
+template <typename T>
+QCoro::Task<void> store(QCoro::Task<T> task, std::optional<T> &result) {
+    result.emplace(co_await std::move(task));
+}
+
+// QCoro::waitFor for results that have no default value.
+template <typename T>
+T wait(QCoro::Task<T> task) {
+    std::optional<T> result;
+    QCoro::waitFor(store(std::move(task), result));
+    return std::move(*result);
+}
+
+QCoro::Task<ResolvedExportProject> resolve(const ExportProjectSourceResolver &resolver) {
     auto resolving =
         resolver.resolveProjects(SongExportSource{"song"}, kEverything, ExportMp3Layout::singleFile);
     const auto projects = co_await std::move(resolving);
-    auto rendering = OfflinePcmAudioRenderer().render(projects.at(0));
-    const RenderedAudioBuffer buffer = co_await std::move(rendering);
+    co_return projects.at(0);
+}
+
+QCoro::Task<RenderedAudioBuffer> render(ResolvedExportProject project) {
+    auto rendering = OfflinePcmAudioRenderer().render(std::move(project));
+    co_return co_await std::move(rendering);
+}
+
+// The WAV file as the export writes it: piece by piece from the mix.
+void writeWave(const RenderedAudioBuffer &buffer, const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the intermediate WAV");
-    file.write(WaveFileEncoder().encode(2, buffer.samples()));
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the WAV file");
+    WaveFileEncoder().encodeInPieces(buffer.channelCount(), buffer.samples(),
+                                     [&file](std::string_view piece) { zt::fileio::writeAll(file, piece); });
+}
+
+// The floor beneath any WAV stage: as many bytes written in 64 KiB blocks
+// from one buffer, computing nothing. Printed for reference.
+double blockWriteFloor(std::size_t samples, const QString &path) {
+    const auto start = Clock::now();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the WAV file");
+    const std::vector<char> block(65536, '\0');
+    for (std::size_t left = samples * 2 + 44; left > 0;) {
+        const std::size_t size = std::min(left, block.size());
+        zt::fileio::writeAll(file, std::string_view(block.data(), size));
+        left -= size;
+    }
+    file.close();
+    return secondsSince(start);
 }
 
 double ffmpegAlone(const QString &input, const QString &output) {
@@ -149,6 +198,23 @@ double ffmpegAlone(const QString &input, const QString &output) {
     ffmpeg.waitForFinished(-1);
     if (ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
         throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
+    return secondsSince(start);
+}
+
+// The reference for the WAV stage: a minimal loop that only writes as many
+// 16-bit samples (and a header's worth of bytes) to a file, one sample at a
+// time through the C library's buffered stream, computing nothing.
+double minimalWriteLoop(std::size_t samples, const QString &path) {
+    const auto start = Clock::now();
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (file == nullptr) throw std::runtime_error("cannot write the WAV file");
+    const char header[44] = {};
+    std::fwrite(header, 1, sizeof header, file);
+    for (std::size_t i = 0; i < samples; ++i) {
+        const auto sample = static_cast<std::int16_t>(i);
+        std::fwrite(&sample, sizeof sample, 1, file);
+    }
+    if (std::fclose(file) != 0) throw std::runtime_error("cannot write the WAV file");
     return secondsSince(start);
 }
 
@@ -165,18 +231,54 @@ double peakMebibytes() {
 #endif
 }
 
-}  // namespace
+// The resident memory now, in MiB (Linux; 0 where /proc is missing).
+double residentMebibytes() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0;
+    double resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    const int runs = QCoreApplication::arguments().contains("--quick") ? 1 : 5;
-    const QTemporaryDir folder;
-    const QString track = folder.filePath("track.wav");
-    writeBackingTrack(track);
+struct SongFigures {
+    double renderAndWave = 0;
+    double minimalLoop = 0;
+    double blockFloor = 0;
+    double exportTotal = 0;
+    double ffmpegAlone = 0;
+    double mixMebibytes = 0;
+    double stageGrowthMebibytes = 0;
+};
+
+// Times one song: the render and WAV stage against the minimal loop, then
+// whole exports and ffmpeg alone taking turns. The stage comes first, so that
+// the peak memory it reaches is its own.
+SongFigures measure(const std::optional<QString> &track, const QTemporaryDir &folder, int runs) {
     OneSongLoader loader(fiveMinuteSong(track));
     const AssetClickSoundClipLoader clicks;
     const DecodingLinkedAudioClipLoader linked;
     const ProcessFfmpegAudioExportClient ffmpeg;
+    const ExportProjectSourceResolver resolver(loader, loader, LinkedAudioExportAugmenter(linked),
+                                               ClickTrackExportAugmenter(clicks), AudioCueExportAugmenter());
+    const QString intermediate = folder.filePath("intermediate.wav");
+    SongFigures figures;
+    std::vector<double> stages;
+    std::vector<double> loops;
+    std::vector<double> floors;
+    for (int run = 0; run < runs; ++run) {
+        const ResolvedExportProject project = wait(resolve(resolver));
+        const double before = residentMebibytes();
+        const auto start = Clock::now();
+        const RenderedAudioBuffer buffer = wait(render(project));
+        writeWave(buffer, intermediate);
+        stages.push_back(secondsSince(start));
+        if (run == 0) {
+            figures.stageGrowthMebibytes = peakMebibytes() - before;
+            figures.mixMebibytes = static_cast<double>(buffer.samples().size_bytes()) / (1024.0 * 1024.0);
+        }
+        loops.push_back(minimalWriteLoop(buffer.samples().size(), folder.filePath("loop.wav")));
+        floors.push_back(blockWriteFloor(buffer.samples().size(), folder.filePath("loop.wav")));
+    }
     const UnchangedPathRepair unchanged;
     const auto engine = CoreExportEngineFactory::create({.songLoader = loader,
                                                          .setlistLoader = loader,
@@ -184,14 +286,6 @@ int main(int argc, char **argv) {
                                                          .clickLoader = clicks,
                                                          .ffmpegClient = ffmpeg,
                                                          .pathRepair = unchanged});
-
-    // The intermediate WAV file first, so that the two measurements can take
-    // turns and share whatever else the machine is doing.
-    const ExportProjectSourceResolver resolver(loader, loader, LinkedAudioExportAugmenter(linked),
-                                               ClickTrackExportAugmenter(clicks), AudioCueExportAugmenter());
-    const QString intermediate = folder.filePath("intermediate.wav");
-    QCoro::waitFor(writeIntermediateWave(resolver, intermediate));
-
     std::vector<double> exports;
     std::vector<double> alone;
     for (int run = 0; run < runs; ++run) {
@@ -202,15 +296,48 @@ int main(int argc, char **argv) {
         exports.push_back(secondsSince(start));
         alone.push_back(ffmpegAlone(intermediate, folder.filePath("alone.mp3")));
     }
-    const double exportPeak = peakMebibytes();
+    figures.renderAndWave = median(stages);
+    figures.minimalLoop = median(loops);
+    figures.blockFloor = median(floors);
+    figures.exportTotal = median(exports);
+    figures.ffmpegAlone = median(alone);
+    return figures;
+}
 
-    const double total = median(exports);
-    const double encoding = median(alone);
-    std::printf("export_speed: a %.0f s song with a %.0f s backing track, median of %d runs\n",
-                QFile(folder.filePath("export.mp3")).size() * 8.0 / 192000.0, kTrackSeconds, runs);
-    std::printf("  export total       %7.3f s\n", total);
-    std::printf("  ffmpeg alone       %7.3f s (same intermediate WAV)\n", encoding);
-    std::printf("  ratio              %7.3f (target at most 1.25)\n", total / encoding);
-    std::printf("  peak memory        %7.1f MiB (the process)\n", exportPeak);
+void print(const char *name, const SongFigures &figures) {
+    std::printf("%s\n", name);
+    std::printf("  render + WAV       %7.3f s\n", figures.renderAndWave);
+    std::printf("  minimal write loop %7.3f s (as many 16-bit samples, one buffered write each)\n",
+                figures.minimalLoop);
+    std::printf("  ratio              %7.3f (target at most 1.5)\n",
+                figures.renderAndWave / figures.minimalLoop);
+    std::printf("  block-write floor  %7.3f s (the same bytes in 64 KiB writes; ratio %.1f)\n",
+                figures.blockFloor, figures.renderAndWave / figures.blockFloor);
+    std::printf("  export total       %7.3f s\n", figures.exportTotal);
+    std::printf("  ffmpeg alone       %7.3f s (same intermediate WAV)\n", figures.ffmpegAlone);
+    std::printf("  ratio              %7.3f (target at most 1.15)\n",
+                figures.exportTotal / figures.ffmpegAlone);
+    std::printf(
+        "  stage peak memory  %7.1f MiB over the start, mix buffer %.1f MiB: %.2f x (target at most 1.2)\n",
+        figures.stageGrowthMebibytes, figures.mixMebibytes,
+        figures.stageGrowthMebibytes / figures.mixMebibytes);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = QCoreApplication::arguments().contains("--quick") ? 1 : 5;
+    const QTemporaryDir folder;
+    // The click-only song first: its stage's memory is measured before the
+    // backing track exists.
+    const SongFigures clickOnly = measure(std::nullopt, folder, runs);
+    const QString track = folder.filePath("track.wav");
+    writeBackingTrack(track);
+    const SongFigures withTrack = measure(track, folder, runs);
+
+    std::printf("export_speed: a 5-minute song, median of %d runs\n", runs);
+    print("click-only song", clickOnly);
+    print("with a 5-minute backing track (decoded before the stage, so not in its memory figure)", withTrack);
     return 0;
 }

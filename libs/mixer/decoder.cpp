@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string>
 
 namespace zt::mixer {
 namespace {
@@ -27,25 +29,33 @@ QByteArray readWhole(QFile &file) {
 
 }  // namespace
 
-DecodedAudio decodeFile(const std::string &path) {
+std::chrono::milliseconds ffmpegTimeLimit(std::int64_t inputBytes) {
+    return std::chrono::seconds(20) +
+           std::chrono::seconds(std::max<std::int64_t>(inputBytes, 0) / (256 * 1024));
+}
+
+DecodedAudio decodeFile(const std::string &path, const DecodeOptions &options) {
     const QString name = QString::fromStdString(path);
     QFile file(name);
-    if (name.startsWith(":/")) return decodeBytes(readWhole(file));
+    if (name.startsWith(":/")) return decodeBytes(readWhole(file), options);
     if (!QFileInfo(name).isFile()) throw Error("Audio file not found: " + path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error("Could not read audio file " + path + ": " + file.errorString().toStdString());
     const QByteArray head = file.read(kHeadBytes);
     file.close();
-    return detail::needsFfmpeg(head) ? detail::decodeWithFfmpeg(path) : detail::decodeWithSndfile(path);
+    return detail::needsFfmpeg(head) ? detail::decodeWithFfmpeg(path, options)
+                                     : detail::decodeWithSndfile(path);
 }
 
-DecodedAudio decodeBytes(const QByteArray &encoded) {
+DecodedAudio decodeBytes(const QByteArray &encoded, const DecodeOptions &options) {
     return detail::needsFfmpeg(encoded.first(std::min<qint64>(kHeadBytes, encoded.size())))
-               ? detail::decodeWithFfmpeg(encoded)
+               ? detail::decodeWithFfmpeg(encoded, options)
                : detail::decodeWithSndfile(encoded);
 }
 
-SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
+namespace {
+
+SampleBuffer convert(const DecodedAudio &audio, int sampleRate) {
     if (audio.channels <= 0 || audio.sampleRate <= 0 || sampleRate <= 0)
         throw Error("Could not convert audio: bad channel count or sample rate.");
     const std::int64_t frames = audio.frames();
@@ -59,6 +69,11 @@ SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
     if (audio.sampleRate == sampleRate || frames == 0) return stereo;
 
     const double ratio = static_cast<double>(sampleRate) / audio.sampleRate;
+    // Checked before sizing the output from it: a ratio from a damaged header
+    // would ask for gigabytes.
+    if (src_is_valid_ratio(ratio) == 0)
+        throw Error("Could not resample audio from " + std::to_string(audio.sampleRate) + " Hz to " +
+                    std::to_string(sampleRate) + " Hz.");
     SampleBuffer resampled;
     resampled.samples.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(frames) * ratio) + 16) *
                              2);
@@ -72,6 +87,17 @@ SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
         throw Error(std::string("Could not resample audio: ") + src_strerror(error));
     resampled.samples.resize(static_cast<std::size_t>(data.output_frames_gen) * 2);
     return resampled;
+}
+
+}  // namespace
+
+SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
+    try {
+        return convert(audio, sampleRate);
+    } catch (const std::bad_alloc &) {
+        throw Error("Could not convert audio: not enough memory for " + std::to_string(audio.frames()) +
+                    " frames at " + std::to_string(sampleRate) + " Hz.");
+    }
 }
 
 std::vector<float> readSamples(const QByteArray &encoded, std::int64_t count, double startSeconds,

@@ -13,7 +13,10 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +33,24 @@ struct DecodedAudio {
     }
 };
 
+// How a decode through the `ffmpeg` program may end early.
+struct DecodeOptions {
+    // How long ffmpeg may run before it is stopped and the decode fails;
+    // none: ffmpegTimeLimit(the input's size).
+    std::optional<std::chrono::milliseconds> ffmpegTimeLimit;
+    // Polled while ffmpeg runs (from the decoding thread); true stops it and
+    // fails the decode.
+    std::function<bool()> cancelled;
+};
+
+// Generous for any real file (ffmpeg decodes far faster than real time):
+// 20 s plus 1 s per 256 KiB of input.
+std::chrono::milliseconds ffmpegTimeLimit(std::int64_t inputBytes);
+
 // A file on disk, or a Qt resource (a path beginning ":/").
-DecodedAudio decodeFile(const std::string &path);
+DecodedAudio decodeFile(const std::string &path, const DecodeOptions &options = {});
 // A whole encoded file held in memory.
-DecodedAudio decodeBytes(const QByteArray &encoded);
+DecodedAudio decodeBytes(const QByteArray &encoded, const DecodeOptions &options = {});
 
 // Stereo at `sampleRate`: mono is doubled, channels past the second dropped.
 SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate);

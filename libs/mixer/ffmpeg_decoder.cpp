@@ -5,8 +5,12 @@
 #include "mixer/sndfile_decoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <string>
 
 namespace zt::mixer::detail {
 namespace {
@@ -22,16 +26,55 @@ void requireValid(const QTemporaryDir &folder) {
         throw Error("Could not decode audio: no temporary folder: " + folder.errorString().toStdString());
 }
 
-DecodedAudio convert(const QString &input, const QTemporaryDir &folder) {
+// ffmpeg's own reason: the last line it printed (it prints errors only).
+std::string lastLine(const QByteArray &output) {
+    const QStringList lines = QString::fromLocal8Bit(output).split('\n', Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (const QString trimmed = line->trimmed(); !trimmed.isEmpty()) return trimmed.toStdString();
+    }
+    return {};
+}
+
+void stop(QProcess &process) {
+    process.kill();
+    process.waitForFinished(-1);
+}
+
+// Runs ffmpeg until it ends, its time is up, or the caller cancels.
+void runFfmpeg(QProcess &process, const QString &input, const QString &output, const DecodeOptions &options) {
+    using namespace std::chrono;
+    const milliseconds limit = options.ffmpegTimeLimit.value_or(ffmpegTimeLimit(QFileInfo(input).size()));
+    process.start(requireFfmpeg(), {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", input,
+                                    "-vn", "-acodec", "pcm_f32le", output});
+    if (!process.waitForStarted(-1))
+        throw Error("Could not decode audio: ffmpeg did not start: " + process.errorString().toStdString());
+    const auto deadline = steady_clock::now() + limit;
+    constexpr milliseconds kPoll(50);
+    while (!process.waitForFinished(static_cast<int>(kPoll.count()))) {
+        if (process.state() == QProcess::NotRunning) break;
+        if (options.cancelled && options.cancelled()) {
+            stop(process);
+            throw Error("Could not decode audio: cancelled while ffmpeg was decoding.");
+        }
+        if (steady_clock::now() >= deadline) {
+            stop(process);
+            throw Error("Could not decode audio: ffmpeg did not finish within " +
+                        std::to_string(duration_cast<milliseconds>(limit).count()) + " ms and was stopped.");
+        }
+    }
+}
+
+DecodedAudio convert(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options) {
     const QString output = folder.filePath("decoded.wav");
     QProcess process;
-    process.start(requireFfmpeg(),
-                  {"-nostdin", "-v", "error", "-y", "-i", input, "-vn", "-acodec", "pcm_f32le", output});
-    if (!process.waitForStarted(-1)) throw Error("Could not decode audio: ffmpeg did not start.");
-    process.waitForFinished(-1);
+    runFfmpeg(process, input, output, options);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const auto message = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        throw Error("Could not decode audio: ffmpeg failed: " + message.toStdString());
+        const std::string reason = lastLine(process.readAllStandardError());
+        const std::string ending = process.exitStatus() != QProcess::NormalExit
+                                       ? "ffmpeg ended abnormally"
+                                       : "ffmpeg failed with exit code " + std::to_string(process.exitCode());
+        throw Error("Could not decode audio: " +
+                    (reason.empty() ? ending + "." : "ffmpeg failed: " + reason));
     }
     return decodeWithSndfile(output.toStdString());
 }
@@ -47,13 +90,13 @@ bool needsFfmpeg(std::span<const char> head) {
     return head.size() >= 2 && byte(0) == 0xff && (byte(1) & 0xf6) == 0xf0;
 }
 
-DecodedAudio decodeWithFfmpeg(const std::string &path) {
+DecodedAudio decodeWithFfmpeg(const std::string &path, const DecodeOptions &options) {
     const QTemporaryDir folder;
     requireValid(folder);
-    return convert(QString::fromStdString(path), folder);
+    return convert(QString::fromStdString(path), folder, options);
 }
 
-DecodedAudio decodeWithFfmpeg(const QByteArray &encoded) {
+DecodedAudio decodeWithFfmpeg(const QByteArray &encoded, const DecodeOptions &options) {
     const QTemporaryDir folder;
     requireValid(folder);
     const QString input = folder.filePath("encoded");
@@ -61,7 +104,7 @@ DecodedAudio decodeWithFfmpeg(const QByteArray &encoded) {
     if (!file.open(QIODevice::WriteOnly) || file.write(encoded) != encoded.size() || !file.flush())
         throw Error("Could not decode audio: " + file.errorString().toStdString());
     file.close();
-    return convert(input, folder);
+    return convert(input, folder, options);
 }
 
 }  // namespace zt::mixer::detail

@@ -17,7 +17,7 @@ namespace zt::mixer::detail {
 // and ffmpeg can: the MP4 family ("ftyp" box) or raw AAC (ADIF or ADTS).
 bool needsFfmpeg(std::span<const char> head);
 
-DecodedAudio decodeWithFfmpeg(const std::string &path);
-DecodedAudio decodeWithFfmpeg(const QByteArray &encoded);
+DecodedAudio decodeWithFfmpeg(const std::string &path, const DecodeOptions &options);
+DecodedAudio decodeWithFfmpeg(const QByteArray &encoded, const DecodeOptions &options);
 
 }  // namespace zt::mixer::detail

@@ -139,11 +139,12 @@ Mixer::Command Mixer::voiceCommand(Command::Kind kind, VoiceHandle voice) const 
     return command;
 }
 
-void Mixer::setPaused(VoiceHandle voice, bool paused) {
+void Mixer::setPaused(VoiceHandle voice, bool paused, std::chrono::microseconds lateness) {
     requireRunning();
     if (liveSlot(voice) == nullptr) return;
     Command command = voiceCommand(Command::Kind::SetPaused, voice);
     command.flag = paused;
+    command.time -= std::max<std::int64_t>(0, lateness.count());
     send(command);
 }
 

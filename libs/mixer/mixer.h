@@ -88,8 +88,11 @@ public:
     // comes late (by less than the latency) still lands on its sample.
     VoiceHandle play(SourceHandle source, float volume, bool paused,
                      std::chrono::microseconds lateness = std::chrono::microseconds(0));
-    // Pause, resume, seek and stop ignore a voice that has ended.
-    void setPaused(VoiceHandle voice, bool paused);
+    // Pause, resume, seek and stop ignore a voice that has ended. A resume
+    // that comes `lateness` after it was due is placed as if called then (as
+    // for play), so a paused voice started on the click grid lands on its sample.
+    void setPaused(VoiceHandle voice, bool paused,
+                   std::chrono::microseconds lateness = std::chrono::microseconds(0));
     // Negative positions count as zero; a position past the end ends the voice.
     void seek(VoiceHandle voice, std::chrono::microseconds position);
     void stopVoice(VoiceHandle voice);

@@ -1,5 +1,8 @@
 #include "prefs/preferences.h"
 
+#include "fileio/write_all.h"
+#include "json/parse.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,9 +60,15 @@ Preferences::Preferences(QString path) : _path(std::move(path)), _values(Json::o
     if (file.error() != QFileDevice::NoError)
         throw Error("Cannot read the preferences file " + _path.toStdString() + ": " +
                     file.errorString().toStdString());
-    Json values = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (values.is_discarded() || !values.is_object())
-        throw CorruptFileError("The preferences file " + _path.toStdString() + " holds no JSON object");
+    const std::string corrupt = "The preferences file " + _path.toStdString() + " holds no JSON object";
+    Json values;
+    try {
+        values =
+            json::parseBounded(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    } catch (const json::ParseError &error) {
+        throw CorruptFileError(corrupt + ": " + error.what());
+    }
+    if (!values.is_object()) throw CorruptFileError(corrupt);
     _values = std::move(values);
 }
 
@@ -124,10 +133,13 @@ void Preferences::write(const Json &values) const {
     if (!file.open(QIODevice::WriteOnly))
         throw Error("Cannot write" + where + ": " + file.errorString().toStdString());
     const std::string text = values.dump(2) + "\n";
-    const auto size = static_cast<qint64>(text.size());
     // An unfinished QSaveFile discards its temporary file: the old file stays.
-    if (file.write(text.data(), size) != size || !file.commit())
-        throw Error("Cannot write" + where + ": " + file.errorString().toStdString());
+    try {
+        fileio::writeAll(file, text);
+    } catch (const fileio::WriteError &error) {
+        throw Error("Cannot write" + where + ": " + error.what());
+    }
+    if (!file.commit()) throw Error("Cannot write" + where + ": " + file.errorString().toStdString());
 }
 
 }  // namespace zt::prefs

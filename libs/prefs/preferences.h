@@ -20,7 +20,8 @@ public:
     explicit Error(const std::string &message) : std::runtime_error(message) {}
 };
 
-// The file exists but holds no JSON object. It is left as it is.
+// The file exists but holds no JSON object (or one nested too deep to be
+// read safely). It is left as it is.
 class CorruptFileError : public Error {
 public:
     using Error::Error;

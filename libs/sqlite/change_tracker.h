@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zt::sqlite {
@@ -21,7 +22,10 @@ public:
     ChangeTracker() : _levels(1) {}
 
     // A row of the table changed during the running statement.
-    void rowChanged(std::string table) { _statement.insert(std::move(table)); }
+    // Called for every row written: a table already noted costs no copy.
+    void rowChanged(std::string_view table) {
+        if (!_statement.contains(table)) _statement.emplace(table);
+    }
     // The running statement succeeded; `direct` are the tables that it wrote
     // itself (reported even where SQLite skips the row callback).
     void statementSucceeded(const TableSet &direct);

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -56,29 +57,58 @@ bool changesSchema(int action) {
     }
 }
 
+// The file as a read-only URI: immutable when no write-ahead log with
+// content lies beside it (nothing is missed and nothing needs writing), else
+// an ordinary read-only open that reads the log.
+std::string readOnlyUri(const std::string &path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            uri += {'%', hex[byte >> 4], hex[byte & 0xf]};
+        } else {
+            uri += c;
+        }
+    }
+    std::error_code error;
+    const auto logSize = std::filesystem::file_size(path + "-wal", error);
+    return uri + (error || logSize == 0 ? "?immutable=1" : "?mode=ro");
+}
+
 }  // namespace
 
 Connection::Connection(const std::string &path, ConnectionOptions options)
-    : _path(path), _statements(std::make_unique<detail::StatementCache>(statementCacheCapacity)) {
-    const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    const int rc = sqlite3_open_v2(path.c_str(), &_db, flags, nullptr);
+    : _path(path),
+      _readOnly(options.readOnly),
+      _statements(std::make_unique<detail::StatementCache>(statementCacheCapacity)) {
+    const int access =
+        _readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const std::string name = _readOnly ? readOnlyUri(path) : path;
+    const int rc =
+        sqlite3_open_v2(name.c_str(), &_db, access | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
     ++openConnections;
     if (rc != SQLITE_OK) {
         const std::string message = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         sqlite3_close_v2(_db);
         --openConnections;
-        throw SqliteError(rc, message + ": " + path);
+        throw SqliteError(rc, message, path);
     }
     try {
         sqlite3_busy_timeout(_db, static_cast<int>(options.busyTimeout.count()));
         sqlite3_set_authorizer(_db, &Connection::authorize, this);
         sqlite3_update_hook(_db, &Connection::rowChanged, this);
         sqlite3_rollback_hook(_db, &Connection::rolledBack, this);
-        // WAL with synchronous=NORMAL: every commit is atomic and survives a
-        // crash of the application, without a flush per commit.
-        query("PRAGMA journal_mode = WAL");
-        execute("PRAGMA synchronous = NORMAL");
+        if (!_readOnly) {
+            // WAL with synchronous=NORMAL: every commit is atomic and survives
+            // a crash of the application, without a flush per commit.
+            query("PRAGMA journal_mode = WAL");
+            execute("PRAGMA synchronous = NORMAL");
+        }
+        // A page cache of 32 MiB (SQLite's default is 2 MiB): a transaction
+        // that rewrites many rows would otherwise spill pages to the log
+        // before it commits.
+        execute("PRAGMA cache_size = -32768");
         setForeignKeys(options.foreignKeys);
     } catch (...) {
         _statements->clear();
@@ -102,6 +132,50 @@ std::vector<Row> Connection::query(std::string_view sql, const Params &params) {
     std::vector<Row> rows;
     run(prepared(sql), params, &rows);
     return rows;
+}
+
+Cursor Connection::cursor(std::string_view sql, const Params &params) {
+    detail::Statement &statement = prepared(sql);
+    if (!statement.directWrites().empty())
+        throw Error("A cursor is for queries only: \"" + std::string(sql) + "\"");
+    statement.bind(params);
+    return Cursor(*this, statement);
+}
+
+Cursor::Cursor(Connection &connection, detail::Statement &statement)
+    : _connection(connection), _statement(statement) {}
+
+Cursor::~Cursor() {
+    _statement.reset();
+}
+
+bool Cursor::next() {
+    const int rc = sqlite3_step(_statement.handle());
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    _connection.throwLastError();
+}
+
+bool Cursor::isNull(int column) const {
+    return sqlite3_column_type(_statement.handle(), column) == SQLITE_NULL;
+}
+
+bool Cursor::isInteger(int column) const {
+    return sqlite3_column_type(_statement.handle(), column) == SQLITE_INTEGER;
+}
+
+bool Cursor::isText(int column) const {
+    return sqlite3_column_type(_statement.handle(), column) == SQLITE_TEXT;
+}
+
+std::int64_t Cursor::integer(int column) const {
+    return sqlite3_column_int64(_statement.handle(), column);
+}
+
+std::string_view Cursor::text(int column) const {
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(_statement.handle(), column));
+    if (bytes == nullptr) return {};
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(_statement.handle(), column))};
 }
 
 std::optional<Row> Connection::queryOne(std::string_view sql, const Params &params) {
@@ -223,7 +297,12 @@ void Connection::control(const std::string &sql) {
 }
 
 void Connection::throwLastError() {
-    throw SqliteError(sqlite3_extended_errcode(_db), sqlite3_errmsg(_db));
+    const int code = sqlite3_extended_errcode(_db);
+    std::string message = sqlite3_errmsg(_db);
+    if (_readOnly && (code & 0xff) == SQLITE_READONLY)
+        message =
+            "The database could not be written when it was opened and is open for reading only: " + message;
+    throw SqliteError(code, message, _path);
 }
 
 void Connection::reportIfCommitted() {
@@ -247,7 +326,12 @@ int Connection::authorize(void *self, int action, const char *first, const char 
 }
 
 void Connection::rowChanged(void *self, int, const char *schema, const char *table, long long) {
-    static_cast<Connection *>(self)->_changes.rowChanged(qualified(schema, table));
+    auto &changes = static_cast<Connection *>(self)->_changes;
+    if (schema == nullptr || std::string_view(schema) == "main") {
+        changes.rowChanged(table);
+    } else {
+        changes.rowChanged(qualified(schema, table));
+    }
 }
 
 void Connection::rolledBack(void *self) {

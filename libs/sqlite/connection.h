@@ -18,6 +18,8 @@ struct sqlite3;
 
 namespace zt::sqlite {
 
+class Connection;
+
 namespace detail {
 class Statement;
 class StatementCache;
@@ -29,6 +31,39 @@ struct ConnectionOptions {
     bool foreignKeys = true;
     // How long a statement waits for a lock held by another connection.
     std::chrono::milliseconds busyTimeout{5000};
+    // For a file on a medium that cannot be written (full, read-only): the
+    // file is read as it is, nothing is written, not even the journal mode,
+    // and every write fails with SQLITE_READONLY. Without a write-ahead log
+    // left beside it the file is read as immutable, which needs no lock or
+    // shared-memory file; with one, SQLite must be able to read that log.
+    bool readOnly = false;
+};
+
+// The rows of one query, stepped through in place instead of copied: for
+// reading many rows fast. Columns by position (the order of the SELECT list).
+// A text read stays valid until the next step. Only for queries; the
+// statement is reset when the cursor goes, and its SQL text must not run
+// again while it lives.
+class Cursor {
+public:
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    // Moves to the next row; false after the last. SqliteError on failure.
+    bool next();
+    bool isNull(int column) const;
+    bool isInteger(int column) const;
+    bool isText(int column) const;
+    std::int64_t integer(int column) const;
+    std::string_view text(int column) const;
+
+private:
+    friend class Connection;
+    Cursor(Connection &connection, detail::Statement &statement);
+
+    Connection &_connection;
+    detail::Statement &_statement;
 };
 
 // One SQLite connection, used by one thread only (the database worker): WAL
@@ -41,19 +76,23 @@ class Connection {
 public:
     using CommitListener = std::function<void(const TableSet &tables)>;
 
-    // Opens the file, creating it when absent; SqliteError when it cannot.
+    // Opens the file, creating it when absent (unless read-only); SqliteError
+    // when it cannot.
     explicit Connection(const std::string &path, ConnectionOptions options = {});
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
     const std::string &path() const noexcept { return _path; }
+    bool readOnly() const noexcept { return _readOnly; }
 
     // Runs one statement to completion and gives the number of rows that it
     // changed (0 for a query). The text holds one statement.
     std::int64_t execute(std::string_view sql, const Params &params = {});
     // Runs one statement and gives its rows.
     std::vector<Row> query(std::string_view sql, const Params &params = {});
+    // Steps through the query's rows without copying them (see Cursor).
+    Cursor cursor(std::string_view sql, const Params &params = {});
     // The first row of the query, or none.
     std::optional<Row> queryOne(std::string_view sql, const Params &params = {});
     // A batch: the statement once per parameter set, in order, in one
@@ -99,6 +138,7 @@ public:
     void setCommitListener(CommitListener listener) { _commitListener = std::move(listener); }
 
 private:
+    friend class Cursor;
     class TransactionScope {
     public:
         explicit TransactionScope(Connection &connection);
@@ -127,6 +167,7 @@ private:
     static void rolledBack(void *self);
 
     std::string _path;
+    bool _readOnly;
     sqlite3 *_db = nullptr;
     std::unique_ptr<detail::StatementCache> _statements;
     detail::ChangeTracker _changes;

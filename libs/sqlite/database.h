@@ -19,6 +19,8 @@
 
 namespace zt::sqlite {
 
+class SqliteError;
+
 namespace detail {
 class JobAwaiter;
 }  // namespace detail
@@ -27,8 +29,14 @@ class JobAwaiter;
 // Connection and runs jobs one at a time, in the order they were issued. The
 // file opens at the first job: the connection is made and the opener runs
 // (migrations and whatever else must precede every other job); jobs issued
-// meanwhile wait behind it. A failed open is kept, and every job of this
-// database fails with that same error.
+// meanwhile wait behind it. When the medium refuses writes (full, read-only),
+// the file is opened read-only instead (the opener sees
+// Connection::readOnly() and must not write); writes then fail, and the first
+// refused write lets the next job try to open for writing again. An open
+// that fails for a cause that may pass (SqliteError::mayBeTransient) fails
+// its job and is tried again by the next; any other failed open, a file that
+// is not a database among them, is kept, and every job of this database
+// fails with that same error.
 //
 // Called on the thread that owns the object (the UI thread): tasks resume
 // there, never on the worker, and change notices arrive there. Jobs run on the
@@ -100,6 +108,11 @@ private:
     void submit(Job job);
     void perform(Job &job);
     std::exception_ptr ensureOpen();
+    // Makes the connection and runs the opener; the connection is kept only
+    // when both succeed.
+    void open(bool readOnly);
+    bool openForReading(const SqliteError &writeError);
+    bool refusedWhileReadOnly(const std::exception_ptr &error) const;
     void deliver(std::function<void()> callback);
 
     // Worker-side state: touched only by jobs.
@@ -107,8 +120,7 @@ private:
     ConnectionOptions _options;
     Opener _opener;
     std::unique_ptr<Connection> _connection;
-    bool _openAttempted = false;
-    std::exception_ptr _openError;
+    std::exception_ptr _openError;  // kept: the open is never tried again
 
     // Owner-thread state.
     bool _closed = false;

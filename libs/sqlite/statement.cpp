@@ -63,7 +63,7 @@ void Statement::bindAt(int index, const Value &value) {
         value.storage());
     if (rc != SQLITE_OK) {
         sqlite3 *db = sqlite3_db_handle(_handle);
-        throw SqliteError(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+        throw SqliteError(sqlite3_extended_errcode(db), sqlite3_errmsg(db), sqlite3_db_filename(db, "main"));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/export/linked_audio_clip_loader.h"
 #include "core/export/resolved_export_project.h"
 #include "core/files/linked_audio_path_repair_service.h"
+#include "support/fake_ffmpeg_on_path.h"
 #include "support/log_capture.h"
 
 #include <QFile>
@@ -261,34 +262,6 @@ public:
 
 private:
     QTemporaryDir _root;
-    QByteArray _previous;
-};
-
-// `ffmpeg` scripts in a folder of their own, which stands alone on PATH while
-// the object lives.
-class FakeFfmpegOnPath {
-public:
-    FakeFfmpegOnPath() : _previous(qgetenv("PATH")) { qputenv("PATH", _folder.path().toUtf8()); }
-    ~FakeFfmpegOnPath() { qputenv("PATH", _previous); }
-
-    // Installs `ffmpeg` with this shell script body.
-    void install(const QString &body) const {
-        const QString path = programPath();
-        writeFile(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    // Installs an `ffmpeg` that writes its process id to a file and then
-    // waits for two minutes; answers the file's path.
-    QString installLingering() const {
-        const QString pidFile = filePath("pid");
-        install("echo $$ > '" + pidFile + "'; exec /bin/sleep 120");
-        return pidFile;
-    }
-    QString programPath() const { return _folder.filePath("ffmpeg"); }
-    QString filePath(const QString &name) const { return _folder.filePath(name); }
-
-private:
-    QTemporaryDir _folder;
     QByteArray _previous;
 };
 

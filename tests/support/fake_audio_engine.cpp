@@ -33,6 +33,7 @@ FakeAudioEngine::FakeAudioEngine() {
 
 void FakeAudioEngine::record(std::string operation, std::vector<std::string> arguments) {
     _calls.push_back({std::move(operation), std::move(arguments)});
+    _callTimes.push_back(_clock ? _clock->now().count() : 0);
 }
 
 void FakeAudioEngine::requireInitialized() const {
@@ -133,8 +134,9 @@ QCoro::Task<PreparedLinkedAudioHandle> FakeAudioEngine::prepareLinkedAudioPlayba
     co_return handle;
 }
 
-QCoro::Task<void> FakeAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHandle handle) {
-    record("playPreparedLinkedAudio", {handle.id()});
+QCoro::Task<void> FakeAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
+                                                           std::chrono::microseconds lateness) {
+    record("playPreparedLinkedAudio", {handle.id(), text(lateness)});
     co_await gate("playPreparedLinkedAudio").enter();
     const auto found = std::ranges::find(_prepared, handle, [](const auto &entry) { return entry.second; });
     if (found == _prepared.end()) {

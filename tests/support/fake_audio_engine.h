@@ -1,5 +1,6 @@
 #pragma once
 
+#include "async/clock.h"
 #include "core/playback/audio_engine.h"
 #include "support/operation_gate.h"
 
@@ -51,7 +52,9 @@ public:
     QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(std::string filePath,
                                                                       std::chrono::microseconds startOffset,
                                                                       double volume) override;
-    QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+    QCoro::Task<void> playPreparedLinkedAudio(
+        PreparedLinkedAudioHandle handle,
+        std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
 
     QCoro::Task<void> stop() override;
@@ -66,9 +69,16 @@ public:
 
     // What the test observes.
     const std::vector<AudioEngineCall> &calls() const { return _calls; }
+    // With a clock set, each call is also stamped with its time (in
+    // microseconds), so that tests can read the calls as a timeline.
+    void setClock(const zt::async::Clock *clock) { _clock = clock; }
+    const std::vector<std::int64_t> &callTimes() const { return _callTimes; }
     // The names of the recorded calls, in order.
     std::vector<std::string> operations() const;
-    void clearCalls() { _calls.clear(); }
+    void clearCalls() {
+        _calls.clear();
+        _callTimes.clear();
+    }
     ClickSoundSet selectedClickSoundSet() const { return _clickSoundSet; }
     double masterVolume() const { return _masterVolume; }
     double clickChannelVolume(ClickSoundVariant variant) const { return _channelVolumes.at(variant); }
@@ -84,6 +94,8 @@ private:
 
     OperationGates _gates;
     std::vector<AudioEngineCall> _calls;
+    std::vector<std::int64_t> _callTimes;
+    const zt::async::Clock *_clock = nullptr;
     bool _initialized = false;
     ClickSoundSet _clickSoundSet = ClickSoundSet::tock;
     double _masterVolume = 1.0;

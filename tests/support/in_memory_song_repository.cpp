@@ -1,7 +1,7 @@
 #include "support/in_memory_song_repository.h"
 
-#include "core/timing/song_playback_beatmap.h"
 #include "core/errors.h"
+#include "core/timing/song_playback_beatmap.h"
 #include "core/validation/song_write_validator.h"
 
 namespace zentrik::testing {

@@ -53,9 +53,11 @@ public:
         voices.push_back(voice);
         co_return voice;
     }
-    void setPause(zt::mixer::VoiceHandle voice, bool paused) override {
-        note(paused ? "pause" : "resume");
-        _inner.setPause(voice, paused);
+    void setPause(zt::mixer::VoiceHandle voice, bool paused,
+                  std::chrono::microseconds lateness = std::chrono::microseconds(0)) override {
+        note(std::string(paused ? "pause" : "resume") +
+             (lateness.count() != 0 ? " late " + std::to_string(lateness.count()) : ""));
+        _inner.setPause(voice, paused, lateness);
     }
     void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override {
         note("seek " + std::to_string(position.count()));

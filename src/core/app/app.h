@@ -1,11 +1,14 @@
 #pragma once
 
+#include "features/metronome/metronome_screen_controller.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlEngine>
 
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
+#include "features/metronome/metronome_providers.h"
 #include "features/songs/songs_providers.h"
 #include "providers/container.h"
 #endif
@@ -25,6 +28,7 @@ class App : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
+    Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
     Q_PROPERTY(zentrik::SongsScreenController *songs READ songs CONSTANT)
     Q_PROPERTY(zentrik::SongEditorDependencies *songEditor READ songEditor CONSTANT)
 
@@ -39,6 +43,7 @@ public:
     static App *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
     bool isDesktop() const;
+    MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
     SongsScreenController *songs() const { return handOut(songsScreenControllerProvider); }
     SongEditorDependencies *songEditor() const { return handOut(songEditorDependenciesProvider); }
 

@@ -1,5 +1,7 @@
 #include "core/backup/backup_file.h"
 
+#include "fileio/write_all.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -17,8 +19,11 @@ namespace {
 void writeBackupFile(const QString &path, const std::string &text) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) fail("write the backup to", path, file.errorString());
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) fail("write the backup to", path, file.errorString());
+    try {
+        zt::fileio::writeAll(file, text);
+    } catch (const zt::fileio::WriteError &error) {
+        fail("write the backup to", path, QString::fromStdString(error.what()));
+    }
     // Without a commit the destructor discards the temporary file.
     if (!file.commit()) fail("write the backup to", path, file.errorString());
 }

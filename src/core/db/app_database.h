@@ -15,8 +15,11 @@ namespace zentrik {
 // maps in one SQLite file, reached through its three data-access objects.
 // The worker starts at construction; the file opens at the first job, which
 // runs the open sequence before anything else: the schema migration, foreign
-// keys on, then every song's beat map rebuilt, one transaction per song. A
-// song whose beat map cannot be rebuilt is logged and keeps its stored one.
+// keys on, then every song's beat map rebuilt in one transaction, rewriting
+// only those that changed. A song whose beat map cannot be rebuilt is logged
+// and keeps its stored one. A file on a medium that refuses writes opens for
+// reading only (see zt::sqlite::Database), with its stored beat maps as they
+// are; it must already be at the current version.
 class AppDatabase {
 public:
     explicit AppDatabase(std::string path);
@@ -38,6 +41,7 @@ public:
 
 private:
     static void _open(zt::sqlite::Connection &connection);
+    static void _openForReading(zt::sqlite::Connection &connection);
     static void _refreshPersistedSongBeatmaps(zt::sqlite::Connection &connection);
 
     zt::sqlite::Database _database;

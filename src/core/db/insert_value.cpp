@@ -88,9 +88,49 @@ InsertValue::ColumnMap InsertValue::columnMap() const {
     return map;
 }
 
+std::vector<zt::sqlite::Value> InsertValue::boundValues() const {
+    std::vector<zt::sqlite::Value> values;
+    values.reserve(_slots.size());
+    for (const auto &slot : _slots) {
+        if (slot) values.push_back(bound(*slot));
+    }
+    return values;
+}
+
+bool InsertValue::sameColumnsAs(const InsertValue &other) const {
+    if (_table != other._table) return false;
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        if (_slots[i].has_value() != other._slots[i].has_value()) return false;
+    }
+    return true;
+}
+
 bool InsertValue::matches(const zt::sqlite::Row &row) const {
     for (std::size_t i = 0; i < _slots.size(); ++i) {
         if (_slots[i] && !boundEquals(*_slots[i], row.value(_table->columns[i].name))) return false;
+    }
+    return true;
+}
+
+bool InsertValue::matches(const zt::sqlite::Cursor &row) const {
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        if (!_slots[i]) continue;
+        const int column = static_cast<int>(i);
+        const bool equal = std::visit(
+            [&](const auto &field) {
+                using T = std::decay_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, std::monostate>) {
+                    return row.isNull(column);
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    return row.isText(column) && row.text(column) == field;
+                } else if constexpr (std::is_same_v<T, DateTime>) {
+                    return row.isInteger(column) && row.integer(column) == toStoredSeconds(field);
+                } else {
+                    return row.isInteger(column) && row.integer(column) == static_cast<std::int64_t>(field);
+                }
+            },
+            *_slots[i]);
+        if (!equal) return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/db/table_row.h"
 #include "core/errors.h"
 
+#include "sqlite/connection.h"
 #include "sqlite/row.h"
 #include "sqlite/value.h"
 
@@ -52,10 +53,17 @@ public:
     // The present slots in column order as SQL column name and bound value:
     // booleans as 1 or 0, date-times as whole seconds.
     ColumnMap columnMap() const;
+    // The bound values of the present slots alone, in column order.
+    std::vector<zt::sqlite::Value> boundValues() const;
+    // Whether the other value has the same table and the same present slots.
+    bool sameColumnsAs(const InsertValue &other) const;
 
     // Whether a stored row (read by column name) holds exactly the values of
     // the present slots, as they would be bound.
     bool matches(const zt::sqlite::Row &row) const;
+    // The same for the cursor's current row, which holds this table's
+    // columns in definition order (as columnList gives them).
+    bool matches(const zt::sqlite::Cursor &row) const;
 
     // The failures, in column order, that forbid writing this value.
     std::vector<IntegrityFailure> integrityCheck(bool inserting) const;

@@ -2,6 +2,9 @@
 
 #include "core/errors.h"
 
+#include "json/parse.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace zentrik::db {
@@ -56,21 +59,98 @@ std::optional<std::int64_t> nullableInt(const Json *value) {
     throw FormatError("Nullable int must be an int.");
 }
 
-Json nullable(const std::optional<std::string> &value) {
-    return value ? Json(*value) : Json(nullptr);
-}
+// The compact JSON text of beat-map columns, written directly: every open
+// compares a whole library's worth of it, and building trees to dump them
+// cost more than the comparison. The output is byte for byte what dump()
+// gives for the same values.
+class CompactWriter {
+public:
+    CompactWriter &open(char bracket) {
+        separate();
+        _text += bracket;
+        _first = true;
+        return *this;
+    }
+    CompactWriter &close(char bracket) {
+        _text += bracket;
+        _first = false;
+        return *this;
+    }
+    CompactWriter &key(std::string_view name) {
+        separate();
+        _text += '"';
+        _text += name;  // our own plain key names
+        _text += "\":";
+        _first = true;
+        return *this;
+    }
+    CompactWriter &value(std::string_view text) {
+        separate();
+        // Plain printable ASCII needs no escaping; anything else is left to
+        // the JSON library, whose escaping (and UTF-8 repair) is the reference.
+        const bool plain = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+        if (plain) {
+            _text += '"';
+            _text += text;
+            _text += '"';
+        } else {
+            _text += dump(Json(std::string(text)));
+        }
+        return *this;
+    }
+    CompactWriter &value(const std::string &text) { return value(std::string_view(text)); }
+    CompactWriter &value(const char *text) { return value(std::string_view(text)); }
+    CompactWriter &value(const std::optional<std::string> &text) { return text ? value(*text) : null(); }
+    CompactWriter &value(std::int64_t number) {
+        separate();
+        _text += std::to_string(number);
+        return *this;
+    }
+    CompactWriter &value(const std::optional<std::int64_t> &number) {
+        return number ? value(*number) : null();
+    }
+    template <typename T>
+    CompactWriter &member(std::string_view name, const T &memberValue) {
+        key(name);
+        return value(memberValue);
+    }
+    CompactWriter &null() {
+        separate();
+        _text += "null";
+        return *this;
+    }
+    std::string take() { return std::move(_text); }
 
-Json nullable(const std::optional<std::int64_t> &value) {
-    return value ? Json(*value) : Json(nullptr);
+private:
+    void separate() {
+        if (!_first) _text += ',';
+        _first = false;
+    }
+
+    std::string _text;
+    bool _first = true;
+};
+
+void writeAudioCue(CompactWriter &writer, const AudioCue &cue) {
+    writer.open('{')
+        .member("type", enumName(cue.type()))
+        .member("voiceText", cue.voiceText())
+        .member("voiceIdentifier", cue.voiceIdentifier())
+        .member("customFilePath", cue.customFilePath())
+        .member("customFileDisplayName", cue.customFileDisplayName())
+        .key("customFileBookmarkBase64")
+        .null()
+        .member("volumePercent", cue.volumePercent())
+        .close('}');
 }
 
 }  // namespace
 
 Json parseJson(std::string_view text) {
     try {
-        return Json::parse(text);
-    } catch (const Json::exception &error) {
-        // Mostly parse_error; out_of_range for a number beyond every type (1e400).
+        return zt::json::parseBounded(text);
+    } catch (const zt::json::ParseError &error) {
         throw FormatError(error.what());
     }
 }
@@ -113,25 +193,25 @@ std::vector<AccentLevel> decodeAccentLevels(std::string_view text) {
 }
 
 std::string encodeBeatmapEvents(const std::vector<SongBeatmapEvent> &events) {
-    if (events.empty()) return "[]";  // most bars have none
-    Json json = Json::array();
+    CompactWriter writer;
+    writer.open('[');
     for (const SongBeatmapEvent &event : events) {
-        Json object;
-        object["id"] = event.id();
-        object["kind"] = enumName(event.kind());
-        object["label"] = event.label();
-        object["barLabel"] = nullable(event.barLabel());
-        object["bpm"] = nullable(event.bpm());
-        object["beatsPerBar"] = nullable(event.beatsPerBar());
-        object["beatUnit"] = nullable(event.beatUnit());
-        object["loopStartBar"] = nullable(event.loopStartBar());
-        object["loopEndBar"] = nullable(event.loopEndBar());
-        object["loopIteration"] = nullable(event.loopIteration());
-        object["loopTotalIterations"] = nullable(event.loopTotalIterations());
-        object["sourceBarIndex"] = nullable(event.sourceBarIndex());
-        json.push_back(std::move(object));
+        writer.open('{')
+            .member("id", event.id())
+            .member("kind", enumName(event.kind()))
+            .member("label", event.label())
+            .member("barLabel", event.barLabel())
+            .member("bpm", event.bpm())
+            .member("beatsPerBar", event.beatsPerBar())
+            .member("beatUnit", event.beatUnit())
+            .member("loopStartBar", event.loopStartBar())
+            .member("loopEndBar", event.loopEndBar())
+            .member("loopIteration", event.loopIteration())
+            .member("loopTotalIterations", event.loopTotalIterations())
+            .member("sourceBarIndex", event.sourceBarIndex())
+            .close('}');
     }
-    return dump(json);
+    return writer.close(']').take();
 }
 
 std::vector<SongBeatmapEvent> decodeBeatmapEvents(std::string_view text) {
@@ -170,15 +250,9 @@ std::vector<SongBeatmapEvent> decodeBeatmapEvents(std::string_view text) {
 }
 
 Json encodeAudioCue(const AudioCue &cue) {
-    Json object;
-    object["type"] = enumName(cue.type());
-    object["voiceText"] = nullable(cue.voiceText());
-    object["voiceIdentifier"] = nullable(cue.voiceIdentifier());
-    object["customFilePath"] = nullable(cue.customFilePath());
-    object["customFileDisplayName"] = nullable(cue.customFileDisplayName());
-    object["customFileBookmarkBase64"] = nullptr;
-    object["volumePercent"] = cue.volumePercent();
-    return object;
+    CompactWriter writer;
+    writeAudioCue(writer, cue);
+    return Json::parse(writer.take());
 }
 
 AudioCue decodeAudioCue(const Json &object) {
@@ -197,17 +271,18 @@ AudioCue decodeAudioCue(const Json &object) {
 }
 
 std::string encodeAudioCueTriggers(const std::vector<SongBeatmapAudioCueTrigger> &triggers) {
-    if (triggers.empty()) return "[]";  // most bars have none
-    Json json = Json::array();
+    CompactWriter writer;
+    writer.open('[');
     for (const SongBeatmapAudioCueTrigger &trigger : triggers) {
-        Json object;
-        object["sourceEventId"] = trigger.sourceEventId();
-        object["sourceBarLabel"] = trigger.sourceBarLabel();
-        object["label"] = trigger.label();
-        object["audioCue"] = encodeAudioCue(trigger.audioCue());
-        json.push_back(std::move(object));
+        writer.open('{')
+            .member("sourceEventId", trigger.sourceEventId())
+            .member("sourceBarLabel", trigger.sourceBarLabel())
+            .member("label", trigger.label())
+            .key("audioCue");
+        writeAudioCue(writer, trigger.audioCue());
+        writer.close('}');
     }
-    return dump(json);
+    return writer.close(']').take();
 }
 
 std::vector<SongBeatmapAudioCueTrigger> decodeAudioCueTriggers(std::string_view text) {

@@ -19,8 +19,9 @@
 
 namespace zentrik::db {
 
-// Parses JSON text; FormatError carrying the parser's message when it is not
-// JSON (or holds a number too large for any type).
+// Parses JSON text (zt::json::parseBounded); FormatError carrying the
+// parser's message when it is not JSON, holds a number too large for any type
+// or nests too deep.
 nlohmann::ordered_json parseJson(std::string_view text);
 
 // The value as a 64-bit integer; none for anything else, a number with a

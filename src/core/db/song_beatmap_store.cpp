@@ -10,6 +10,11 @@
 #include "core/errors.h"
 #include "core/timing/song_playback_beatmap.h"
 
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <type_traits>
+
 namespace zentrik {
 namespace {
 
@@ -17,27 +22,85 @@ using db::InsertValue;
 using db::TableRow;
 using zt::sqlite::Connection;
 
+// The columns of an entry's row in the table's column order, each handed to
+// sink(field, value) with a text, an integer or an optional of either. One
+// description serves writing a row and comparing a stored one in place.
+// `id` is scratch space for the row id, reused from row to row.
+template <typename Sink>
+void describeEntry(Sink &sink, std::string &id, const std::string &songId, std::size_t position,
+                   const SongBeatmapEntry &entry) {
+    id.assign(songId).append(":").append(std::to_string(entry.playbackBarIndex()));
+    sink("id", std::string_view(id));
+    sink("songId", std::string_view(songId));
+    sink("sortOrder", static_cast<std::int64_t>(position));
+    sink("playbackBarIndex", entry.playbackBarIndex());
+    sink("barLabel", std::string_view(entry.barLabel()));
+    sink("barKind", enumName(entry.barKind()));
+    sink("repeatPass", entry.repeatPass());
+    sink("notationBarIndex", entry.notationBarIndex());
+    sink("loopId", entry.loopId());
+    sink("alternativeEndingId", entry.alternativeEndingId());
+    sink("alternativeEndingBarIndex", entry.alternativeEndingBarIndex());
+    sink("bpm", entry.bpm());
+    sink("beatsPerBar", entry.beatsPerBar());
+    sink("beatUnit", entry.beatUnit());
+    sink("subdivision", enumName(entry.subdivision()));
+    sink("accentPatternJson", std::string_view(db::encodeAccentLevels(entry.accentPattern())));
+    sink("eventsJson", std::string_view(db::encodeBeatmapEvents(entry.events())));
+    sink("audioCueTriggersJson", std::string_view(db::encodeAudioCueTriggers(entry.audioCueTriggers())));
+}
+
+// Fills an insert value.
+struct RowWriter {
+    InsertValue &value;
+
+    void operator()(std::string_view field, std::string_view text) { value.set(field, std::string(text)); }
+    void operator()(std::string_view field, std::int64_t number) { value.set(field, number); }
+    template <typename T>
+    void operator()(std::string_view field, const std::optional<T> &optional) {
+        value.set(field, optional);
+    }
+};
+
+// Compares with the cursor's current row, which holds the table's columns in
+// their order (as columnList gives them).
+struct RowComparer {
+    const zt::sqlite::Cursor &row;
+    int column = 0;
+    bool equal = true;
+
+    void operator()(std::string_view field, std::string_view text) {
+        next(field, row.isText(column) && row.text(column) == text);
+    }
+    void operator()(std::string_view field, std::int64_t number) {
+        next(field, row.isInteger(column) && row.integer(column) == number);
+    }
+    template <typename T>
+    void operator()(std::string_view field, const std::optional<T> &optional) {
+        if (optional) {
+            (*this)(field,
+                    std::conditional_t<std::is_same_v<T, std::string>, std::string_view, T>(*optional));
+        } else {
+            next(field, row.isNull(column));
+        }
+    }
+
+private:
+    void next(std::string_view field, bool same) {
+        // The description and the table must agree on the column order.
+        if (db::tables::songBeatmapEntries.columns[static_cast<std::size_t>(column)].field != field)
+            throw std::logic_error("Beat-map column " + std::string(field) + " is out of order");
+        equal = equal && same;
+        ++column;
+    }
+};
+
 InsertValue beatmapEntryCompanion(const std::string &songId, std::size_t position,
                                   const SongBeatmapEntry &entry) {
     InsertValue value(db::tables::songBeatmapEntries);
-    value.set("id", songId + ":" + std::to_string(entry.playbackBarIndex()))
-        .set("songId", songId)
-        .set("sortOrder", static_cast<std::int64_t>(position))
-        .set("playbackBarIndex", entry.playbackBarIndex())
-        .set("barLabel", entry.barLabel())
-        .set("barKind", std::string(enumName(entry.barKind())))
-        .set("repeatPass", entry.repeatPass())
-        .set("notationBarIndex", entry.notationBarIndex())
-        .set("loopId", entry.loopId())
-        .set("alternativeEndingId", entry.alternativeEndingId())
-        .set("alternativeEndingBarIndex", entry.alternativeEndingBarIndex())
-        .set("bpm", entry.bpm())
-        .set("beatsPerBar", entry.beatsPerBar())
-        .set("beatUnit", entry.beatUnit())
-        .set("subdivision", std::string(enumName(entry.subdivision())))
-        .set("accentPatternJson", db::encodeAccentLevels(entry.accentPattern()))
-        .set("eventsJson", db::encodeBeatmapEvents(entry.events()))
-        .set("audioCueTriggersJson", db::encodeAudioCueTriggers(entry.audioCueTriggers()));
+    RowWriter writer{value};
+    std::string id;
+    describeEntry(writer, id, songId, position, entry);
     return value;
 }
 
@@ -64,35 +127,68 @@ SongBeatmapEntry mapBeatmapEntry(const TableRow &row) {
                              .audioCueTriggers = std::move(triggers)});
 }
 
+std::string selectBeatmapRows() {
+    return "SELECT " + db::columnList(db::tables::songBeatmapEntries) + R"( FROM "song_beatmap_entries")";
+}
+
 std::vector<zt::sqlite::Row> storedBeatmapRows(Connection &connection, std::string_view songId) {
-    return connection.query("SELECT " + db::columnList(db::tables::songBeatmapEntries) +
-                                R"( FROM "song_beatmap_entries" WHERE "song_id" = ? ORDER BY "sort_order")",
-                            {songId});
+    return connection.query(selectBeatmapRows() + R"( WHERE "song_id" = ? ORDER BY "sort_order")", {songId});
 }
 
 // Every start rebuilds every beat map, and nearly all come out as stored:
-// comparing costs a fraction of rewriting the rows, their indexes and the log.
-bool storedRowsEqual(Connection &connection, const std::string &songId,
-                     const std::vector<InsertValue> &values) {
-    const auto rows = storedBeatmapRows(connection, songId);
-    if (rows.size() != values.size()) return false;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!values[i].matches(rows[i])) return false;
+// comparing in place costs a fraction of rewriting the rows, their indexes
+// and the log.
+void storeIfChanged(Connection &connection, const std::string &songId, const SongBeatmap &beatmap) {
+    const auto &entries = beatmap.entries();
+    bool same = true;
+    bool anyStored = false;
+    {
+        zt::sqlite::Cursor rows = connection.cursor(
+            selectBeatmapRows() + R"( WHERE "song_id" = ? ORDER BY "sort_order")", {songId});
+        std::string id;
+        std::size_t i = 0;
+        for (; same && rows.next(); ++i) {
+            anyStored = true;
+            RowComparer comparer{rows};
+            if (i < entries.size()) describeEntry(comparer, id, songId, i, entries[i]);
+            same = i < entries.size() && comparer.equal;
+        }
+        same = same && i == entries.size();
     }
-    return true;
+    if (same) return;
+    if (anyStored) db::deleteWhere(connection, db::tables::songBeatmapEntries, "song_id", songId);
+    std::vector<InsertValue> values;
+    values.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        values.push_back(beatmapEntryCompanion(songId, i, entries[i]));
+    db::insertBatch(connection, values);
 }
 
 }  // namespace
 
 void SongDao::replaceBeatmap(Connection &connection, const Song &song) {
-    const SongBeatmap beatmap = SongPlaybackBeatmapBuilder().build(song);
-    std::vector<InsertValue> values;
-    values.reserve(beatmap.entries().size());
-    for (std::size_t i = 0; i < beatmap.entries().size(); ++i)
-        values.push_back(beatmapEntryCompanion(song.id(), i, beatmap.entries()[i]));
-    if (storedRowsEqual(connection, song.id(), values)) return;
-    db::deleteWhere(connection, db::tables::songBeatmapEntries, "song_id", song.id());
-    db::insertBatch(connection, values);
+    storeIfChanged(connection, song.id(), SongPlaybackBeatmapBuilder().build(song));
+}
+
+void SongDao::refreshAllBeatmaps(
+    Connection &connection,
+    const std::function<void(const std::string &id, std::exception_ptr error)> &skipped) {
+    connection.transaction([&] {
+        const SongPlaybackBeatmapBuilder builder;
+        forEachSong(
+            connection,
+            [&](const Song &song) {
+                std::optional<SongBeatmap> beatmap;
+                try {
+                    beatmap.emplace(builder.build(song));
+                } catch (const Error &) {
+                    skipped(song.id(), std::current_exception());
+                    return;
+                }
+                storeIfChanged(connection, song.id(), *beatmap);
+            },
+            skipped);
+    });
 }
 
 void SongDao::regenerateBeatmap(Connection &connection, std::string_view songId) {

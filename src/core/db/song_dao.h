@@ -9,6 +9,8 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,12 @@ public:
 
     static std::optional<Song> getSongById(zt::sqlite::Connection &connection, std::string_view id);
     static std::vector<Song> getAllSongs(zt::sqlite::Connection &connection);
+    // Every song in the order of getAllSongs, read with one query per table.
+    // Without unreadable, the first song that cannot be read ends it with
+    // that error; with it, such a song is handed to unreadable and skipped.
+    static void forEachSong(
+        zt::sqlite::Connection &connection, const std::function<void(Song)> &visit,
+        const std::function<void(const std::string &id, std::exception_ptr error)> &unreadable);
     static std::vector<SongSummary> getSongSummaries(zt::sqlite::Connection &connection);
     // The ids of every song in the order of getAllSongs, without loading them.
     static std::vector<std::string> songIds(zt::sqlite::Connection &connection);
@@ -71,6 +79,12 @@ public:
     // Builds the song's beat map and stores it in place of its stored rows
     // (a delete and one batch); rows that already hold it are left alone.
     static void replaceBeatmap(zt::sqlite::Connection &connection, const Song &song);
+    // replaceBeatmap for every song in one transaction, the songs and the
+    // stored rows each read in bulk. A song that cannot be read or built is
+    // handed to skipped and keeps its stored rows; a database error ends it.
+    static void refreshAllBeatmaps(
+        zt::sqlite::Connection &connection,
+        const std::function<void(const std::string &id, std::exception_ptr error)> &skipped);
 
 private:
     zt::sqlite::Database &_database;

@@ -1,5 +1,5 @@
-// Loading songs: one query per child table of the song, the ending tables
-// joined over the whole song, then grouped in memory.
+// Loading songs: one query per child table, for one song or for all songs at
+// once, the ending tables joined over their songs, then grouped in memory.
 
 #include "core/db/audio_cue_columns.h"
 #include "core/db/json_columns.h"
@@ -7,7 +7,12 @@
 #include "core/db/song_dao.h"
 #include "core/db/table_statements.h"
 
+#include "core/errors.h"
+
+#include "sqlite/error.h"
+
 #include <map>
+#include <unordered_map>
 
 namespace zentrik {
 namespace {
@@ -19,34 +24,93 @@ using zt::sqlite::Connection;
 
 constexpr std::string_view songOrder = R"( ORDER BY "created_at" DESC, "id" ASC)";
 
-// The song's alternative endings, by loop order then ending order.
-std::vector<TableRow> alternativeEndingRows(Connection &connection, std::string_view songId) {
-    const TableRef endings(db::tables::songLoopAlternativeEndings);
-    const TableRef loops(db::tables::songLoops);
-    const std::string sql =
-        "SELECT " + endings.prefixedColumnList() + R"( FROM "song_loop_alternative_endings")" +
-        R"( INNER JOIN "song_loops" ON "song_loops"."id" = "song_loop_alternative_endings"."loop_id")" +
-        R"( WHERE "song_loops"."song_id" = ?)" +
-        R"( ORDER BY "song_loops"."sort_order", "song_loop_alternative_endings"."sort_order")";
-    return db::readRows(endings.definition(), connection.query(sql, {songId}), endings.aliasedName());
-}
+// The child rows of songs, by table, each list in the song's own order. A
+// row that cannot be read leaves its song with an error instead, so that the
+// other songs still load.
+struct SongParts {
+    std::vector<TableRow> tempoChanges, loops, endings, endingTempoChanges, endingEvents, endingPatterns,
+        events, patterns;
+    std::exception_ptr error;
+};
+using PartsBySong = std::unordered_map<std::string, SongParts>;
+using PartList = std::vector<TableRow> SongParts::*;
 
-// The rows of a child table of the song's alternative endings, by loop order,
-// ending order, then their own order.
-std::vector<TableRow> alternativeEndingChildRows(Connection &connection, const TableDefinition &table,
-                                                 std::string_view songId) {
-    const TableRef child(table);
-    const std::string name = db::quoted(table.name);
-    const std::string sql =
-        "SELECT " + child.prefixedColumnList() + " FROM " + name +
-        R"( INNER JOIN "song_loop_alternative_endings" ON "song_loop_alternative_endings"."id" = )" + name +
-        R"(."alternative_ending_id")" +
-        R"( INNER JOIN "song_loops" ON "song_loops"."id" = "song_loop_alternative_endings"."loop_id")" +
-        R"( WHERE "song_loops"."song_id" = ?)" +
-        R"( ORDER BY "song_loops"."sort_order", "song_loop_alternative_endings"."sort_order", )" + name +
-        R"(."sort_order")";
-    return db::readRows(table, connection.query(sql, {songId}), child.aliasedName());
-}
+// One query per child table, for one song or (songId empty) for all songs at
+// once: the rows carry their song's id as "zt_owner". The ending tables are
+// reached through their loops, so they sort by loop order, then ending order.
+class SongPartsReader {
+public:
+    SongPartsReader(Connection &connection, std::optional<std::string_view> songId)
+        : _connection(connection), _songId(songId) {}
+
+    PartsBySong read() {
+        using namespace db::tables;
+        direct(songTempoChanges, &SongParts::tempoChanges);
+        direct(songLoops, &SongParts::loops);
+        direct(songEvents, &SongParts::events);
+        direct(songBarBeatPatterns, &SongParts::patterns);
+        const TableRef endings(songLoopAlternativeEndings);
+        collect(endings.definition(),
+                "SELECT " + endings.prefixedColumnList() + R"(, "song_loops"."song_id" AS "zt_owner")" +
+                    R"( FROM "song_loop_alternative_endings")" + joinLoops("song_loop_alternative_endings") +
+                    where(R"("song_loops"."song_id")") +
+                    R"( ORDER BY "song_loops"."sort_order", "song_loop_alternative_endings"."sort_order")",
+                &SongParts::endings, endings.aliasedName());
+        endingChild(songAlternativeEndingTempoChanges, &SongParts::endingTempoChanges);
+        endingChild(songAlternativeEndingEvents, &SongParts::endingEvents);
+        endingChild(songAlternativeEndingBeatPatterns, &SongParts::endingPatterns);
+        return std::move(_parts);
+    }
+
+private:
+    std::string where(std::string_view ownerColumn) const {
+        return _songId ? " WHERE " + std::string(ownerColumn) + " = ?" : std::string();
+    }
+
+    static std::string joinLoops(std::string_view endingsTable) {
+        return R"( INNER JOIN "song_loops" ON "song_loops"."id" = )" + db::quoted(endingsTable) +
+               R"(."loop_id")";
+    }
+
+    void direct(const TableDefinition &table, PartList list) {
+        collect(table,
+                "SELECT " + db::columnList(table) + R"(, "song_id" AS "zt_owner" FROM )" +
+                    db::quoted(table.name) + where(R"("song_id")") + R"( ORDER BY "sort_order")",
+                list, {});
+    }
+
+    void endingChild(const TableDefinition &table, PartList list) {
+        const TableRef child(table);
+        const std::string name = db::quoted(table.name);
+        collect(
+            table,
+            "SELECT " + child.prefixedColumnList() + R"(, "song_loops"."song_id" AS "zt_owner" FROM )" +
+                name +
+                R"( INNER JOIN "song_loop_alternative_endings" ON "song_loop_alternative_endings"."id" = )" +
+                name + R"(."alternative_ending_id")" + joinLoops("song_loop_alternative_endings") +
+                where(R"("song_loops"."song_id")") +
+                R"( ORDER BY "song_loops"."sort_order", "song_loop_alternative_endings"."sort_order", )" +
+                name + R"(."sort_order")",
+            list, child.aliasedName());
+    }
+
+    void collect(const TableDefinition &table, const std::string &sql, PartList list,
+                 std::string_view prefix) {
+        const auto rows = _songId ? _connection.query(sql, {*_songId}) : _connection.query(sql);
+        for (const auto &row : rows) {
+            SongParts &parts = _parts[row.get<std::string>("zt_owner")];
+            try {
+                (parts.*list).push_back(TableRow::read(table, row, prefix));
+            } catch (const zt::sqlite::RowError &) {
+                if (!parts.error) parts.error = std::current_exception();
+            }
+        }
+    }
+
+    Connection &_connection;
+    std::optional<std::string_view> _songId;
+    PartsBySong _parts;
+};
 
 SongTempoChange mapTempoChange(const TableRow &row) {
     return SongTempoChange({.id = row.text("id"),
@@ -110,19 +174,20 @@ std::vector<T> take(std::map<std::string, std::vector<T>, std::less<>> &groups, 
     return found == groups.end() ? std::vector<T>{} : std::move(found->second);
 }
 
-Song loadSongFromRow(Connection &connection, const TableRow &songRow) {
-    using namespace db::tables;
+Song loadSongFromRow(const TableRow &songRow, PartsBySong &partsBySong) {
     const std::string &songId = songRow.text("id");
-    const auto tempoChangeRows = db::selectChildRows(connection, songTempoChanges, "song_id", songId);
-    const auto loopRows = db::selectChildRows(connection, songLoops, "song_id", songId);
-    const auto endingRows = alternativeEndingRows(connection, songId);
-    const auto endingTempoRows =
-        alternativeEndingChildRows(connection, songAlternativeEndingTempoChanges, songId);
-    const auto endingEventRows = alternativeEndingChildRows(connection, songAlternativeEndingEvents, songId);
-    const auto endingPatternRows =
-        alternativeEndingChildRows(connection, songAlternativeEndingBeatPatterns, songId);
-    const auto eventRows = db::selectChildRows(connection, songEvents, "song_id", songId);
-    const auto patternRows = db::selectChildRows(connection, songBarBeatPatterns, "song_id", songId);
+    SongParts parts;
+    if (const auto found = partsBySong.find(songId); found != partsBySong.end())
+        parts = std::move(found->second);
+    if (parts.error) std::rethrow_exception(parts.error);
+    const auto &tempoChangeRows = parts.tempoChanges;
+    const auto &loopRows = parts.loops;
+    const auto &endingRows = parts.endings;
+    const auto &endingTempoRows = parts.endingTempoChanges;
+    const auto &endingEventRows = parts.endingEvents;
+    const auto &endingPatternRows = parts.endingPatterns;
+    const auto &eventRows = parts.events;
+    const auto &patternRows = parts.patterns;
 
     auto endingTempoChanges =
         groupBy<SongTempoChange>(endingTempoRows, "alternative_ending_id", mapTempoChange);
@@ -173,14 +238,36 @@ std::string selectSongs() {
 std::optional<Song> SongDao::getSongById(Connection &connection, std::string_view id) {
     const auto row = connection.queryOne(selectSongs() + R"( WHERE "id" = ?)", {id});
     if (!row) return std::nullopt;
-    return loadSongFromRow(connection, TableRow::read(db::tables::songs, *row));
+    PartsBySong parts = SongPartsReader(connection, id).read();
+    return loadSongFromRow(TableRow::read(db::tables::songs, *row), parts);
 }
 
 std::vector<Song> SongDao::getAllSongs(Connection &connection) {
     std::vector<Song> songs;
-    for (const auto &row : connection.query(selectSongs() + std::string(songOrder)))
-        songs.push_back(loadSongFromRow(connection, TableRow::read(db::tables::songs, row)));
+    forEachSong(
+        connection, [&songs](Song song) { songs.push_back(std::move(song)); }, nullptr);
     return songs;
+}
+
+void SongDao::forEachSong(Connection &connection, const std::function<void(Song)> &visit,
+                          const std::function<void(const std::string &, std::exception_ptr)> &unreadable) {
+    const auto songRows = connection.query(selectSongs() + std::string(songOrder));
+    PartsBySong parts = SongPartsReader(connection, std::nullopt).read();
+    for (const auto &row : songRows) {
+        if (!unreadable) {
+            visit(loadSongFromRow(TableRow::read(db::tables::songs, row), parts));
+            continue;
+        }
+        std::optional<Song> song;
+        try {
+            song = loadSongFromRow(TableRow::read(db::tables::songs, row), parts);
+        } catch (const Error &) {
+            unreadable(row.get<std::string>("id"), std::current_exception());
+        } catch (const zt::sqlite::RowError &) {
+            unreadable(row.get<std::string>("id"), std::current_exception());
+        }
+        if (song) visit(std::move(*song));
+    }
 }
 
 std::vector<SongSummary> SongDao::getSongSummaries(Connection &connection) {

@@ -26,14 +26,6 @@ zt::sqlite::Params paramsOf(InsertValue::ColumnMap columns) {
     return zt::sqlite::Params(std::move(values));
 }
 
-bool sameColumns(const InsertValue::ColumnMap &a, const InsertValue::ColumnMap &b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].first != b[i].first) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void upsertRow(zt::sqlite::Connection &connection, const InsertValue &value) {
@@ -66,16 +58,11 @@ void insertBatch(zt::sqlite::Connection &connection, const std::vector<InsertVal
         // Consecutive values of one table and one set of columns share a statement.
         std::size_t start = 0;
         while (start < values.size()) {
-            const TableDefinition &table = values[start].table();
-            const auto columns = values[start].columnMap();
             std::vector<zt::sqlite::Params> run;
             std::size_t end = start;
-            for (; end < values.size() && &values[end].table() == &table; ++end) {
-                auto next = values[end].columnMap();
-                if (!sameColumns(next, columns)) break;
-                run.push_back(paramsOf(std::move(next)));
-            }
-            connection.executeMany(insertStatement(table, columns), run);
+            for (; end < values.size() && values[end].sameColumnsAs(values[start]); ++end)
+                run.push_back(zt::sqlite::Params(values[end].boundValues()));
+            connection.executeMany(insertStatement(values[start].table(), values[start].columnMap()), run);
             start = end;
         }
     });

@@ -101,8 +101,11 @@ AudioDurationReader::Duration AudioDurationReader::_readWavDuration(QFile &file)
         if (chunk.size() < 8) return std::nullopt;
         const std::int64_t size = u32le(chunk, 4);
         if (hasTag(chunk, 0, "data")) {
+            // What the file holds: a size left at its maximum by a writer
+            // that could not seek back (or a damaged one) claims hours.
+            const std::int64_t held = std::min<std::int64_t>(size, file.size() - position - 8);
             const double bytesPerSecond = static_cast<double>(channels) * sampleRate * (bitsPerSample / 8);
-            return roundedMillis(static_cast<double>(size) * 1000.0 / bytesPerSecond);
+            return roundedMillis(static_cast<double>(held) * 1000.0 / bytesPerSecond);
         }
         position += 8 + size + (size % 2);
     }

@@ -2,6 +2,7 @@
 
 #include "async/run_in_background.h"
 #include "core/errors.h"
+#include "fileio/write_all.h"
 #include "log/logger.h"
 
 #include <QDir>
@@ -36,13 +37,24 @@ QCoro::Task<void> relayOutcome(QCoro::Task<void> run, std::shared_ptr<ProgressRe
     progress->close(failure);
 }
 
+// Streams the WAV file from the mix: no second full-size copy of the audio.
 std::int64_t writeWaveFile(const WaveFileEncoder &encoder, const RenderedAudioBuffer &buffer,
                            const QString &path) {
-    const QByteArray bytes = encoder.encode(buffer.channelCount(), buffer.samples());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw StateError("Could not write " + path.toStdString() + ": " + file.errorString().toStdString());
-    return bytes.size();
+    const auto fail = [&path](const std::string &reason) {
+        throw StateError("Could not write " + path.toStdString() + ": " + reason);
+    };
+    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString().toStdString());
+    std::int64_t written = 0;
+    try {
+        encoder.encodeInPieces(buffer.channelCount(), buffer.samples(), [&](std::string_view piece) {
+            zt::fileio::writeAll(file, piece);
+            written += static_cast<std::int64_t>(piece.size());
+        });
+    } catch (const zt::fileio::WriteError &error) {
+        fail(error.what());
+    }
+    return written;
 }
 
 // The MP3 while ffmpeg writes it: a hidden file beside the output, removed

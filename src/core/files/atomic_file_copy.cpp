@@ -1,12 +1,14 @@
 #include "core/files/atomic_file_copy.h"
 
 #include "async/run_in_background.h"
+#include "fileio/write_all.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <array>
 #include <stdexcept>
+#include <string_view>
 
 namespace zentrik {
 namespace {
@@ -26,7 +28,11 @@ void copyNow(const QString &source, const QString &destination) {
         const qint64 read = input.read(buffer.data(), buffer.size());
         if (read < 0) fail(source, destination, input.errorString());
         if (read == 0) break;
-        if (output.write(buffer.data(), read) != read) fail(source, destination, output.errorString());
+        try {
+            zt::fileio::writeAll(output, std::string_view(buffer.data(), static_cast<std::size_t>(read)));
+        } catch (const zt::fileio::WriteError &error) {
+            fail(source, destination, QString::fromStdString(error.what()));
+        }
     }
     // Without a commit the destructor discards the temporary file.
     if (!output.commit()) fail(source, destination, output.errorString());

@@ -87,6 +87,20 @@ void MetronomeClickEngine::stop() {
     _runClock->stop();
 }
 
+std::chrono::microseconds MetronomeClickEngine::currentPulseLateness() const {
+    // The compensator's target is the current pulse's grid point until the
+    // next pulse is scheduled, after the tick callback.
+    return std::max(std::chrono::microseconds(0), _runClock->elapsed() - _driftCompensator.target());
+}
+
+void MetronomeClickEngine::continueWith(const MetronomeClickEngineConfig &config) {
+    if (!isRunning()) throw StateError("Metronome click engine is not running.");
+    validateConfig(config);
+    _currentConfig = config;
+    _configSequence.reset();
+    _bar = _beat = _pulse = 1;
+}
+
 const MetronomeClickEngineConfig &MetronomeClickEngine::_configForBar(std::int64_t bar) const {
     if (!_configSequence) {
         if (!_currentConfig) throw StateError("Metronome click engine is not running.");

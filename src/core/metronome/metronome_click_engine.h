@@ -85,6 +85,15 @@ public:
     // Harmless when not running.
     void stop();
 
+    // While running, from the tick callback of a bar's first pulse: that pulse
+    // becomes bar 1, beat 1 of `config`, which plays from the next pulse on,
+    // on the same grid. Nothing restarts, so the downbeat sounds once. Drops
+    // the sequence.
+    void continueWith(const MetronomeClickEngineConfig &config);
+    // During a tick callback: how long after its grid point the pulse is now,
+    // so that a sound started on the pulse from the callback lands with it.
+    std::chrono::microseconds currentPulseLateness() const;
+
 private:
     const MetronomeClickEngineConfig &_configForBar(std::int64_t bar) const;
     AccentLevel _accentForCurrentBeat() const;

@@ -68,7 +68,11 @@ public:
                                               double volume) = 0;
     virtual QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(
         std::string filePath, std::chrono::microseconds startOffset, double volume) = 0;
-    virtual QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle) = 0;
+    // `lateness` as for playClick: a backing track started on a click's grid
+    // point shares that click's sample.
+    virtual QCoro::Task<void> playPreparedLinkedAudio(
+        PreparedLinkedAudioHandle handle,
+        std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
     virtual QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) = 0;
 
     virtual QCoro::Task<void> stop() = 0;

@@ -329,13 +329,14 @@ QCoro::Task<PreparedLinkedAudioHandle> MixerAudioEngine::prepareLinkedAudioPlayb
     co_return PreparedLinkedAudioHandle(std::move(id));
 }
 
-QCoro::Task<void> MixerAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHandle handle) {
+QCoro::Task<void> MixerAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
+                                                            microseconds lateness) {
     const auto prepared = _preparedPlaybacks.find(handle.id());
     if (prepared == _preparedPlaybacks.end())
         throw StateError("Prepared linked audio handle " + handle.id() + " was not found.");
     const auto voice = prepared->second.voice;
     _preparedPlaybacks.erase(prepared);
-    _client->setPause(voice, false);
+    _client->setPause(voice, false, lateness);
     co_return;
 }
 

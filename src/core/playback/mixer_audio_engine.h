@@ -58,7 +58,9 @@ public:
     QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(std::string filePath,
                                                                       std::chrono::microseconds startOffset,
                                                                       double volume) override;
-    QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+    QCoro::Task<void> playPreparedLinkedAudio(
+        PreparedLinkedAudioHandle handle,
+        std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
 
     QCoro::Task<void> stop() override;

@@ -47,7 +47,9 @@ public:
     virtual QCoro::Task<zt::mixer::VoiceHandle> play(
         zt::mixer::SourceHandle source, double volume, bool paused = false,
         std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
-    virtual void setPause(zt::mixer::VoiceHandle voice, bool paused) = 0;
+    // `lateness` as for play: a resume that comes late keeps its place.
+    virtual void setPause(zt::mixer::VoiceHandle voice, bool paused,
+                          std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
     // Negative positions count as zero.
     virtual void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) = 0;
     // Stops the sound's voices playing at the call, one after the other.

@@ -61,8 +61,9 @@ QCoro::Task<zt::mixer::VoiceHandle> SystemMixerClient::play(zt::mixer::SourceHan
     co_return _mixer.play(source, static_cast<float>(volume), paused, lateness);
 }
 
-void SystemMixerClient::setPause(zt::mixer::VoiceHandle voice, bool paused) {
-    _mixer.setPaused(voice, paused);
+void SystemMixerClient::setPause(zt::mixer::VoiceHandle voice, bool paused,
+                                 std::chrono::microseconds lateness) {
+    _mixer.setPaused(voice, paused, lateness);
 }
 
 void SystemMixerClient::seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) {

@@ -25,7 +25,8 @@ public:
     QCoro::Task<zt::mixer::VoiceHandle> play(
         zt::mixer::SourceHandle source, double volume, bool paused = false,
         std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
-    void setPause(zt::mixer::VoiceHandle voice, bool paused) override;
+    void setPause(zt::mixer::VoiceHandle voice, bool paused,
+                  std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
     void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override;
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) override;
     bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override;

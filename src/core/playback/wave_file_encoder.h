@@ -3,11 +3,13 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string_view>
 
 namespace zentrik {
 
-// Writes float samples as a whole WAV file in memory: a canonical 44-byte
+// Writes float samples as a WAV file, whole in memory or in pieces: a canonical 44-byte
 // header, 16-bit PCM, 44,100 Hz unless told otherwise, little-endian. Constant
 // and stateless.
 class WaveFileEncoder {
@@ -22,6 +24,13 @@ public:
     // (NaN counts as 1).
     QByteArray encode(std::int64_t channelCount, std::span<const float> samples,
                       std::int64_t sampleRate = 44100) const;
+
+    // The same file handed to `write` piece by piece (the header, then about
+    // 64 KiB at a time), so that a long recording goes to a file without a
+    // second copy of itself in memory. The same errors, before any write.
+    void encodeInPieces(std::int64_t channelCount, std::span<const float> samples,
+                        const std::function<void(std::string_view piece)> &write,
+                        std::int64_t sampleRate = 44100) const;
 
     // Throws the "samples" error above when `count` exceeds maxSamples.
     static void requireWithinSizeFields(std::int64_t count);

@@ -10,6 +10,7 @@
 #include "platform/mobile/stub_audio_device_service.h"
 
 #include "async/clock.h"
+#include "mixer/dropout_reporter.h"
 #include "mixer/mixer.h"
 #include "mixer/portaudio_output.h"
 
@@ -21,18 +22,22 @@ using zt::providers::unowned;
 
 namespace {
 
-// The mixer, the audio system it plays on and the client over both, owned
-// together.
+// The mixer, the audio system it plays on, the client over both and the
+// reporter that logs the device's dropouts, owned together.
 struct ProcessAudio {
+    explicit ProcessAudio(zt::async::TimerFactory &timers)
+        : dropouts(mixer, timers, zt::async::steadyClock()) {}
+
     zt::mixer::Mixer mixer{zt::async::steadyClock()};
     zt::mixer::PortAudioBackend outputs;
     SystemMixerClient client{mixer, outputs};
+    zt::mixer::DropoutReporter dropouts;
 };
 
 }  // namespace
 
-const Provider<MixerClient> mixerClientProvider("mixerClientProvider", [](Ref &) {
-    auto audio = std::make_shared<ProcessAudio>();
+const Provider<MixerClient> mixerClientProvider("mixerClientProvider", [](Ref &ref) {
+    auto audio = std::make_shared<ProcessAudio>(ref.read(timerFactoryProvider));
     return std::shared_ptr<MixerClient>(audio, &audio->client);
 });
 

@@ -76,7 +76,8 @@ QCoro::Task<FfmpegTranscodeResult> ProcessFfmpegAudioExportClient::execute(
     const auto program = _resolveFfmpegPath();
     if (!program) co_return FfmpegTranscodeFailure{.output = kNotFound};
 
-    QStringList arguments;
+    // No banner and errors only: a failure's output is then its cause.
+    QStringList arguments{"-hide_banner", "-loglevel", "error"};
     for (const auto &argument : command.arguments()) arguments << QString::fromStdString(argument);
     logger().info("Executing: " + program->toStdString() + " " + arguments.join(' ').toStdString());
 

@@ -1,5 +1,7 @@
 #include "core/backup/backup_file.h"
 
+#include "support/small_filesystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,6 +53,22 @@ TEST(BackupFileTest, AFailedWriteOrReadSaysWhyAndLeavesNothingBehind) {
     EXPECT_THROW(readBackupFile(folder.filePath("missing.json")), std::runtime_error);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"file"});
     EXPECT_EQ(contentsOf(notAFolder), "x");
+}
+
+TEST(BackupFileTest, AFullDiskSaysSoAndKeepsTheOldBackup) {
+    testing::SmallFilesystem disk(256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small filesystem is not permitted here";
+    const QString path = disk.filePath(backupFileSuggestedName);
+    writeBackupFile(path, "{\"old\": 1}");
+    try {
+        writeBackupFile(path, std::string(1024 * 1024, ' '));
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error &error) {
+        EXPECT_EQ(error.what(),
+                  "Could not write the backup to " + path.toStdString() + ": No space left on device");
+    }
+    EXPECT_EQ(readBackupFile(path), "{\"old\": 1}");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{backupFileSuggestedName});
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "support/log_capture.h"
 #include "support/run_task.h"
+#include "support/small_filesystem.h"
+
+#include "sqlite/error.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -271,6 +274,31 @@ TEST_F(AppDatabaseOpenTest, ASongThatCannotBeRebuiltIsLoggedAndKeepsItsOldBeatMa
         }));
         EXPECT_EQ(kept, "stale");
     }
+}
+
+TEST_F(AppDatabaseOpenTest, ALibraryOnAReadOnlyDiskIsReadWithItsBeatMapsAndRefusesWrites) {
+    testing::SmallFilesystem disk;
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small filesystem is not permitted here";
+    const std::string path = disk.filePath("zentrik.sqlite").toStdString();
+    const Song song = testing::plainSong("s1", at(1700000000));
+    {
+        AppDatabase database(path);
+        runTask(database.songDao().saveSong(song));
+        runTask(database.songDao().regenerateBeatmap("s1"));
+    }
+    ASSERT_TRUE(disk.remount(true));
+    AppDatabase database(path);
+    EXPECT_EQ(runTask(database.songDao().getAllSongs()), std::vector<Song>{song});
+    EXPECT_EQ(runTask(database.songDao().getSongBeatmap("s1")), SongPlaybackBeatmapBuilder().build(song));
+    try {
+        runTask(database.songDao().deleteSong("s1"));
+        ADD_FAILURE() << "deleted";
+    } catch (const zt::sqlite::SqliteError &error) {
+        EXPECT_NE(std::string(error.what()).find("open for reading only"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+    database.close();
+    ASSERT_TRUE(disk.remount(false));
 }
 
 TEST_F(AppDatabaseOpenTest, StatementsIssuedBeforeTheOpenWaitForItAndRunInOrder) {

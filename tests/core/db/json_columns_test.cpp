@@ -61,6 +61,21 @@ TEST(JsonColumnsTest, CueTriggersCarryTheirCueWithANullBookmark) {
     EXPECT_EQ(decodeAudioCueTriggers(text), std::vector<SongBeatmapAudioCueTrigger>{trigger});
 }
 
+TEST(JsonColumnsTest, TextsAreEscapedAsTheJsonLibraryEscapesThem) {
+    // Rows stored by earlier versions hold the library's own escaping: the
+    // same text must come out, or every open would rewrite them.
+    for (const std::string &label :
+         {std::string("Café \"Ünï\" \\ ☕"), std::string("tab\tnew\nline\x01\x1f\x7f"),
+          std::string("bad \xff\xfe UTF-8"), std::string()}) {
+        const SongBeatmapEvent event({.id = label, .kind = SongBeatmapEventKind::songMarker, .label = label});
+        nlohmann::ordered_json tree = nlohmann::ordered_json::parse(encodeBeatmapEvents({event}));
+        tree[0]["id"] = label;
+        tree[0]["label"] = label;
+        EXPECT_EQ(encodeBeatmapEvents({event}),
+                  tree.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    }
+}
+
 TEST(JsonColumnsTest, ACueWithoutVolumeOrBookmarkReadsWithVolume100) {
     for (const char *text :
          {R"([{"sourceEventId":"e","sourceBarLabel":"1","label":"x","audioCue":{"type":"lowPulse"}}])",

@@ -69,6 +69,14 @@ TEST(AudioDurationReaderTest, ReadsDurationsFromHeaders) {
         {"list.wav", waveFile(2, 44100, 16, oneSecond, "LIST" + littleEndian(3, 4) + "abc" + zeros(1)),
          milliseconds(1000)},
         {"rounded.wav", waveFile(1, 8000, 8, zeros(12)), milliseconds(2)},
+        // A data size left at its maximum (as streaming writers do): the
+        // bytes present count, not the 24,347,887 ms the header claims.
+        {"streamed.wav",
+         [&] {
+             QByteArray bytes = waveFile(2, 44100, 16, zeros(1000));
+             return bytes.replace(40, 4, littleEndian(0xffffffff, 4));
+         }(),
+         milliseconds(6)},
         {"four-bit.wav", waveFile(1, 8000, 4, zeros(100)), std::nullopt},
         {"zero-channels.wav", waveFile(0, 8000, 16, zeros(100)), std::nullopt},
         {"no-data.wav", waveFile(2, 44100, 16, {}).left(36) + "junk" + littleEndian(4, 4) + "abcd",

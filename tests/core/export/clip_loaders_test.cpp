@@ -96,7 +96,7 @@ public:
                                              std::chrono::microseconds) override {
         throw StateError("unused");
     }
-    void setPause(zt::mixer::VoiceHandle, bool) override {}
+    void setPause(zt::mixer::VoiceHandle, bool, std::chrono::microseconds) override {}
     void seek(zt::mixer::VoiceHandle, std::chrono::microseconds) override {}
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle) override { co_return; }
     bool isValidVoiceHandle(zt::mixer::VoiceHandle) override { return false; }
@@ -138,8 +138,9 @@ TEST(WaveformOutlineLoaderTest, RatesFollowTheFilesDuration) {
          "Loaded 48000 waveform samples (60.0s) from {}."},
         {"short.wav", testing::waveFile(2, 44100, 16, QByteArray(1764, '\0')), 1'000'000,
          "Loaded 48000 waveform samples (0.0s) from {}."},
-        {"long.wav", testing::waveFile(1, 8000, 8, {}).left(40) + testing::littleEndian(0xffffffff, 4) + "x",
-         1, "Loaded 48000 waveform samples (536870.9s) from {}."},
+        // 200,000 s at one byte per second: the data must really hold them.
+        {"long.wav", testing::waveFile(1, 1, 8, QByteArray(200'000, '\0')), 1,
+         "Loaded 48000 waveform samples (200000.0s) from {}."},
         {"song.m4a", QByteArray(100, '\0'), 44100,
          "Could not determine audio duration for {}. Waveform offset will be limited."},
         {"tiny.wav", testing::waveFile(1, 44100, 16, QByteArray(20, '\0')), 44100,

@@ -1,6 +1,7 @@
 #include "core/export/ffmpeg_audio_export_transcoder.h"
 #include "support/export_fakes.h"
 #include "support/run_task.h"
+#include "support/small_filesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,28 @@ TEST_F(FfmpegAudioExportTranscoderTest, AnOutputFolderThatCannotBeMadeStopsBefor
               "Bad state: Could not create the folder " + temp.besidePath("blocker").toStdString());
     EXPECT_TRUE(ffmpeg.commands.empty());
     EXPECT_TRUE(temp.entries().isEmpty());
+}
+
+TEST_F(FfmpegAudioExportTranscoderTest, AFullDiskForTheWaveFileSaysSoAndKeepsTheEarlierExport) {
+    zentrik::testing::SmallFilesystem disk(256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small filesystem is not permitted here";
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", disk.path().toLocal8Bit());
+    QFile earlier(temp.besidePath("song.mp3"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier export");
+    earlier.close();
+    const auto drained = transcode(buffer(), temp.besidePath("song.mp3").toStdString());
+    qputenv("TMPDIR", previous);
+    const std::string error = testing::errorTextOf(drained);
+    EXPECT_TRUE(
+        error.starts_with("Bad state: Could not write " + disk.path().toStdString() + "/zentrik_export_"))
+        << error;
+    EXPECT_TRUE(error.ends_with("/input.wav: No space left on device")) << error;
+    EXPECT_TRUE(ffmpeg.commands.empty());
+    EXPECT_TRUE(QDir(disk.path()).isEmpty());
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier export");
 }
 
 TEST_F(FfmpegAudioExportTranscoderTest, DroppingTheStreamStopsTheRunAndCleansUp) {

@@ -83,6 +83,36 @@ TEST(WaveFileEncoderTest, ConvertsSamplesTo16Bit) {
         EXPECT_EQ(sampleAt(file, static_cast<int>(i)), expected[i]) << i;
 }
 
+TEST(WaveFileEncoderTest, PiecesMakeTheSameFileRoundingHalvesAwayFromZero) {
+    // Every value where rounding could go either way, the limits, and a sweep.
+    std::vector<float> samples;
+    for (int k = -32768; k <= 32767; ++k) {
+        const float half = (static_cast<float>(k) + 0.5f) / 32767.0f;
+        samples.insert(samples.end(), {half, std::nextafter(half, 2.0f), std::nextafter(half, -2.0f)});
+    }
+    samples.insert(samples.end(),
+                   {1.0f, -1.0f, std::nextafter(-1.0f, 0.0f), 0.0f, -0.0f, 1e-30f,
+                    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()});
+    if (samples.size() % 2 != 0) samples.push_back(0.25f);
+    QByteArray pieces;
+    int calls = 0;
+    WaveFileEncoder().encodeInPieces(2, samples, [&](std::string_view piece) {
+        pieces.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        ++calls;
+    });
+    const QByteArray whole = WaveFileEncoder().encode(2, samples);
+    EXPECT_EQ(pieces, whole);
+    EXPECT_GT(calls, 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float clamped = std::isnan(samples[i]) ? 1.0f : std::clamp(samples[i], -1.0f, 1.0f);
+        const long expected = clamped == -1.0f ? -32768 : std::lround(static_cast<double>(clamped) * 32767.0);
+        ASSERT_EQ(sampleAt(whole, static_cast<int>(i)), expected) << i << ": " << samples[i];
+    }
+    EXPECT_THROW(WaveFileEncoder().encodeInPieces(2, std::vector<float>(3), [](std::string_view) {}),
+                 InvalidArgumentError);
+}
+
 TEST(WaveFileEncoderTest, WritesTheCanonicalHeader) {
     const QByteArray file = WaveFileEncoder().encode(2, std::vector<float>(4, 0.0f));
     EXPECT_EQ(file, riff(chunk("fmt ", format(1, 2, 44100, 16)) + chunk("data", QByteArray(8, '\0'))));

@@ -226,14 +226,19 @@ TEST_F(SettingsRepositoriesTest, AnUnreadableFileFailsTheLoadAndIsReadAgainAtThe
 }
 
 TEST_F(SettingsRepositoriesTest, ASaveSetsAnUnreadableFileAsideInsteadOfFailingForEver) {
-    writeFile("not json");
-    PreferencesStore store(path());
-    PreferencesMixerSettingsRepository mixer(store);
-    runTask(mixer.save(AudioMixerState({10, 20, 30, 40})));
-    EXPECT_EQ(runTask(mixer.load()), AudioMixerState({10, 20, 30, 40}));
-    QFile setAside(path() + ".unreadable");
-    ASSERT_TRUE(setAside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(setAside.readAll(), "not json");
+    // Nesting this deep once overflowed the stack at every start.
+    const QByteArray deep = "{\"mixer_cue_volume\": " + QByteArray(80'000, '[') + QByteArray(80'000, ']') + "}";
+    for (const QByteArray &unreadable : {QByteArray("not json"), deep}) {
+        writeFile(unreadable);
+        PreferencesStore store(path());
+        PreferencesMixerSettingsRepository mixer(store);
+        EXPECT_THROW(runTask(mixer.load()), zt::prefs::CorruptFileError);
+        runTask(mixer.save(AudioMixerState({10, 20, 30, 40})));
+        EXPECT_EQ(runTask(mixer.load()), AudioMixerState({10, 20, 30, 40}));
+        QFile setAside(path() + ".unreadable");
+        ASSERT_TRUE(setAside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(setAside.readAll(), unreadable);
+    }
 }
 
 }  // namespace

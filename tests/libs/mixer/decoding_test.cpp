@@ -2,6 +2,8 @@
 
 #include "mixer/error.h"
 
+#include "support/fake_ffmpeg_on_path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -36,7 +42,7 @@ float peakOf(const std::vector<float> &samples) {
 }
 
 class DecodingTest : public ::testing::TestWithParam<Fixture> {
-protected:
+public:
     static void SetUpTestSuite() { ASSERT_TRUE(folder().isValid()); }
 
     static QTemporaryDir &folder() {
@@ -132,6 +138,108 @@ TEST(DecodingErrorTest, UndecodableMp4BytesAreRefusedAndLeaveNoTemporaryFiles) {
     EXPECT_THROW(decodeBytes(broken), Error);
     qputenv("TMPDIR", previous);
     EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+}
+
+std::string decodeFailure(const QByteArray &bytes, const DecodeOptions &options = {}) {
+    try {
+        decodeBytes(bytes, options);
+    } catch (const Error &error) {
+        return error.what();
+    }
+    return "decoded";
+}
+
+QByteArray mp4Head() {
+    QByteArray bytes(64, '\0');
+    return bytes.replace(4, 4, "ftyp");
+}
+
+TEST(FfmpegDecodingTest, AnFfmpegThatHangsIsStoppedAtItsTimeLimitOrWhenCancelled) {
+    // exec: the kill reaches the sleeping program itself.
+    const zentrik::testing::FakeFfmpegOnPath hanging;
+    hanging.install("exec /bin/sleep 600");
+    EXPECT_EQ(decodeFailure(mp4Head(), {.ffmpegTimeLimit = std::chrono::milliseconds(300), .cancelled = {}}),
+              "Could not decode audio: ffmpeg did not finish within 300 ms and was stopped.");
+    int polls = 0;
+    EXPECT_EQ(
+        decodeFailure(mp4Head(), {.ffmpegTimeLimit = std::nullopt, .cancelled = [&] { return ++polls > 2; }}),
+        "Could not decode audio: cancelled while ffmpeg was decoding.");
+    EXPECT_EQ(ffmpegTimeLimit(0), std::chrono::seconds(20));
+    EXPECT_EQ(ffmpegTimeLimit(10 * 1024 * 1024), std::chrono::seconds(60));
+}
+
+TEST(FfmpegDecodingTest, AFailureReportsFfmpegsLastLineOrItsExitCode) {
+    const zentrik::testing::FakeFfmpegOnPath ffmpeg;
+    ffmpeg.install("echo 'first problem' >&2; echo '/x/in.m4a: Invalid data found' >&2; exit 1");
+    EXPECT_EQ(decodeFailure(mp4Head()),
+              "Could not decode audio: ffmpeg failed: /x/in.m4a: Invalid data found");
+    ffmpeg.install("exit 3");
+    EXPECT_EQ(decodeFailure(mp4Head()), "Could not decode audio: ffmpeg failed with exit code 3.");
+}
+
+QByteArray number(std::uint32_t value, int bytes, bool bigEndian) {
+    QByteArray encoded(bytes, '\0');
+    for (int i = 0; i < bytes; ++i)
+        encoded[bigEndian ? bytes - 1 - i : i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    return encoded;
+}
+
+// The bytes with a value written at an offset into the payload of a chunk.
+QByteArray patched(QByteArray bytes, const char *chunk, int offset, const QByteArray &value) {
+    const auto at = bytes.indexOf(chunk);
+    EXPECT_GT(at, 0) << chunk;
+    bytes.replace(at + 8 + offset, value.size(), value);
+    return bytes;
+}
+
+long peakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(DecodingErrorTest, DamagedHeadersAreDecoderErrorsWithinBoundedMemory) {
+    const auto bytesOf = [](const std::string &path) {
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray wav = bytesOf(DecodingTest::make({"header.wav", {"-c:a", "pcm_s16le"}, 44100, 0}));
+    const QByteArray aiff = bytesOf(DecodingTest::make({"header.aiff", {"-c:a", "pcm_s16be"}, 44100, 0}));
+    // None: a decoder error; else the frames that the data really holds.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        std::optional<std::int64_t> frames;
+    } cases[] = {
+        {"WAV with 60000 channels", patched(wav, "fmt ", 2, number(60000, 2, false)), std::nullopt},
+        {"WAV at 1 Hz", patched(wav, "fmt ", 4, number(1, 4, false)), std::nullopt},
+        {"WAV at 4 GHz", patched(wav, "fmt ", 4, number(0xfffffff0, 4, false)), std::nullopt},
+        {"AIFF claiming 2^31 frames", patched(aiff, "COMM", 2, number(0x7fffffff, 4, true)), 44100},
+        {"AIFF with 30000 channels", patched(aiff, "COMM", 0, number(30000, 2, true)), std::nullopt},
+        {"AIFF at about 1 Hz", patched(aiff, "COMM", 8, number(0x4000, 2, true)), std::nullopt},
+        {"AIFF at about 6 GHz", patched(aiff, "COMM", 8, number(0x401f, 2, true)), std::nullopt},
+    };
+    QTemporaryDir folder;
+    const long before = peakResidentKiB();
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString path = folder.filePath("damaged");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(test.bytes);
+        file.close();
+        for (const auto &decode : std::initializer_list<std::function<DecodedAudio()>>{
+                 [&] { return decodeBytes(test.bytes); }, [&] { return decodeFile(path.toStdString()); }}) {
+            if (test.frames) {
+                EXPECT_EQ(toSampleBuffer(decode(), 44100).frames(), *test.frames);
+            } else {
+                EXPECT_THROW(toSampleBuffer(decode(), 44100), Error);
+            }
+        }
+    }
+    // The files are 88 KB; one damaged header once asked for 7.4 GB.
+    EXPECT_LT(peakResidentKiB() - before, 64 * 1024);
 }
 
 TEST(WaveformTest, AveragedPointsAreMeanAbsoluteValues) {

@@ -142,8 +142,11 @@ TEST_F(PreferencesTest, RemoveAndApply) {
 
 TEST_F(PreferencesTest, ACorruptFileIsReportedAndNeverOverwritten) {
     for (const QByteArray &text : {QByteArray("{\"bpm\": 12"), QByteArray("[1, 2]"), QByteArray(""),
-                                   QByteArray("\"text\""), QByteArray("{\"a\": 1} trailing")}) {
-        SCOPED_TRACE(text.toStdString());
+                                   QByteArray("\"text\""), QByteArray("{\"a\": 1} trailing"),
+                                   "{\"bpm\": " + QByteArray(80'000, '[') + QByteArray(80'000, ']') + "}",
+                                   QByteArray(80'000, '[') + QByteArray(80'000, ']'),
+                                   QByteArray("{\"title\": \"caf\xe9\"}")}) {
+        SCOPED_TRACE(text.left(40).toStdString());
         writeFile(path(), text);
         EXPECT_THROW(Preferences{path()}, CorruptFileError);
         EXPECT_EQ(contents(path()), text);

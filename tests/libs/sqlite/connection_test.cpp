@@ -140,6 +140,27 @@ TEST_F(ConnectionTest, ExecuteTakesOneStatementAndScriptsTakeMany) {
     EXPECT_THROW(connection->execute("  "), Error);
 }
 
+TEST_F(ConnectionTest, ACursorStepsThroughRowsInPlaceAndServesQueriesOnly) {
+    connection->executeScript(
+        "CREATE TABLE t (n INTEGER, s TEXT); INSERT INTO t VALUES (1, 'one'), (2, NULL);");
+    {
+        Cursor rows = connection->cursor("SELECT n, s FROM t WHERE n >= ? ORDER BY n", {1});
+        ASSERT_TRUE(rows.next());
+        EXPECT_TRUE(rows.isInteger(0));
+        EXPECT_EQ(rows.integer(0), 1);
+        EXPECT_TRUE(rows.isText(1));
+        EXPECT_EQ(rows.text(1), "one");
+        ASSERT_TRUE(rows.next());
+        EXPECT_TRUE(rows.isNull(1));
+        EXPECT_FALSE(rows.next());
+    }
+    // Reset when it went: the same query runs again from the start.
+    Cursor again = connection->cursor("SELECT n, s FROM t WHERE n >= ? ORDER BY n", {2});
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.integer(0), 2);
+    EXPECT_THROW(connection->cursor("DELETE FROM t"), Error);
+}
+
 TEST_F(ConnectionTest, SqliteFailuresCarryTheirCodes) {
     connection->executeScript(R"(
         CREATE TABLE parent (id TEXT PRIMARY KEY);
@@ -151,7 +172,7 @@ TEST_F(ConnectionTest, SqliteFailuresCarryTheirCodes) {
     } catch (const SqliteError &error) {
         EXPECT_EQ(error.code(), SQLITE_CONSTRAINT);
         EXPECT_EQ(error.extendedCode(), SQLITE_CONSTRAINT_FOREIGNKEY);
-        EXPECT_STREQ(error.what(), "FOREIGN KEY constraint failed (code 787)");
+        EXPECT_EQ(error.what(), "FOREIGN KEY constraint failed (code 787) in " + connection->path());
     }
     EXPECT_THROW(connection->execute("SELECT * FROM nowhere"), SqliteError);
     // The statement that failed runs again once its cause is gone.

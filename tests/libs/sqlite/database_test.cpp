@@ -2,6 +2,9 @@
 #include "sqlite/error.h"
 
 #include "support/run_task.h"
+#include "support/small_filesystem.h"
+
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -163,6 +166,95 @@ TEST_F(DatabaseTest, AFileThatCannotBeOpenedFailsEveryJob) {
     Database database(folder.filePath("file/test.sqlite").toStdString(), ConnectionOptions{}, createTables);
     EXPECT_THROW(runTask(database.run([](Connection &) {})), SqliteError);
     EXPECT_THROW(runTask(database.run([](Connection &) {})), SqliteError);
+}
+
+TEST_F(DatabaseTest, AFileThatIsNotADatabaseIsNeitherRetriedNorOverwritten) {
+    const QByteArray text = QByteArray("these are someone's notes, not a database\n").repeated(100);
+    QFile notes(QString::fromStdString(path()));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write(text);
+    notes.close();
+    int opens = 0;
+    const auto database = open([&](Connection &connection) {
+        ++opens;
+        createTables(connection);
+    });
+    const std::string expected = "file is not a database (code 26) in " + path();
+    EXPECT_EQ(failureOf(database->run([](Connection &) {})), expected);
+    EXPECT_EQ(failureOf(database->run([](Connection &) {})), expected);
+    database->close();
+    EXPECT_EQ(opens, 0);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), text);
+}
+
+TEST_F(DatabaseTest, AnOpenThatFailedForACauseThatMayPassIsTriedAgainByTheNextJob) {
+    int opens = 0;
+    const auto database = open([&](Connection &connection) {
+        if (++opens == 1) throw SqliteError(SQLITE_BUSY_SNAPSHOT, "database is locked", connection.path());
+        createTables(connection);
+    });
+    EXPECT_EQ(failureOf(database->run([](Connection &) {})), "database is locked (code 517) in " + path());
+    runTask(
+        database->run([](Connection &connection) { connection.execute("INSERT INTO items VALUES (1)"); }));
+    EXPECT_EQ(opens, 2);
+}
+
+// A library written before its disk filled up (or before it became
+// read-only): it must still be read, and writes must say why they fail.
+class UnwritableDatabaseTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        if (!disk.mounted()) GTEST_SKIP() << "mounting a small filesystem is not permitted here";
+        Connection connection(diskPath());
+        createTables(connection);
+        connection.execute("INSERT INTO items VALUES (7)");
+    }
+
+    std::string diskPath() const { return disk.filePath("library.sqlite").toStdString(); }
+
+    std::unique_ptr<Database> openOnDisk() {
+        return std::make_unique<Database>(diskPath(), ConnectionOptions{}, [this](Connection &connection) {
+            readOnlyOpens.push_back(connection.readOnly());
+            if (!connection.readOnly()) createTables(connection);
+        });
+    }
+
+    static QCoro::Task<void> insert(Database &database) {
+        return database.run(
+            [](Connection &connection) { connection.execute("INSERT INTO items VALUES (8)"); });
+    }
+    static std::int64_t count(Database &database) {
+        return runTask(database.run([](Connection &connection) { return countRows(connection, "items"); }));
+    }
+
+    zentrik::testing::SmallFilesystem disk{256 * 1024};
+    std::vector<bool> readOnlyOpens;
+};
+
+TEST_F(UnwritableDatabaseTest, OnAFullDiskTheFileIsReadAndWritesWorkAgainOnceThereIsSpace) {
+    ASSERT_TRUE(disk.fill());
+    const auto database = openOnDisk();
+    EXPECT_EQ(count(*database), 1);
+    const std::string failure = failureOf(insert(*database));
+    EXPECT_TRUE(
+        failure.starts_with("The database could not be written when it was opened and is open for reading "
+                            "only: attempt to write a readonly database (code 8) in " +
+                            diskPath()))
+        << failure;
+    disk.freeSpace();
+    runTask(insert(*database));
+    EXPECT_EQ(count(*database), 2);
+    EXPECT_EQ(readOnlyOpens, (std::vector<bool>{true, false}));
+}
+
+TEST_F(UnwritableDatabaseTest, OnAReadOnlyDiskTheFileIsRead) {
+    ASSERT_TRUE(disk.remount(true));
+    const auto database = openOnDisk();
+    EXPECT_EQ(count(*database), 1);
+    EXPECT_NE(failureOf(insert(*database)).find("open for reading only"), std::string::npos);
+    EXPECT_EQ(count(*database), 1);
+    ASSERT_TRUE(disk.remount(false));
 }
 
 TEST_F(DatabaseTest, AJobsExceptionReachesTheAwaitingTask) {

@@ -190,7 +190,8 @@ TEST_F(WatchTest, AFailingQueryArrivesAsAnErrorEvent) {
     barrier();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THROW(std::rethrow_exception(errors[0]), SqliteError);
-    EXPECT_EQ(messageOf(errors[0]), "no such table: missing_table (code 1)");
+    EXPECT_TRUE(messageOf(errors[0]).starts_with("no such table: missing_table (code 1) in /"))
+        << messageOf(errors[0]);
 }
 
 TEST_F(WatchTest, AnErrorWithoutAHandlerIsReportedAsUnhandled) {

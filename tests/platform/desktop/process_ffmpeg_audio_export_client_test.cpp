@@ -37,7 +37,9 @@ TEST(ProcessFfmpegAudioExportClientTest, PassesEveryArgumentWhole) {
     EXPECT_EQ(result, FfmpegTranscodeResult(FfmpegTranscodeSuccess{}));
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), "-y\n-i\n/tmp/in put.wav\n-b:a\n192000\n" + tricky + "\n");
+    // Every run without the banner and with errors only.
+    EXPECT_EQ(file.readAll().toStdString(),
+              "-hide_banner\n-loglevel\nerror\n-y\n-i\n/tmp/in put.wav\n-b:a\n192000\n" + tricky + "\n");
 }
 
 TEST(ProcessFfmpegAudioExportClientTest, OnlyANormalExitWithStatusZeroIsASuccess) {
@@ -74,7 +76,7 @@ TEST(ProcessFfmpegAudioExportClientTest, LooksAtTheFallbackPathsWhenPathHasNoFfm
                       {{"-version"}}),
               FfmpegTranscodeResult(FfmpegTranscodeSuccess{}));
     EXPECT_EQ(testing::messagesOf(capture, "ProcessFfmpegAudioExportClient").at(0),
-              "Executing: " + fallback.toStdString() + " -version");
+              "Executing: " + fallback.toStdString() + " -hide_banner -loglevel error -version");
 
     const auto missing =
         execute(ProcessFfmpegAudioExportClient({elsewhere.filePath("absent").toStdString()}), {{"-version"}});

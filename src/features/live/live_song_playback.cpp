@@ -1,0 +1,281 @@
+// Song playback along the beat map, and the per-pulse tick handling that also
+// serves the free metronome.
+
+#include "async/unawaited.h"
+#include "core/errors.h"
+#include "features/live/live_controller_log.h"
+#include "features/live/live_messages.h"
+#include "features/live/live_screen_controller.h"
+
+#include <algorithm>
+
+namespace zentrik {
+
+using zt::async::unawaited;
+
+QCoro::Task<void> LiveScreenController::_startSongPlaybackPlan(Token token, Song song, SongBeatmap beatmap,
+                                                               bool playLinkedAudio,
+                                                               std::optional<std::string> title,
+                                                               std::optional<std::int64_t> index,
+                                                               std::optional<std::int64_t> total) {
+    _currentSong = song;
+    _beatmap = beatmap;
+    _playBackingTrack = playLinkedAudio;
+    _songPhaseEntered = false;
+    auto preload = _preloadSongAssets(song, playLinkedAudio);
+    co_await std::move(preload);
+    if (!_isCurrent(token)) co_return;
+    auto preparation = _prepareCurrentSongLinkedAudio(token, song);
+    co_await std::move(preparation);
+    if (!_isCurrent(token)) co_return;
+    _firstSongBar = beatmap.firstSongEntry().playbackBarIndex();
+    const auto countInBars = beatmap.countInBarCount();
+    _countingIn = countInBars > 0;
+    _songPhaseAction = SongPhaseAction::startSong;
+    auto clickStart = _startActualSongPlayback(
+        token, _countingIn ? 1 : *_firstSongBar, title.value_or(song.title()), index, total,
+        _countingIn ? std::optional(countInTransitionMessage(countInBars)) : std::nullopt);
+    co_await std::move(clickStart);
+}
+
+QCoro::Task<void> LiveScreenController::_prepareCurrentSongLinkedAudio(Token token, Song song) {
+    if (auto earlier = std::exchange(_preparedBackingTrack, std::nullopt)) {
+        auto release = _releasePrepared(std::move(*earlier));
+        co_await std::move(release);
+        if (!_isCurrent(token)) co_return;
+    }
+    if (!_playBackingTrack || !song.linkedAudio()) co_return;
+    try {
+        auto repair = _services.pathRepair.repairIfNeeded(*song.linkedAudio());
+        const LinkedAudioFile file = co_await std::move(repair);
+        if (!_isCurrent(token) || !file.playInLiveMode()) co_return;
+        const double volume = linkedAudioPlaybackVolume(file, _services.mixer.songVolumeFactor());
+        auto preparation = _services.engine.prepareLinkedAudioPlayback(
+            file.filePath(), std::chrono::milliseconds(file.offsetMillis()), volume);
+        auto handle = co_await std::move(preparation);
+        if (!_isCurrent(token)) {
+            // Stopped while preparing: the voice must not wait on unreleased.
+            unawaited(_releasePrepared(std::move(handle)));
+            co_return;
+        }
+        _preparedBackingTrack = std::move(handle);
+    } catch (...) {
+        if (_isCurrent(token))
+            liveControllerLogger().warning("Failed to prepare linked audio for live song playback.",
+                                           errorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<void> LiveScreenController::_startActualSongPlayback(
+    Token token, std::int64_t startBar, std::optional<std::string> title, std::optional<std::int64_t> index,
+    std::optional<std::int64_t> total, std::optional<std::string> transitionMessage) {
+    if (_services.transport.isRunning()) _services.transport.stop();
+    if (!_beatmap) throw StateError("Song playback plan is not available.");
+    const auto &entry = _entryAt(startBar);
+    const auto events = resolveSongPlaybackEvents(*_beatmap, entry.playbackBarIndex());
+    const auto config = _transportConfig(entry.bpm(), entry.beatsPerBar(), entry.beatUnit(),
+                                         entry.subdivision(), entry.accentPattern());
+    _update({.isStarting = true,
+             .bpm = config.bpm,
+             .beatsPerBar = config.beatsPerBar,
+             .beatUnit = config.beatUnit,
+             .barIndex = entry.notationBarIndex().value_or(entry.playbackBarIndex()),
+             .barLabel = entry.barLabel(),
+             .beatIndex = 0,
+             .pulseIndex = 0,
+             .pulseCount = pulseCount(entry.subdivision()),
+             .currentEvents = events.current,
+             .nextEvents = events.next,
+             .currentSongTitle = title,
+             .currentSongIndex = index,
+             .totalSongs = total,
+             .isTransitioning = _countingIn,
+             .transitionMessage = transitionMessage,
+             .isWaitingForManualAdvance = false,
+             .clearTransitionMessage = !transitionMessage});
+    // The start bar counts as begun: its events are shown, and its cues sound
+    // with the first pulse.
+    _lastTickBar = entry.playbackBarIndex();
+    auto transportStart = _services.transport.start(
+        config, [this, token](const MetronomeBeatTick &tick) { _handleTick(token, tick); },
+        _beatmapTransportSequence(entry.playbackBarIndex()));
+    co_await std::move(transportStart);
+    if (!_isCurrent(token)) co_return;
+    unawaited(_services.foreground.start());
+    _update({.isPlaying = true,
+             .isStarting = false,
+             .isTransitioning = _countingIn,
+             .clearTransitionMessage = !_countingIn});
+}
+
+std::vector<MetronomeClickEngineConfig> LiveScreenController::_beatmapTransportSequence(
+    std::int64_t startBar) const {
+    std::vector<MetronomeClickEngineConfig> sequence;
+    for (const auto &entry : _beatmap->entries()) {
+        if (entry.playbackBarIndex() < startBar) continue;
+        sequence.push_back(
+            {entry.bpm(), entry.beatsPerBar(), entry.beatUnit(), entry.subdivision(), entry.accentPattern()});
+    }
+    if (_currentSong && _currentSetlist) {
+        // A silent bar after a setlist song: its downbeat, on the grid, is where
+        // the song's last beat has ended and the next segment takes over.
+        const auto &last = sequence.back();
+        sequence.push_back({last.bpm, last.beatsPerBar, last.beatUnit, Subdivision::one,
+                            std::vector(static_cast<std::size_t>(last.beatsPerBar), AccentLevel::mute)});
+    }
+    return sequence;
+}
+
+LiveMetronomeTransportConfig LiveScreenController::_transportConfig(std::int64_t bpm,
+                                                                    std::int64_t beatsPerBar,
+                                                                    std::int64_t beatUnit,
+                                                                    Subdivision subdivision,
+                                                                    std::vector<AccentLevel> accents) const {
+    const auto settings = _services.metronome.metronomeState();
+    return {bpm,
+            beatsPerBar,
+            beatUnit,
+            subdivision,
+            std::move(accents),
+            settings.clickSoundSet(),
+            settings.masterVolumePercent()};
+}
+
+const SongBeatmapEntry &LiveScreenController::_entryAt(std::int64_t playbackBar) const {
+    const auto count = static_cast<std::int64_t>(_beatmap->entries().size());
+    return _beatmap->entryForPlaybackBar(std::clamp<std::int64_t>(playbackBar, 1, count));
+}
+
+void LiveScreenController::_handleTick(Token token, const MetronomeBeatTick &tick) {
+    if (!_isCurrent(token)) return;
+    const auto songBars = _beatmap ? static_cast<std::int64_t>(_beatmap->entries().size()) : 0;
+    if (_currentSong && _currentSetlist && tick.bar > songBars) {
+        // The silent bar after a setlist song: the last beat has sounded out.
+        _advanceSetlistSong();
+        return;
+    }
+    const SongBeatmapEntry *entry = _beatmap ? &_entryAt(tick.bar) : nullptr;
+    const auto playbackBar = entry ? entry->playbackBarIndex() : tick.bar;
+    const bool newBar = _lastTickBar != playbackBar;
+    _lastTickBar = playbackBar;
+    const bool lastPulseOfBar = tick.beat == tick.beatsPerBar && tick.pulse == tick.pulsesPerBeat;
+
+    LiveScreenStateChanges changes{
+        .isPlaying = true,
+        .bpm = tick.bpm,
+        .beatsPerBar = tick.beatsPerBar,
+        .beatUnit = tick.beatUnit,
+        .barIndex = entry ? entry->notationBarIndex().value_or(playbackBar) : tick.bar,
+        .barLabel = entry ? std::optional(entry->barLabel()) : std::nullopt,
+        .beatIndex = tick.beat,
+        .pulseIndex = tick.pulse,
+        .pulseCount = tick.pulsesPerBeat,
+        .accentLevel = tick.accent,
+    };
+
+    if (_countingIn) {
+        if (entry && playbackBar == _firstSongBar && tick.beat == 1 && tick.pulse == 1) {
+            const auto events = _resolveLiveEventsForTick(entry, tick.bpm);
+            changes.currentEvents = events.current;
+            changes.nextEvents = events.next;
+            _update(changes);
+            _enterSongPlaybackPhase();
+            return;
+        }
+        _update(changes);
+        if (lastPulseOfBar && _firstSongBar) {
+            const auto barsLeft = *_firstSongBar - playbackBar - 1;
+            if (barsLeft >= 1) _update({.transitionMessage = countInTransitionMessage(barsLeft)});
+        }
+        return;
+    }
+
+    if (newBar) {
+        if (entry) _triggerSongEventsForBar(*entry);
+        const auto events = _resolveLiveEventsForTick(entry, tick.bpm);
+        changes.currentEvents = events.current;
+        changes.nextEvents = events.next;
+    }
+    if (_currentSong && !_songPhaseEntered) {
+        // The first pulse of a song without count-in: the song starts here.
+        _update(changes);
+        _enterSongPlaybackPhase();
+        if (!_isCurrent(token)) return;
+    }
+    if (_currentSong && !_currentSetlist && lastPulseOfBar && tick.bar >= songBars) {
+        _update(changes);
+        _stopAfterSongEnd();
+        return;
+    }
+    _update(changes);
+    if (!_beatmap && newBar && _pendingIntervalStep) _applyPendingIntervalStep();
+}
+
+void LiveScreenController::_enterSongPlaybackPhase() {
+    _countingIn = false;
+    if (_songPhaseEntered) return;
+    _songPhaseEntered = true;
+    const auto action = std::exchange(_songPhaseAction, std::nullopt);
+    if (action == SongPhaseAction::startSong) {
+        if (const auto segment = std::exchange(_songPhaseSegment, std::nullopt)) _segmentIndex = segment;
+        if (_lastTickBar) _triggerSongEventsForBar(_entryAt(*_lastTickBar));
+        _startBackingTrack();
+        _update({.isTransitioning = false, .clearTransitionMessage = true});
+    } else if (action == SongPhaseAction::endCountInSegment) {
+        _services.transport.stop();
+        _update({.isPlaying = false, .isTransitioning = false, .clearTransitionMessage = true});
+        unawaited(_runHandover(false));
+    }
+}
+
+void LiveScreenController::_startBackingTrack() {
+    if (!_playBackingTrack || !_preparedBackingTrack) return;
+    // On the sample of the pulse that is sounding now, however late it was played.
+    unawaited(_playPrepared(*_preparedBackingTrack, _services.transport.currentPulseLateness()));
+}
+
+QCoro::Task<void> LiveScreenController::_playPrepared(PreparedLinkedAudioHandle handle,
+                                                      std::chrono::microseconds lateness) {
+    try {
+        auto trackStart = _services.engine.playPreparedLinkedAudio(handle, lateness);
+        co_await std::move(trackStart);
+        if (_preparedBackingTrack == handle) _preparedBackingTrack.reset();
+    } catch (...) {
+        liveControllerLogger().warning("Failed to start linked audio for live song playback.",
+                                       errorText(std::current_exception()));
+    }
+}
+
+void LiveScreenController::_triggerSongEventsForBar(const SongBeatmapEntry &entry) {
+    if (_countingIn) return;
+    for (const auto &trigger : entry.audioCueTriggers())
+        unawaited(
+            _services.engine.playCue(scaledAudioCue(trigger.audioCue(), _services.mixer.cueVolumeFactor())));
+}
+
+LiveEventPair LiveScreenController::_resolveLiveEventsForTick(const SongBeatmapEntry *entry,
+                                                              std::int64_t bpm) const {
+    if (entry) return resolveSongPlaybackEvents(*_beatmap, entry->playbackBarIndex());
+    return LiveMetronomeEventResolver().resolve(bpm, _services.metronome.metronomeState().intervalSettings());
+}
+
+void LiveScreenController::_stopAfterSongEnd() {
+    _newPlayback();
+    _chainToken.reset();
+    // Only the click: a backing track or cue still sounding plays on.
+    _services.transport.stop();
+    unawaited(_services.foreground.stop());
+    _cleanupPlaybackState();
+    _releasePreparedBackingTrack();
+    _update({.isPlaying = false,
+             .isStarting = false,
+             .isTransitioning = false,
+             .isWaitingForManualAdvance = false,
+             .clearCurrentSongTitle = true,
+             .clearCurrentSongIndex = true,
+             .clearTotalSongs = true,
+             .clearTransitionMessage = true,
+             .clearErrorMessage = true});
+}
+
+}  // namespace zentrik

@@ -1,0 +1,102 @@
+#include "features/live/live_metronome_transport.h"
+#include "core/errors.h"
+#include "support/fake_audio_engine.h"
+#include "support/fake_clock.h"
+#include "support/fake_metronome_scheduler.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+namespace zentrik {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+
+class LiveMetronomeTransportTest : public ::testing::Test {
+protected:
+    static LiveMetronomeTransportConfig config(std::int64_t bpm = 120) {
+        return {bpm, 4, 4, Subdivision::one, {AccentLevel::high}, ClickSoundSet::blip, 50};
+    }
+    std::size_t count(const std::string &operation) const {
+        return static_cast<std::size_t>(std::ranges::count(engine.operations(), operation));
+    }
+
+    FakeClock clock;
+    FakeAudioEngine engine;
+    AudioEngineLiveMetronomeTransport transport{engine, clock,
+                                                std::make_unique<FakeMetronomeScheduler>(clock)};
+    std::vector<MetronomeBeatTick> ticks;
+    LiveMetronomeTransport::TickHandler onTick = [this](const MetronomeBeatTick &tick) {
+        ticks.push_back(tick);
+    };
+};
+
+TEST_F(LiveMetronomeTransportTest, PreparesTheEngineThenPlaysTheFirstPulseBeforeCompleting) {
+    runTask(transport.start(config(), onTick, std::nullopt));
+    EXPECT_EQ(engine.operations(),
+              (std::vector<std::string>{"initialize", "loadClickSoundSet", "selectClickSoundSet",
+                                        "setMasterVolume", "playClick"}));
+    EXPECT_EQ(engine.masterVolume(), 0.5);
+    EXPECT_EQ(ticks.size(), 1u);
+    EXPECT_TRUE(transport.isRunning());
+
+    EXPECT_THROW(runTask(transport.start(config(), onTick, std::nullopt)), StateError);
+    clock.advance(500ms);
+    EXPECT_EQ(ticks.size(), 2u) << "the running click is untouched";
+}
+
+TEST_F(LiveMetronomeTransportTest, InitialisesOncePerTransportAndRefusesADownEngine) {
+    engine.gate("initialize").failWith(StateError("no device"));
+    EXPECT_THROW(runTask(transport.start(config(), onTick, std::nullopt)), StateError);
+    engine.gate("initialize").proceed();
+    runTask(transport.start(config(), onTick, std::nullopt));
+    EXPECT_EQ(count("initialize"), 2u) << "a failed initialisation is tried again";
+
+    transport.stop();
+    runTask(engine.dispose());
+    try {
+        runTask(transport.start(config(), onTick, std::nullopt));
+        FAIL() << "started on a down engine";
+    } catch (const StateError &error) {
+        EXPECT_EQ(errorText(error), "Bad state: Audio engine is not available. Cannot start playback.");
+    }
+    EXPECT_EQ(count("initialize"), 2u);
+    EXPECT_FALSE(transport.isRunning());
+}
+
+TEST_F(LiveMetronomeTransportTest, AStopOvertakesAPendingStartAndStopsLeaveOtherSoundsToStopAll) {
+    engine.gate("loadClickSoundSet").hold();
+    bool completed = false;
+    auto start = [&]() -> QCoro::Task<void> {
+        co_await transport.start(config(), onTick, std::nullopt);
+        completed = true;
+    }();
+    transport.stop();
+    engine.gate("loadClickSoundSet").release();
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(transport.isRunning());
+    EXPECT_TRUE(ticks.empty()) << "no click after the stop";
+
+    transport.stop();
+    EXPECT_EQ(count("stop"), 0u);
+    runTask(transport.stopAllAudio());
+    EXPECT_EQ(count("stop"), 1u) << "stopAllAudio silences the engine even when stopped";
+}
+
+TEST_F(LiveMetronomeTransportTest, ContinueWithKeepsTheGridAndRestartsTheBarCount) {
+    auto retuneAtBarTwo = [this](const MetronomeBeatTick &tick) {
+        ticks.push_back(tick);
+        if (tick.bar == 2 && tick.beat == 1)
+            transport.continueWith({240, 4, 4, Subdivision::one, {AccentLevel::high}});
+    };
+    runTask(transport.start(config(120), retuneAtBarTwo, std::nullopt));
+    clock.advance(2250ms);  // bar 2's downbeat at 2 s, then one beat at 240 BPM
+    EXPECT_EQ(ticks.back().bar, 1);
+    EXPECT_EQ(ticks.back().beat, 2);
+    EXPECT_EQ(ticks.back().bpm, 240);
+    EXPECT_EQ(count("playClick"), 6u) << "the downbeat sounded once";
+}
+
+}  // namespace
+}  // namespace zentrik
