@@ -8,7 +8,7 @@
 #include "core/db/app_database.h"
 #include "core/files/app_linked_audio_file_storage.h"
 #include "core/repositories/database_song_repository.h"
-#include "features/songs/active_editor_song.h"
+#include "features/live/live_view_context.h"
 #include "features/songs/song_editor_form.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/songs_screen_controller.h"
@@ -109,7 +109,7 @@ void measureList(const std::string &path, int songs) {
     DatabaseSongRepository repository(database.songDao());
     TemporaryStoragePaths paths(QDir::tempPath().toStdString());
     AppLinkedAudioFileStorage storage(paths);
-    HeldActiveEditorSong active;
+    ActiveEditorSongHolder active;
     StallProbe probe;
     const auto start = Clock::now();
     SongsScreenController list({.songs = repository, .storage = storage, .activeEditorSong = active});

@@ -1,7 +1,7 @@
 #include "features/songs/song_editor_session.h"
 
 #include "core/repositories/song_repository.h"
-#include "features/songs/active_editor_song.h"
+#include "features/live/live_view_context.h"
 
 #include "async/guarded.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/live/live_view_context.h"
 #include "features/songs/song_editor_form.h"
 
 #include "sqlite/watch.h"
@@ -12,7 +13,6 @@
 
 namespace zentrik {
 
-class ActiveEditorSong;
 class SongRepository;
 
 // What a song editor needs from the application, handed to QML once.
@@ -22,12 +22,12 @@ class SongEditorDependencies final : public QObject {
     QML_UNCREATABLE("Made by the application")
 public:
     SongEditorDependencies(SongRepository &songs, SongEditorFormServices formServices,
-                           ActiveEditorSong &activeEditorSong, QObject *parent = nullptr)
+                           ActiveEditorSongHolder &activeEditorSong, QObject *parent = nullptr)
         : QObject(parent), songs(songs), formServices(formServices), activeEditorSong(activeEditorSong) {}
 
     SongRepository &songs;
     SongEditorFormServices formServices;
-    ActiveEditorSong &activeEditorSong;
+    ActiveEditorSongHolder &activeEditorSong;
 };
 
 // What the editor screen shows besides the form.

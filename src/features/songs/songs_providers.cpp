@@ -7,8 +7,8 @@ namespace zentrik {
 using zt::providers::Provider;
 using zt::providers::Ref;
 
-const Provider<ActiveEditorSong> activeEditorSongProvider("activeEditorSongProvider", [](Ref &) {
-    return std::make_shared<HeldActiveEditorSong>();
+const Provider<ActiveEditorSongHolder> activeEditorSongProvider("activeEditorSongProvider", [](Ref &) {
+    return std::make_shared<ActiveEditorSongHolder>();
 });
 
 const Provider<SongEditorController> songEditorControllerProvider(

@@ -3,7 +3,7 @@
 #include "core/domain/whitespace.h"
 #include "core/files/linked_audio_file_storage.h"
 #include "core/repositories/song_repository.h"
-#include "features/songs/active_editor_song.h"
+#include "features/live/live_view_context.h"
 #include "features/songs/file_deletion_queue.h"
 #include "features/songs/song_editor_texts.h"
 
@@ -88,7 +88,7 @@ QCoro::Task<void> SongsScreenController::deleteSong(std::string songId) {
 }
 
 QCoro::Task<void> SongsScreenController::deleteConfirmed(std::string songId) {
-    ActiveEditorSong &active = _services.activeEditorSong;
+    ActiveEditorSongHolder &active = _services.activeEditorSong;
     co_await deleteSong(songId);
     if (active.value() && active.value()->id() == songId) active.clear();
 }

@@ -3,6 +3,7 @@
 #include "core/domain/date_time.h"
 #include "core/domain/song.h"
 #include "core/domain/song_summary.h"
+#include "features/live/live_view_context.h"
 #include "features/songs/record_ids.h"
 
 #include "log/logger.h"
@@ -22,7 +23,6 @@
 
 namespace zentrik {
 
-class ActiveEditorSong;
 class LinkedAudioFileStorage;
 class SongRepository;
 
@@ -66,7 +66,7 @@ public:
     struct Services {
         SongRepository &songs;
         LinkedAudioFileStorage &storage;
-        ActiveEditorSong &activeEditorSong;
+        ActiveEditorSongHolder &activeEditorSong;
         RecordIdGenerator newId = newRandomRecordId;
         std::function<DateTime()> now = [] {
             return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 class SongEditorSessionTest : public SongsFeatureTest {
 protected:
-    HeldSong active;
+    ActiveEditorSongHolder active;
     SongEditorDependencies dependencies{songs, {controller, storage, clock, saves}, active};
     SongEditorSession session;
 };

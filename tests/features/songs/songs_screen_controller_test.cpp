@@ -21,7 +21,7 @@ protected:
         return result;
     }
 
-    HeldSong active;
+    ActiveEditorSongHolder active;
     SongsScreenController list{{.songs = songs,
                                 .storage = storage,
                                 .activeEditorSong = active,

@@ -5,7 +5,7 @@
 
 #include "core/files/app_linked_audio_file_storage.h"
 #include "core/repositories/database_song_repository.h"
-#include "features/songs/active_editor_song.h"
+#include "features/live/live_view_context.h"
 #include "features/songs/song_editor_controller.h"
 #include "features/songs/song_editor_form.h"
 #include "features/songs/song_editor_save_queue.h"
@@ -22,8 +22,6 @@
 #include <string>
 
 namespace zentrik::testing {
-
-using HeldSong = HeldActiveEditorSong;
 
 class SongsFeatureTest : public OpenDatabaseTest {
 protected:

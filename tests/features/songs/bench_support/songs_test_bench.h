@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/songs/active_editor_song.h"
+#include "features/live/live_view_context.h"
 #include "features/songs/song_editor_controller.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/song_editor_session.h"
@@ -59,7 +59,7 @@ private:
     FakeClock _clock;
     SongEditorSaveQueue _saves;
     SongEditorController _controller{_songs};
-    HeldActiveEditorSong _active;
+    ActiveEditorSongHolder _active;
     std::unique_ptr<SongsScreenController> _list;
     std::unique_ptr<SongEditorDependencies> _editor;
 };
