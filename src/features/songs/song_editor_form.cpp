@@ -329,6 +329,15 @@ SongDetails SongEditorForm::details() const {
     };
 }
 
+QString SongEditorForm::intFieldError(const QString &value, const QString &label, qint64 minimum,
+                                      const QVariant &maximum) const {
+    bool hasMaximum = false;
+    const qint64 bound = maximum.toLongLong(&hasMaximum);
+    const auto error = validateIntField(value.toStdString(), label.toStdString(), minimum,
+                                        hasMaximum ? std::optional<std::int64_t>(bound) : std::nullopt);
+    return QString::fromStdString(error.value_or(""));
+}
+
 std::int64_t SongEditorForm::highestBar() const {
     if (const auto bar = parseWholeNumber(_endBarText)) return *bar;
     return draftSong().endBar();

@@ -102,6 +102,11 @@ public:
     void queueFileDeletion(std::string path) { _pendingFileDeletions.enqueue(std::move(path)); }
     const FileDeletionQueue &pendingFileDeletions() const { return _pendingFileDeletions; }
 
+    // validateIntField for the dialogs' QML: the error, or empty text; a
+    // maximum that is not a number means none.
+    Q_INVOKABLE QString intFieldError(const QString &value, const QString &label, qint64 minimum,
+                                      const QVariant &maximum = {}) const;
+
     // The form as a song (see the texts' fallbacks), for the tempo map, the
     // accent grid and the loop dialog.
     Song draftSong() const;

@@ -286,6 +286,9 @@ TEST_F(SongEditorFormTest, ListEditsShowSortedTilesAndTheDraftFallsBackOnBadText
     EXPECT_EQ(form->draftSong().endBar(), 8);
     EXPECT_EQ(form->highestBar(), 8);
 
+    EXPECT_EQ(form->intFieldError("9", "Bar", 1, 8), "Bar must be at most 8");
+    EXPECT_EQ(form->intFieldError("9", "Bar", 1), "");
+
     form->deleteTempoChange("new-1");
     form->setEndBarText("8");
     EXPECT_EQ(form->state().tempoMapTiles.size(), 2);
