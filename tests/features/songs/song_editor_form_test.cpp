@@ -161,6 +161,23 @@ TEST_F(SongEditorFormTest, AReplacedCueFileIsDeletedOnlyAfterASuccessfulSaveAndR
     EXPECT_TRUE(form->pendingFileDeletions().empty());
 }
 
+TEST_F(SongEditorFormTest, DeletingAnEventKeepsItsCueFileAndAnEndBarBelowItIsRejectedByTheWrite) {
+    const std::string cueFile = storedFile("cue.wav");
+    store(
+        song.copyWith({.songEvents = std::vector{SongEvent({"ev", 6, "Verse", customFileCue(cueFile), 0})}}));
+    auto form = openEditor(*stored("song"));
+    form->setEndBarText("4");
+    elapse(500ms);
+    EXPECT_EQ(warnings("SongEditorForm", "Auto-save failed."), 1u);
+    EXPECT_EQ(stored("song")->endBar(), 8);
+    EXPECT_EQ(form->state().endBarText, "4") << "the editor keeps its values";
+
+    form->deleteSongEvent("ev");
+    elapse(500ms);
+    EXPECT_TRUE(stored("song")->songEvents().empty());
+    EXPECT_TRUE(exists(cueFile));
+}
+
 TEST_F(SongEditorFormTest, APathQueuedWhileASaveRunsSurvivesThatSave) {
     const std::string first = storedFile("first.wav");
     const std::string late = storedFile("late.wav");
