@@ -1,11 +1,19 @@
 #include "main_desktop.h"
 
 #include "core/app/app.h"
+#include "core/app/app_root_providers.h"
+#include "core/app/audio_startup.h"
 #include "core/app/lifecycle_handler.h"
+#include "core/app/zentrik_app.h"
+#include "core/errors.h"
 #include "core/logging/app_logging.h"
 #include "core/logging/platform_error_hook.h"
 #include "core/providers/app_container.h"
+#include "core/providers/app_providers.h"
+#include "core/providers/audio_providers.h"
+#include "core/updates/desktop_url_opener.h"
 #include "core/widgets/app_fonts.h"
+#include "features/metronome/metronome_providers.h"
 
 #include "async/guarded.h"
 #include "log/logger.h"
@@ -34,6 +42,36 @@ void logQmlErrors(QQmlEngine &engine) {
                      }));
 }
 
+// The root's logic over the container's services; lives as long as the process.
+ZentrikApp *createRoot(zt::providers::Container &container) {
+    static DesktopUrlOpener urlOpener;
+    auto *root = new ZentrikApp({
+        .engine = container.read(audioEngineProvider),
+        .session = container.read(audioPlaybackSessionProvider),
+        .foregroundService = container.read(foregroundPlaybackServiceProvider),
+        .startAudio =
+            [&container] {
+                return runAudioStartup(
+                    container.read(audioEngineProvider), container.read(audioMixerControllerProvider),
+                    [&container] {
+                        return container.read(metronomeScreenControllerProvider).loadPersistedSettings();
+                    });
+            },
+        .onExternalStop =
+            [&container] {
+                auto &counter = container.read(externalAudioStopCounterProvider);
+                counter.set(counter.value() + 1);
+            },
+        .checkForUpdate = checkConfiguredManifest,
+        .urlOpener = urlOpener,
+        .timers = container.read(timerFactoryProvider),
+        .desktop = isDesktop(container.read(appVariantProvider)),
+    });
+    QJSEngine::setObjectOwnership(root, QJSEngine::CppOwnership);
+    root->start();
+    return root;
+}
+
 }  // namespace
 
 void runDesktopMain(QQuickView &view, zt::channel::BinaryMessenger &messenger) {
@@ -55,6 +93,9 @@ void runDesktopMain(QQuickView &view, zt::channel::BinaryMessenger &messenger) {
         app->attachTo(engine);
         logQmlErrors(engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ZentrikApp *root = createRoot(container);
+        view.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(root)},
+                                   {QStringLiteral("mobile"), !app->isDesktop()}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/Main.qml")));
     })();

@@ -14,27 +14,26 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr QRgb pageBackground = qRgb(0x0D, 0x0D, 0x0F);
-constexpr QRgb accent = qRgb(0x9B, 0x5D, 0xFF);
+constexpr QRgb white = qRgb(0xFF, 0xFF, 0xFF);
 
-TEST(MainWindowTest, OpensCentredAt1440x900WithThePageRendered) {
+TEST(MainWindowTest, OpensCentredAt1440x900AndLeavesTheSplash) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
 
     ProgramUnderTest program(QStringLiteral(ZENTRIK_PROGRAM));
     ASSERT_TRUE(program.start());
+    // Once the splash has cross-faded: the application frame, or the audio
+    // failure screen on a machine without an output device; both show white titles.
     const auto windowRendered = [](const QImage &shot) {
         const QRect page = boundsOfColour(shot, pageBackground);
-        return page.width() >= 900 && countNearColour(shot, page, accent, 40) > 200;
+        return page.width() >= 900 && countNearColour(shot, page, white, 40) > 200;
     };
-    const QImage shot = program.waitForScreen(windowRendered, 30s);
+    const QImage shot = program.waitForScreen(windowRendered, 60s);
     ASSERT_TRUE(windowRendered(shot)) << program.output().toStdString();
 
     const QRect page = boundsOfColour(shot, pageBackground);
     EXPECT_EQ(page.size(), QSize(1440, 900));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(page.topLeft(), QPoint((screen.width() - 1440) / 2, (screen.height() - 900) / 2));
-    // The placeholder's title is drawn in the middle of the page.
-    const QRect middle(page.center() - QPoint(300, 60), QSize(600, 120));
-    EXPECT_GT(countNearColour(shot, middle, accent, 40), 200);
 }
 
 }  // namespace

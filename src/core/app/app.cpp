@@ -1,5 +1,6 @@
 #include "core/app/app.h"
 
+#include "core/app/app_root_providers.h"
 #include "core/providers/app_providers.h"
 
 #include "async/guarded.h"
@@ -42,6 +43,10 @@ App *App::create(QQmlEngine *engine, QJSEngine *) {
 bool App::isDesktop() const {
     // QML reads it: a failure is reported, never thrown into the engine.
     return zt::async::guarded([this] { return zentrik::isDesktop(_container.read(appVariantProvider)); })();
+}
+
+AudioMixerController *App::audioMixer() const {
+    return zt::async::guarded([this] { return handOut(audioMixerControllerProvider); })();
 }
 
 }  // namespace zentrik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/audio_mixer_controller.h"
 #include "features/metronome/metronome_screen_controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -28,6 +29,7 @@ class App : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
+    Q_PROPERTY(zentrik::AudioMixerController *audioMixer READ audioMixer CONSTANT)
     Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
     Q_PROPERTY(zentrik::SongsScreenController *songs READ songs CONSTANT)
     Q_PROPERTY(zentrik::SongEditorDependencies *songEditor READ songEditor CONSTANT)
@@ -43,6 +45,7 @@ public:
     static App *create(QQmlEngine *engine, QJSEngine *scriptEngine);
 
     bool isDesktop() const;
+    AudioMixerController *audioMixer() const;
     MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
     SongsScreenController *songs() const { return handOut(songsScreenControllerProvider); }
     SongEditorDependencies *songEditor() const { return handOut(songEditorDependenciesProvider); }

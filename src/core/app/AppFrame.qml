@@ -1,0 +1,37 @@
+import QtQuick
+import Zentrik.Widgets
+
+import Zentrik.App
+import Zentrik.Router
+import Zt.Router
+
+// The application frame: the shell of the variant, and the update dialog inside it.
+Rectangle {
+    id: frame
+
+    required property ZentrikApp app
+    required property bool mobile
+
+    // Made with the frame: the branches and their pages live as long as it.
+    readonly property Router router: AppNavigation.createRouter(mobile)
+
+    objectName: "applicationFrame"
+    color: AppTheme.background
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: frame.mobile ? mobileShell : desktopShell
+    }
+    Component {
+        id: desktopShell
+        DesktopShell { router: frame.router }
+    }
+    Component {
+        id: mobileShell
+        MobileShell { router: frame.router }
+    }
+
+    UpdateDialog {
+        dialog: frame.app.updateDialog
+    }
+}

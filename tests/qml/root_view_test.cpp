@@ -1,0 +1,82 @@
+// The root's view over its logic with fake audio: what sits under the splash
+// before its cross-fade.
+
+#include "core/app/zentrik_app.h"
+#include "core/errors.h"
+#include "support/fake_audio_engine.h"
+#include "support/fake_audio_session.h"
+#include "support/fake_clock.h"
+#include "support/recording_url_opener.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+
+#include <memory>
+
+namespace zentrik {
+namespace {
+
+using namespace zentrik::testing;
+
+struct RootViewTest : ::testing::Test {
+    FakeAudioEngine engine;
+    FakeAudioPlaybackSession session;
+    FakeForegroundPlaybackService foreground;
+    RecordingUrlOpener opener;
+    FakeClock clock;
+    std::unique_ptr<ZentrikApp> app;
+    QQuickView view;
+
+    void show() {
+        app = std::make_unique<ZentrikApp>(ZentrikApp::Services{
+            .engine = engine,
+            .session = session,
+            .foregroundService = foreground,
+            .startAudio = [this]() -> QCoro::Task<void> { co_await engine.initialize(); },
+            .onExternalStop = [] {},
+            .checkForUpdate = []() -> QCoro::Task<UpdateCheckResult> {
+                co_return UpdateCheckResult{UpdateCheckResult::Status::noUpdate, std::nullopt, {}};
+            },
+            .urlOpener = opener,
+            .timers = clock,
+            .desktop = true,
+        });
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        view.setInitialProperties({{"app", QVariant::fromValue(app.get())}, {"mobile", false}});
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/Main.qml")));
+        ASSERT_EQ(view.status(), QQuickView::Ready);
+        view.resize(1440, 900);
+        app->start();
+    }
+
+    QQuickItem *item(const char *name) const { return view.rootObject()->findChild<QQuickItem *>(name); }
+};
+
+TEST_F(RootViewTest, TheFrameRunsUnderTheSplashAndTakesNoInputYet) {
+    show();
+    ASSERT_NE(item("applicationFrame"), nullptr);
+    EXPECT_FALSE(item("applicationFrame")->isEnabled());
+    EXPECT_NE(item("desktopShell"), nullptr);
+    EXPECT_FALSE(item("splash")->property("exitStarted").toBool());
+}
+
+TEST_F(RootViewTest, AFailedStartUpShowsAudioUnavailableWithTheErrorText) {
+    engine.gate("initialize").failWith(StateError("No audio output device is available."));
+    show();
+    // The frame the loader let go of goes at the next turn of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(item("applicationFrame"), nullptr);
+    QQuickItem *error = item("audioError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->property("text").toString(), "Bad state: No audio output device is available.");
+    EXPECT_EQ(error->property("textFormat").toInt(), 0);  // Text.PlainText
+    EXPECT_TRUE(item("splash")->property("isReady").toBool());
+}
+
+}  // namespace
+}  // namespace zentrik

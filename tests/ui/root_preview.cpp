@@ -1,0 +1,110 @@
+// The root of the application over fake audio, for scripts/screenshots: the
+// splash, the failure screen and each shell at a chosen moment and location.
+//
+//   zentrik_root_preview --shot NAME [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
+//                        [--audio-delay MS] [--update] FOLDER
+//
+// Writes FOLDER/NAME.png. The audio start-up ends after --audio-delay
+// (default 300 ms), or fails with --fail-audio; the window is grabbed --at ms
+// after it was shown (default 3600, after the splash's cross-fade).
+
+#include "core/app/zentrik_app.h"
+#include "core/errors.h"
+#include "core/widgets/app_fonts.h"
+#include "support/fake_audio_engine.h"
+#include "support/fake_audio_session.h"
+#include "support/recording_url_opener.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+using namespace zentrik;
+using namespace std::chrono_literals;
+
+int main(int argc, char **argv) {
+    // Animations follow the clock, not the frames that Xvfb's software GL draws slowly.
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({{"shot", "name of the PNG (not --name: the X platform takes that)", "name"},
+                       {"at", "grab time in ms", "ms", "3600"},
+                       {"audio-delay", "start-up time in ms", "ms", "300"},
+                       {"fail-audio", "the engine fails to start"},
+                       {"mobile", "the mobile variant"},
+                       {"go", "location to show", "location"},
+                       {"update", "an update is available"}});
+    parser.addPositionalArgument("folder", "where the PNG goes");
+    parser.process(application);
+    if (parser.positionalArguments().size() != 1 || !parser.isSet("shot")) parser.showHelp(1);
+    const QString file = parser.positionalArguments().front() + u'/' + parser.value("shot") + ".png";
+
+    testing::FakeAudioEngine engine;
+    testing::FakeAudioPlaybackSession session;
+    testing::FakeForegroundPlaybackService foreground;
+    testing::RecordingUrlOpener opener;
+    zt::async::QtTimerFactory timers;
+    const bool mobile = parser.isSet("mobile");
+    const auto audioDelay = std::chrono::milliseconds(parser.value("audio-delay").toInt());
+    if (parser.isSet("fail-audio"))
+        engine.gate("initialize").failWith(StateError("Audio device unavailable."));
+
+    ZentrikApp app({
+        .engine = engine,
+        .session = session,
+        .foregroundService = foreground,
+        .startAudio = [&]() -> QCoro::Task<void> {
+            QTimer wait;
+            wait.setSingleShot(true);
+            wait.start(audioDelay);
+            co_await wait;
+            co_await engine.initialize();
+        },
+        .onExternalStop = [] {},
+        .checkForUpdate = [available = parser.isSet("update")]() -> QCoro::Task<UpdateCheckResult> {
+            if (!available)
+                co_return UpdateCheckResult{UpdateCheckResult::Status::noUpdate, std::nullopt, {}};
+            co_return UpdateCheckResult{
+                UpdateCheckResult::Status::updateAvailable,
+                UpdateInfo{"1.4.0", "Faster start-up.\n<b>Markup stays text.</b>\nSetlist pauses count down.",
+                           "https://example.org/zentrik-1.4.0.dmg"},
+                {}};
+        },
+        .urlOpener = opener,
+        .timers = timers,
+        .desktop = !mobile,
+    });
+
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    registerAppFonts();
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{"app", QVariant::fromValue(&app)}, {"mobile", mobile}});
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/App/Main.qml")));
+    if (view.status() != QQuickView::Ready) return 1;
+    view.resize(mobile ? QSize(390, 844) : QSize(1440, 900));
+    view.show();
+    app.start();
+
+    if (parser.isSet("go")) {
+        QTimer::singleShot(100ms, [&] {
+            auto *frame = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("applicationFrame"));
+            auto *router = frame ? frame->property("router").value<QObject *>() : nullptr;
+            if (router) QMetaObject::invokeMethod(router, "go", Q_ARG(QString, parser.value("go")));
+        });
+    }
+    int result = 0;
+    QTimer::singleShot(std::chrono::milliseconds(parser.value("at").toInt()), [&] {
+        result = view.grabWindow().save(file) ? 0 : 2;
+        application.quit();
+    });
+    application.exec();
+    return result;
+}
