@@ -20,66 +20,7 @@
 namespace zentrik {
 namespace {
 
-using bench::tone;
-using bench::twoBarEnding;
-
-// Every third cue spoken.
-AudioCue cue(std::int64_t i) {
-    if (i % 3 == 0)
-        return AudioCue({.type = AudioCueType::voice, .voiceText = "Section", .volumePercent = 90});
-    return tone();
-}
-
-// About 100 notation bars (a pop song), a 1-bar count-in, three tempo
-// changes, two loops with alternative endings, six cued section markers and
-// an accent pattern every 8 bars: some 120 playback bars.
-Song realisticSong(int n) {
-    const std::string id = "song-" + std::to_string(n);
-    const std::int64_t endBar = 90 + n % 20;
-    std::vector<SongTempoChange> changes;
-    for (std::int64_t bar : {17, 49, 81})
-        changes.push_back(SongTempoChange({.id = id + "-t" + std::to_string(bar),
-                                           .barIndex = bar,
-                                           .bpm = 100 + bar / 4,
-                                           .beatsPerBar = bar == 49 ? 3 : 4,
-                                           .beatUnit = 4}));
-    std::vector<SongEvent> events;
-    for (std::int64_t i = 0; i < 6; ++i)
-        events.push_back(SongEvent({.id = id + "-e" + std::to_string(i),
-                                    .barIndex = 1 + i * 16,
-                                    .label = "Part " + std::to_string(i + 1),
-                                    .audioCue = cue(i),
-                                    .audioCueBarsBefore = 1}));
-    std::vector<SongBarBeatPattern> patterns;
-    for (std::int64_t bar = 1; bar <= endBar; bar += 8)
-        patterns.push_back(SongBarBeatPattern(
-            {.id = id + "-p" + std::to_string(bar),
-             .barIndex = bar,
-             .accents = {AccentLevel::high, AccentLevel::normal, AccentLevel::low, AccentLevel::normal},
-             .subdivision = Subdivision::two}));
-    return Song({.id = id,
-                 .title = "Song " + std::to_string(n),
-                 .createdAt = DateTime(std::chrono::seconds(1700000000 + n)),
-                 .startBpm = 100 + n % 60,
-                 .beatsPerBar = 4,
-                 .beatUnit = 4,
-                 .countInBars = 1,
-                 .endBar = endBar,
-                 .tempoChanges = std::move(changes),
-                 .loops = {SongLoop({.id = id + "-l1",
-                                     .startBar = 9,
-                                     .endBar = 16,
-                                     .repeatCount = 1,
-                                     .alternativeEndings = {twoBarEnding(id + "-l1-a1", 1)}}),
-                           SongLoop({.id = id + "-l2",
-                                     .startBar = 57,
-                                     .endBar = 64,
-                                     .repeatCount = 2,
-                                     .alternativeEndings = {twoBarEnding(id + "-l2-a1", 1),
-                                                            twoBarEnding(id + "-l2-a2", 2)}})},
-                 .songEvents = std::move(events),
-                 .beatPatterns = std::move(patterns)});
-}
+using bench::realisticSong;
 
 void fill(const std::string &path, int songs) {
     AppDatabase database(path);

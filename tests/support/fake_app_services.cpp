@@ -15,11 +15,15 @@ std::shared_ptr<T> borrowed(T &object) {
 }  // namespace
 
 std::vector<zt::providers::Override> FakeAppServices::overrides(AppVariant variant) {
-    return {appVariantProvider.overrideWithValue(variant),
-            audioEngineProvider.overrideWithValue(borrowed<IAudioEngine>(engine)),
-            metronomeSettingsRepositoryProvider.overrideWithValue(
-                borrowed<MetronomeSettingsRepository>(metronomeSettings)),
-            presetRepositoryProvider.overrideWithValue(borrowed<PresetRepository>(presets))};
+    return {
+        appVariantProvider.overrideWithValue(variant),
+        audioEngineProvider.overrideWithValue(borrowed<IAudioEngine>(engine)),
+        metronomeSettingsRepositoryProvider.overrideWithValue(
+            borrowed<MetronomeSettingsRepository>(metronomeSettings)),
+        mixerSettingsRepositoryProvider.overrideWithValue(borrowed<MixerSettingsRepository>(mixerSettings)),
+        presetRepositoryProvider.overrideWithValue(borrowed<PresetRepository>(presets)),
+        songRepositoryProvider.overrideWithValue(borrowed<SongRepository>(songs)),
+        setlistRepositoryProvider.overrideWithValue(borrowed<SetlistRepository>(setlists))};
 }
 
 }  // namespace zentrik::testing

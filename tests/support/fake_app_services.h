@@ -4,6 +4,8 @@
 #include "support/fake_audio_engine.h"
 #include "support/fake_settings_repositories.h"
 #include "support/in_memory_preset_repository.h"
+#include "support/in_memory_setlist_repository.h"
+#include "support/in_memory_song_repository.h"
 
 #ifndef Q_MOC_RUN
 #include "providers/container.h"
@@ -19,7 +21,10 @@ namespace zentrik::testing {
 struct FakeAppServices {
     FakeAudioEngine engine;
     FakeMetronomeSettingsRepository metronomeSettings;
+    FakeMixerSettingsRepository mixerSettings;
     InMemoryPresetRepository presets;
+    InMemorySongRepository songs;
+    InMemorySetlistRepository setlists;
 
     std::vector<zt::providers::Override> overrides(AppVariant variant);
 };

@@ -12,6 +12,16 @@ std::optional<SongBeatmap> InMemorySongRepository::storedBeatmap(const std::stri
     return found->second;
 }
 
+zt::sqlite::Watch<std::vector<SongSummary>> InMemorySongRepository::watchSongSummaries() {
+    return _songs.watchAllAs([](const std::vector<Song> &songs) {
+        std::vector<SongSummary> summaries;
+        for (const Song &song : songs)
+            summaries.push_back(
+                {song.id(), song.title(), song.startBpm(), song.beatsPerBar(), song.beatUnit()});
+        return summaries;
+    });
+}
+
 QCoro::Task<Song> InMemorySongRepository::loadSong(std::string songId) {
     co_await gate("loadSong").enter();
     auto song = _songs.find(songId);
@@ -34,6 +44,17 @@ QCoro::Task<void> InMemorySongRepository::saveSong(Song song) {
     SongWriteValidator().validate(song);
     return [](InMemorySongRepository &self, Song song) -> QCoro::Task<void> {
         co_await self.gate("saveSong").enter();
+        self._songs.put(std::move(song));
+        ++self._saveCount;
+        co_await self._songs.changed();
+    }(*this, std::move(song));
+}
+
+QCoro::Task<void> InMemorySongRepository::updateSong(Song song) {
+    SongWriteValidator().validate(song);
+    return [](InMemorySongRepository &self, Song song) -> QCoro::Task<void> {
+        co_await self.gate("updateSong").enter();
+        if (!self._songs.find(song.id())) throw StateError("Song not found: " + song.id());
         self._songs.put(std::move(song));
         ++self._saveCount;
         co_await self._songs.changed();

@@ -70,6 +70,11 @@ public:
     zt::sqlite::Watch<std::vector<Record>> watchAll() {
         return _changes.watch(_table, [this] { return all(); });
     }
+    // all() mapped by `view`.
+    template <typename View>
+    auto watchAllAs(View view) {
+        return _changes.watch(_table, [this, view = std::move(view)] { return view(all()); });
+    }
     zt::sqlite::Watch<std::optional<Record>> watchOne(std::string id) {
         return _changes.watch(_table, [this, id] { return find(id); });
     }

@@ -15,6 +15,7 @@
 #include "features/export/export_providers.h"
 #include "features/metronome/metronome_providers.h"
 #include "features/setlists/setlists_providers.h"
+#include "features/songs/songs_providers.h"
 #include "providers/container.h"
 #endif
 
@@ -39,6 +40,8 @@ class App : public QObject {
     Q_PROPERTY(zentrik::TransitionStepDialogs *transitionStepDialogs READ transitionStepDialogs CONSTANT)
     Q_PROPERTY(zentrik::ExportController *exportController READ exportController CONSTANT)
     Q_PROPERTY(zentrik::MetronomePresetList *metronomePresets READ metronomePresets CONSTANT)
+    Q_PROPERTY(zentrik::SongsScreenController *songs READ songs CONSTANT)
+    Q_PROPERTY(zentrik::SongEditorDependencies *songEditor READ songEditor CONSTANT)
 
 public:
     // The container outlives this object.
@@ -60,6 +63,8 @@ public:
     TransitionStepDialogs *transitionStepDialogs() const { return handOut(transitionStepDialogsProvider); }
     ExportController *exportController() const { return handOut(exportControllerProvider); }
     MetronomePresetList *metronomePresets() const { return handOut(metronomePresetListProvider); }
+    SongsScreenController *songs() const { return handOut(songsScreenControllerProvider); }
+    SongEditorDependencies *songEditor() const { return handOut(songEditorDependenciesProvider); }
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
+#include "features/songs/songs_providers.h"
 
 #include "channel/method_channel.h"
 #include "log/logger.h"
@@ -21,6 +22,16 @@ QCoro::Task<void> disposeAudioEngine(zt::providers::Container &container) {
         co_await container.read(audioEngineProvider).dispose();
     } catch (...) {
         logger().fine("Audio engine dispose during shutdown: " + errorText(std::current_exception()));
+    }
+}
+
+// An edit made within the auto-save's pause is saved now, before the
+// database closes; no editor saves after this.
+QCoro::Task<void> flushSongEditors(zt::providers::Container &container) {
+    try {
+        co_await flushSongEditorsForShutdown(container);
+    } catch (...) {
+        logger().fine("Song editor flush during shutdown: " + errorText(std::current_exception()));
     }
 }
 
@@ -46,6 +57,7 @@ QCoro::Task<zt::channel::Value> handleLifecycleCall(zt::channel::MethodCall call
     if (call.method != "shutdown") co_return zt::channel::Value();
     logger().info("Received shutdown signal — disposing resources.");
     co_await disposeAudioEngine(container);
+    co_await flushSongEditors(container);
     co_await closeDatabase(container);
     logger().info("Shutdown complete.");
     co_return zt::channel::Value();

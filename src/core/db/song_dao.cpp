@@ -4,6 +4,7 @@
 #include "core/db/json_columns.h"
 #include "core/db/schema.h"
 #include "core/db/table_statements.h"
+#include "core/errors.h"
 
 namespace zentrik {
 namespace {
@@ -156,6 +157,14 @@ void SongDao::saveSong(Connection &connection, const Song &song) {
     });
 }
 
+void SongDao::updateSong(Connection &connection, const Song &song) {
+    connection.transaction([&] {
+        if (!connection.queryOne(R"(SELECT 1 FROM "songs" WHERE "id" = ?)", {song.id()}))
+            throw StateError("Song not found: " + song.id());
+        saveSong(connection, song);
+    });
+}
+
 std::int64_t SongDao::deleteSong(Connection &connection, std::string_view id) {
     return db::deleteWhere(connection, db::tables::songs, "id", id);
 }
@@ -173,6 +182,10 @@ zt::sqlite::Watch<std::vector<Song>> SongDao::watchAllSongs() const {
     return _database.watch({"songs"}, [](Connection &connection) { return getAllSongs(connection); });
 }
 
+zt::sqlite::Watch<std::vector<SongSummary>> SongDao::watchSongSummaries() const {
+    return _database.watch({"songs"}, [](Connection &connection) { return getSongSummaries(connection); });
+}
+
 zt::sqlite::Watch<std::optional<Song>> SongDao::watchSongById(std::string id) const {
     return _database.watch(
         {"songs"}, [id = std::move(id)](Connection &connection) { return getSongById(connection, id); });
@@ -180,6 +193,10 @@ zt::sqlite::Watch<std::optional<Song>> SongDao::watchSongById(std::string id) co
 
 QCoro::Task<void> SongDao::saveSong(Song song) const {
     return _database.run([song = std::move(song)](Connection &connection) { saveSong(connection, song); });
+}
+
+QCoro::Task<void> SongDao::updateSong(Song song) const {
+    return _database.run([song = std::move(song)](Connection &connection) { updateSong(connection, song); });
 }
 
 QCoro::Task<std::int64_t> SongDao::deleteSong(std::string id) const {

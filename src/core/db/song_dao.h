@@ -2,6 +2,7 @@
 
 #include "core/domain/song.h"
 #include "core/domain/song_beatmap.h"
+#include "core/domain/song_summary.h"
 
 #include "sqlite/database.h"
 
@@ -36,11 +37,18 @@ public:
     QCoro::Task<std::vector<Song>> getAllSongs() const;
     // getAllSongs, on listening and after every commit that wrote "songs".
     zt::sqlite::Watch<std::vector<Song>> watchAllSongs() const;
+    // The summaries of every song in the order of getAllSongs, read from the
+    // songs table alone, on listening and after every commit that wrote "songs".
+    zt::sqlite::Watch<std::vector<SongSummary>> watchSongSummaries() const;
     // The song or none, on listening and after every commit that wrote "songs".
     zt::sqlite::Watch<std::optional<Song>> watchSongById(std::string id) const;
     // The song and all its children in one transaction; the stored beat map
     // is left as it was.
     QCoro::Task<void> saveSong(Song song) const;
+    // saveSong for a song that is stored: StateError "Song not found: <id>",
+    // and nothing written, when no song has its id (checked in the same
+    // transaction, so a song deleted meanwhile is never written back).
+    QCoro::Task<void> updateSong(Song song) const;
     // The number of songs removed (0 or 1); children and the beat map go by cascade.
     QCoro::Task<std::int64_t> deleteSong(std::string id) const;
     // Rebuilds the song's beat map from the stored song and replaces the
@@ -57,10 +65,12 @@ public:
     static void forEachSong(
         zt::sqlite::Connection &connection, const std::function<void(Song)> &visit,
         const std::function<void(const std::string &id, std::exception_ptr error)> &unreadable);
+    static std::vector<SongSummary> getSongSummaries(zt::sqlite::Connection &connection);
     // The ids of every song in the order of getAllSongs, without loading them.
     static std::vector<std::string> songIds(zt::sqlite::Connection &connection);
     // Upsert of the songs row, then per child list a delete and one batch.
     static void saveSong(zt::sqlite::Connection &connection, const Song &song);
+    static void updateSong(zt::sqlite::Connection &connection, const Song &song);
     static std::int64_t deleteSong(zt::sqlite::Connection &connection, std::string_view id);
     // StateError "Cannot regenerate beatmap: song not found (<id>)" when absent.
     static void regenerateBeatmap(zt::sqlite::Connection &connection, std::string_view songId);

@@ -270,6 +270,21 @@ void SongDao::forEachSong(Connection &connection, const std::function<void(Song)
     }
 }
 
+std::vector<SongSummary> SongDao::getSongSummaries(Connection &connection) {
+    std::vector<SongSummary> summaries;
+    const std::string query =
+        R"(SELECT "id", "title", "start_bpm", "beats_per_bar", "beat_unit" FROM "songs")" +
+        std::string(songOrder);
+    for (const auto &row : connection.query(query)) {
+        summaries.push_back({.id = row.get<std::string>("id"),
+                             .title = row.get<std::string>("title"),
+                             .startBpm = row.get<std::int64_t>("start_bpm"),
+                             .beatsPerBar = row.get<std::int64_t>("beats_per_bar"),
+                             .beatUnit = row.get<std::int64_t>("beat_unit")});
+    }
+    return summaries;
+}
+
 std::vector<std::string> SongDao::songIds(Connection &connection) {
     std::vector<std::string> ids;
     for (const auto &row : connection.query(R"(SELECT "id" FROM "songs")" + std::string(songOrder)))

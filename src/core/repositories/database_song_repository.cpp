@@ -22,6 +22,10 @@ zt::sqlite::Watch<std::vector<Song>> DatabaseSongRepository::watchAllSongs() {
     return _dao.watchAllSongs();
 }
 
+zt::sqlite::Watch<std::vector<SongSummary>> DatabaseSongRepository::watchSongSummaries() {
+    return _dao.watchSongSummaries();
+}
+
 zt::sqlite::Watch<std::optional<Song>> DatabaseSongRepository::watchSongById(std::string songId) {
     return _dao.watchSongById(std::move(songId));
 }
@@ -31,6 +35,11 @@ zt::sqlite::Watch<std::optional<Song>> DatabaseSongRepository::watchSongById(std
 QCoro::Task<void> DatabaseSongRepository::saveSong(Song song) {
     _validator.validate(song);
     return _dao.saveSong(std::move(song));
+}
+
+QCoro::Task<void> DatabaseSongRepository::updateSong(Song song) {
+    _validator.validate(song);
+    return _dao.updateSong(std::move(song));
 }
 
 QCoro::Task<void> DatabaseSongRepository::deleteSong(std::string songId) {

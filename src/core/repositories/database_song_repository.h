@@ -17,8 +17,10 @@ public:
     QCoro::Task<std::optional<Song>> getSongById(std::string songId) override;
     QCoro::Task<std::vector<Song>> getAllSongs() override;
     zt::sqlite::Watch<std::vector<Song>> watchAllSongs() override;
+    zt::sqlite::Watch<std::vector<SongSummary>> watchSongSummaries() override;
     zt::sqlite::Watch<std::optional<Song>> watchSongById(std::string songId) override;
     QCoro::Task<void> saveSong(Song song) override;
+    QCoro::Task<void> updateSong(Song song) override;
     QCoro::Task<void> deleteSong(std::string songId) override;
     QCoro::Task<void> regenerateBeatmap(std::string songId) override;
     QCoro::Task<SongBeatmap> loadSongBeatmap(std::string songId) override;

@@ -16,11 +16,11 @@ Item {
     readonly property var pages: ({
         "metronome": "qrc:/qt/qml/Zentrik/App/MetronomePage.qml",
         "live": "StubPage.qml",
-        "desktopSongs": "StubPage.qml",
+        "desktopSongs": "qrc:/qt/qml/Zentrik/App/DesktopSongsPage.qml",
         "desktopSetlists": "StubPage.qml",
         "desktopSettings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml",
-        "songs": "StubPage.qml",
-        "songEditor": "StubPage.qml",
+        "songs": "qrc:/qt/qml/Zentrik/App/SongsPage.qml",
+        "songEditor": "qrc:/qt/qml/Zentrik/App/SongEditorPage.qml",
         "setlists": "StubPage.qml",
         "setlistEditor": "StubPage.qml",
         "settings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml"

@@ -2,7 +2,6 @@
 
 #include "core/domain/whitespace.h"
 
-#include <charconv>
 
 namespace zentrik {
 
@@ -19,20 +18,6 @@ std::optional<std::string> optionalTrimmed(const std::string &text) {
 }
 
 }  // namespace
-
-std::optional<std::int64_t> parseWholeNumber(std::string_view text) {
-    text = trimWhitespace(text);
-    // from_chars takes a leading "-" but no "+".
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    if (text.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 TransitionStepFormFields TransitionStepFormFields::forStep(const SetlistTransitionStep &step) {
     TransitionStepFormFields fields;

@@ -2,6 +2,7 @@
 
 #include "core/domain/audio_cue.h"
 #include "core/domain/setlist.h"
+#include "features/songs/whole_number_field.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,9 +11,6 @@
 
 namespace zentrik {
 
-// A whole number as number fields take it: without surrounding white space, a
-// decimal integer with an optional sign; none otherwise (also on overflow).
-std::optional<std::int64_t> parseWholeNumber(std::string_view text);
 
 // What the transition step dialog's fields hold.
 struct TransitionStepFormFields {

@@ -7,7 +7,10 @@
 #include "core/providers/audio_providers.h"
 #include "core/repositories/database_song_repository.h"
 #include "db_test_support.h"
+#include "features/songs/song_editor_form.h"
+#include "features/songs/songs_providers.h"
 #include "support/fake_audio_engine.h"
+#include "support/fake_clock.h"
 #include "support/log_capture.h"
 
 #include "async/unawaited.h"
@@ -92,6 +95,29 @@ TEST_F(LifecycleHandlerTest, ASaveQueuedRightBeforeShutdownIsInTheFileAfterIt) {
     auto reopened = file.open();
     DatabaseSongRepository again(reopened->songDao());
     EXPECT_TRUE(runTask(again.getSongById("6a0c3e1b-2f4d-4b8a-9c7e-1d2f3a4b5c6d")).has_value());
+}
+
+TEST_F(LifecycleHandlerTest, AnEditorEditWithinTheAutoSavePauseIsSavedBeforeTheDatabaseCloses) {
+    TemporaryDatabaseFile file;
+    FakeClock clock;
+    zt::providers::Container withDatabase{{appVariantProvider.overrideWithValue(AppVariant::desktop),
+                                           audioEngineProvider.overrideWithInstance(engine),
+                                           timerFactoryProvider.overrideWithInstance(clock),
+                                           appDatabaseProvider.overrideWith([&file](zt::providers::Ref &) {
+                                               return std::shared_ptr<AppDatabase>(file.open());
+                                           })}};
+    installLifecycleHandler(messenger, withDatabase);
+    const Song song = plainSong("6a0c3e1b-2f4d-4b8a-9c7e-1d2f3a4b5c6e", at(1700000000), "Before");
+    runTask(withDatabase.read(songRepositoryProvider).saveSong(song));
+    SongEditorForm form(withDatabase.read(songEditorDependenciesProvider).formServices);
+    form.setSong(song);
+    form.setTitleText("Typed just before quitting");
+    clock.advance(std::chrono::milliseconds(100));  // the auto-save has not fired
+
+    EXPECT_EQ(call("shutdown"), InvokeResult(Value()));
+    auto reopened = file.open();
+    DatabaseSongRepository again(reopened->songDao());
+    EXPECT_EQ(runTask(again.loadSong(song.id())).title(), "Typed just before quitting");
 }
 
 }  // namespace

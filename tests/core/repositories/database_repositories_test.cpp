@@ -3,6 +3,8 @@
 #include "repository_test.h"
 #include "support/run_task.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace zentrik {
@@ -37,6 +39,29 @@ TEST_F(DatabaseRepositoriesTest, LoadingAMissingRecordIsAStateErrorWhileGetByIdA
     runTask(songs.saveSong(plainSong(longId, at(1))));
     EXPECT_EQ(runTask(songs.loadSong(longId)).id(), longId);
     runTask(songs.deleteSong(longId));
+}
+
+TEST_F(DatabaseRepositoriesTest, AnUpdateWritesOnlyASongThatIsStillStored) {
+    const Song song = fullSong("song");
+    EXPECT_EQ(failureOf(songs.updateSong(song)), "Bad state: Song not found: song");
+    EXPECT_EQ(runTask(songs.getSongById("song")), std::nullopt);
+
+    runTask(songs.saveSong(song));
+    runTask(songs.updateSong(song.copyWith({.title = "Updated", .clearLinkedAudio = true})));
+    EXPECT_EQ(runTask(songs.loadSong("song")), song.copyWith({.title = "Updated", .clearLinkedAudio = true}));
+    EXPECT_EQ(raisedMessage([&] { (void)songs.updateSong(song.copyWith({.endBar = 0})); }),
+              "Song.endBar must be greater than or equal to 1.");
+}
+
+TEST_F(DatabaseRepositoriesTest, SongSummariesFollowTheListOrderAndEveryWrite) {
+    std::vector<std::vector<SongSummary>> emitted;
+    const auto subscription = songs.watchSongSummaries().listen(
+        [&](const std::vector<SongSummary> &list) { emitted.push_back(list); });
+    runTask(songs.saveSong(plainSong("old", at(1), "Old")));
+    runTask(songs.saveSong(fullSong("new", at(2))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !emitted.empty() && emitted.back().size() == 2; }));
+    EXPECT_EQ(emitted.back(),
+              (std::vector<SongSummary>{{"new", "Full new", 120, 4, 4}, {"old", "Old", 100, 4, 4}}));
 }
 
 TEST_F(DatabaseRepositoriesTest, SavedRecordsLoadBackWhole) {

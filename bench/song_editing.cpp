@@ -1,0 +1,180 @@
+// The songs list and the song editor on the UI thread, over a real database
+// file: how long the list of a large library takes to show its first rows,
+// how long the UI thread is held when it refreshes, and how long a keystroke
+// in the editor of a 300-bar song holds it while its auto-saves run (the
+// database work and the beat-map rebuild run on the database worker).
+// Arguments: the library size (5000) and the keystrokes (200).
+
+#include "core/db/app_database.h"
+#include "core/files/app_linked_audio_file_storage.h"
+#include "core/repositories/database_song_repository.h"
+#include "features/live/live_view_context.h"
+#include "features/songs/song_editor_form.h"
+#include "features/songs/song_editor_save_queue.h"
+#include "features/songs/songs_screen_controller.h"
+#include "sample_songs.h"
+
+#include "async/timer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace zentrik {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The longest gap between the ticks of a 1 ms timer while it runs: how long
+// the event loop was held at most.
+class StallProbe {
+public:
+    StallProbe() {
+        _timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            _longest = std::max(_longest, now - _last);
+            _last = now;
+        });
+        _last = Clock::now();
+        _timer.start(1);
+    }
+    double longestMs() const { return ms(_longest); }
+
+private:
+    QTimer _timer;
+    Clock::time_point _last;
+    Clock::duration _longest{};
+};
+
+class TemporaryStoragePaths final : public LinkedAudioStoragePathProvider {
+public:
+    explicit TemporaryStoragePaths(std::string folder) : _folder(std::move(folder)) {}
+    QCoro::Task<std::string> getApplicationSupportPath() const override { co_return _folder; }
+    QCoro::Task<std::string> getApplicationDocumentsPath() const override { co_return _folder; }
+
+private:
+    std::string _folder;
+};
+
+// 300 bars: a tempo change every 16 bars, a cued marker every 8, an accent
+// pattern every 4 and a loop every 30.
+Song longSong() {
+    const Song base = bench::realisticSong(0);
+    std::vector<SongTempoChange> changes;
+    std::vector<SongEvent> events;
+    std::vector<SongBarBeatPattern> patterns;
+    std::vector<SongLoop> loops;
+    for (std::int64_t bar = 1; bar <= 300; ++bar) {
+        const std::string n = std::to_string(bar);
+        if (bar % 16 == 0) changes.push_back(SongTempoChange({"t" + n, bar, 90 + bar % 60, 3 + bar % 2, 4}));
+        if (bar % 8 == 1) events.push_back(SongEvent({"e" + n, bar, "Part " + n, bench::tone(), 1}));
+        if (bar % 4 == 1)
+            patterns.push_back(SongBarBeatPattern(
+                {"p" + n, bar, {AccentLevel::high, AccentLevel::normal}, Subdivision::two}));
+        if (bar % 30 == 5)
+            loops.push_back(SongLoop({"l" + n, bar, bar + 3, 1, {bench::twoBarEnding("a" + n, 1)}}));
+    }
+    return base.copyWith({.title = "Long song",
+                          .endBar = 300,
+                          .tempoChanges = changes,
+                          .loops = loops,
+                          .songEvents = events,
+                          .beatPatterns = patterns});
+}
+
+void waitUntil(const std::function<bool()> &done) {
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void measureList(const std::string &path, int songs) {
+    {
+        AppDatabase database(path);
+        QCoro::waitFor(database.transaction([songs](zt::sqlite::Connection &connection) {
+            for (int n = 0; n < songs; ++n) SongDao::saveSong(connection, bench::realisticSong(n));
+        }));
+    }
+    AppDatabase database(path);
+    QCoro::waitFor(database.database().run([](zt::sqlite::Connection &) {}));  // opened, beat maps current
+    DatabaseSongRepository repository(database.songDao());
+    TemporaryStoragePaths paths(QDir::tempPath().toStdString());
+    AppLinkedAudioFileStorage storage(paths);
+    ActiveEditorSongHolder active;
+    StallProbe probe;
+    const auto start = Clock::now();
+    SongsScreenController list({.songs = repository, .storage = storage, .activeEditorSong = active});
+    waitUntil([&] { return !list.state().isLoading; });
+    const auto firstRows = Clock::now() - start;
+
+    // A deletion re-emits the whole list.
+    QElapsedTimer refresh;
+    bool refreshed = false;
+    QObject::connect(&list, &SongsScreenController::stateChanged, [&] { refreshed = true; });
+    refresh.start();
+    QCoro::waitFor(repository.deleteSong("song-1"));
+    waitUntil([&] { return refreshed; });
+    std::printf(
+        "songs list, %d songs: first rows %.1f ms (target 200), refresh after a change %.1f ms, "
+        "longest UI-thread hold %.1f ms (target 16)\n",
+        list.state().rows.size() > 0 ? songs : 0, ms(firstRows), refresh.nsecsElapsed() / 1e6,
+        probe.longestMs());
+}
+
+void measureEditor(const std::string &path, int keystrokes) {
+    AppDatabase database(path);
+    DatabaseSongRepository repository(database.songDao());
+    const Song song = longSong();
+    QCoro::waitFor(repository.saveSong(song));
+    TemporaryStoragePaths paths(QDir::tempPath().toStdString());
+    AppLinkedAudioFileStorage storage(paths);
+    SongEditorController controller(repository);
+    zt::async::QtTimerFactory timers;
+    SongEditorSaveQueue saves;
+    SongEditorForm form({controller, storage, timers, saves});
+    form.setSong(song);
+
+    std::vector<double> keystrokeMs;
+    StallProbe probe;
+    int typed = 0;
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        const auto start = Clock::now();
+        // A pause now and then lets auto-saves run between the bursts.
+        form.setTitleText(QStringLiteral("Long song ") + QString::number(typed));
+        keystrokeMs.push_back(ms(Clock::now() - start));
+        if (++typed == keystrokes) typing.stop();
+    });
+    typing.start(40);
+    waitUntil([&] { return typed == keystrokes; });
+    QCoro::waitFor(form.flush());
+    std::sort(keystrokeMs.begin(), keystrokeMs.end());
+    std::printf(
+        "editor, 300-bar song (%zu tempo changes, %zu events, %zu patterns, %zu loops), %d keystrokes: "
+        "keystroke median %.2f ms, max %.2f ms; longest UI-thread hold with auto-saves %.1f ms "
+        "(target 16)\n",
+        song.tempoChanges().size(), song.songEvents().size(), song.beatPatterns().size(), song.loops().size(),
+        keystrokes, keystrokeMs[keystrokeMs.size() / 2], keystrokeMs.back(), probe.longestMs());
+}
+
+}  // namespace
+}  // namespace zentrik
+
+int main(int argc, char **argv) {
+    QCoreApplication application(argc, argv);
+    const int songs = argc > 1 ? std::atoi(argv[1]) : 5000;
+    const int keystrokes = argc > 2 ? std::atoi(argv[2]) : 200;
+    QTemporaryDir folder;
+    zentrik::measureList(folder.filePath("library.sqlite").toStdString(), songs);
+    zentrik::measureEditor(folder.filePath("editor.sqlite").toStdString(), keystrokes);
+    return 0;
+}

@@ -1,0 +1,170 @@
+import QtQuick
+import Zentrik.Widgets
+import Zentrik.Songs
+
+// The song editor's form, bound to a SongEditorForm: one scrolling column of
+// the song's fields and sections, ending with "Regenerate Beatmap". It keeps
+// nothing of its own; every edit goes to the form, which answers with a new
+// state. Add and edit of records open the editor's dialogs through
+// `dialogRequested` (kind "tempoChange", "loop", "songEvent", "beatPattern";
+// an empty record id for a new record).
+Item {
+    id: view
+
+    property SongEditorForm form
+    property bool isMobileLayout: false
+    readonly property var formState: form ? form.state : null
+
+    signal dialogRequested(string kind, string recordId)
+
+    Connections {
+        target: view.form
+        function onMessage(text) { snackBars.show(text) }
+    }
+
+    Flickable {
+        id: scroll
+        objectName: "songEditorScrollView"
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + (view.isMobileLayout ? 100 : 16)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            x: 24
+            y: 16
+            width: scroll.width - 48
+            spacing: 24
+            visible: view.formState !== null
+
+            FormTextField {
+                width: column.width
+                label: "Title"
+                fieldName: "songEditorTitleField"
+                value: view.formState ? view.formState.titleText : ""
+                error: view.formState ? view.formState.titleError : ""
+                onEdited: (text) => view.form.setTitleText(text)
+                input.onAccepted: input.nextItemInFocusChain().forceActiveFocus()
+            }
+
+            SongTempoField {
+                width: column.width
+                label: "Start BPM"
+                bpm: view.formState ? view.formState.startBpm : 120
+                bpmText: view.formState ? view.formState.startBpmText : ""
+                bpmError: view.formState ? view.formState.startBpmError : ""
+                canDecrement: view.formState ? view.formState.canDecrementBpm : false
+                canIncrement: view.formState ? view.formState.canIncrementBpm : false
+                onStepped: (direction) => view.form.stepStartBpm(direction)
+                onSlid: (bpm) => view.form.setStartBpm(bpm)
+                onTyped: (text) => view.form.setStartBpmText(text)
+            }
+
+            SongMeterSelectorRow {
+                width: column.width
+                beatsPerBar: view.formState ? view.formState.beatsPerBar : 4
+                beatUnit: view.formState ? view.formState.beatUnit : 4
+                onBeatsPerBarChosen: (value) => view.form.setBeatsPerBar(value)
+                onBeatUnitChosen: (value) => view.form.setBeatUnit(value)
+            }
+
+            CountInSection {
+                width: column.width
+                enabledValue: view.formState ? view.formState.countInEnabled : false
+                barsText: view.formState ? view.formState.countInBarsText : ""
+                barsError: view.formState ? view.formState.countInBarsError : ""
+                onSwitched: (on) => view.form.setCountInEnabled(on)
+                onBarsEdited: (text) => view.form.setCountInBarsText(text)
+            }
+
+            FormTextField {
+                width: column.width
+                label: "End bar"
+                fieldName: "songEditorEndBarField"
+                numeric: true
+                value: view.formState ? view.formState.endBarText : ""
+                error: view.formState ? view.formState.endBarError : ""
+                onEdited: (text) => view.form.setEndBarText(text)
+            }
+
+            Text {
+                objectName: "tempoMapUnavailable"
+                visible: view.formState !== null && view.formState.tempoMapUnavailableText !== ""
+                width: column.width
+                wrapMode: Text.Wrap
+                text: view.formState ? view.formState.tempoMapUnavailableText : ""
+                textFormat: Text.PlainText
+                font: AppTheme.bodyMedium
+                color: AppTheme.danger
+            }
+
+            RecordSection {
+                visible: view.formState !== null && view.formState.tempoMapUnavailableText === ""
+                width: column.width
+                title: "Tempo map"
+                addButtonName: "songEditorAddTempoChangeButton"
+                tilePrefix: "tempoMapSegmentTile-"
+                tiles: view.formState ? view.formState.tempoMapTiles : []
+                onAddRequested: view.dialogRequested("tempoChange", "")
+                onEditRequested: (id) => view.dialogRequested("tempoChange", id)
+                onDeleteRequested: (id) => view.form.deleteTempoChange(id)
+            }
+
+            RecordSection {
+                width: column.width
+                title: "Loops"
+                emptyText: "No loops yet"
+                addButtonName: "songEditorAddLoopButton"
+                tilePrefix: "songLoopTile-"
+                tiles: view.formState ? view.formState.loopTiles : []
+                onAddRequested: view.dialogRequested("loop", "")
+                onEditRequested: (id) => view.dialogRequested("loop", id)
+                onDeleteRequested: (id) => view.form.deleteLoop(id)
+            }
+
+            RecordSection {
+                width: column.width
+                title: "Song events"
+                emptyText: "No song events yet"
+                addButtonName: "songEditorAddSongEventButton"
+                tilePrefix: "songEventTile-"
+                tiles: view.formState ? view.formState.songEventTiles : []
+                onAddRequested: view.dialogRequested("songEvent", "")
+                onEditRequested: (id) => view.dialogRequested("songEvent", id)
+                onDeleteRequested: (id) => view.form.deleteSongEvent(id)
+            }
+
+            RecordSection {
+                width: column.width
+                title: "Beat patterns"
+                emptyText: "No beat patterns yet"
+                addButtonName: "songEditorAddBeatPatternButton"
+                tilePrefix: "songBeatPatternTile-"
+                tiles: view.formState ? view.formState.beatPatternTiles : []
+                onAddRequested: view.dialogRequested("beatPattern", "")
+                onEditRequested: (id) => view.dialogRequested("beatPattern", id)
+                onDeleteRequested: (id) => view.form.deleteBeatPattern(id)
+            }
+
+            ZTLoopExpandedAccentGrid {
+                objectName: "songEditorAccentGrid"
+                visible: view.formState !== null && view.formState.hasBeatPatterns
+                width: column.width
+                bars: view.form ? view.form.expandedBars : []
+            }
+
+            ZTButton {
+                objectName: "songEditorRegenerateBeatmapButton"
+                isFullWidth: true
+                label: view.formState && view.formState.isRegenerating ? "Regenerating..." : "Regenerate Beatmap"
+                enabled: view.formState !== null && !view.formState.isRegenerating
+                onPressed: view.form.regenerateBeatmap()
+            }
+        }
+    }
+
+    SnackBarHost {
+        id: snackBars
+    }
+}

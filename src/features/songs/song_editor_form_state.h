@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariantList>
+
+namespace zentrik {
+
+// One tile of a section of the song editor: a tempo-map segment, a loop, an
+// event or a beat pattern.
+class SongEditorTile {
+    Q_GADGET
+    Q_PROPERTY(QString key MEMBER key CONSTANT)
+    Q_PROPERTY(QString recordId MEMBER recordId CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
+    Q_PROPERTY(bool hasMenu MEMBER hasMenu CONSTANT)
+public:
+    QString key;       // the tile's identifier suffix: a segment's first bar or a record's id
+    QString recordId;  // the record the menu acts on; empty without a menu
+    QString title;
+    QString subtitle;
+    bool hasMenu = false;
+};
+
+// What the song editor form shows, replaced whole on every change.
+class SongEditorFormState {
+    Q_GADGET
+    Q_PROPERTY(QString titleText MEMBER titleText CONSTANT)
+    Q_PROPERTY(QString startBpmText MEMBER startBpmText CONSTANT)
+    Q_PROPERTY(QString countInBarsText MEMBER countInBarsText CONSTANT)
+    Q_PROPERTY(QString endBarText MEMBER endBarText CONSTANT)
+    Q_PROPERTY(int startBpm MEMBER startBpm CONSTANT)
+    Q_PROPERTY(int beatsPerBar MEMBER beatsPerBar CONSTANT)
+    Q_PROPERTY(int beatUnit MEMBER beatUnit CONSTANT)
+    Q_PROPERTY(bool countInEnabled MEMBER countInEnabled CONSTANT)
+    Q_PROPERTY(bool canDecrementBpm MEMBER canDecrementBpm CONSTANT)
+    Q_PROPERTY(bool canIncrementBpm MEMBER canIncrementBpm CONSTANT)
+    Q_PROPERTY(QString titleError MEMBER titleError CONSTANT)
+    Q_PROPERTY(QString startBpmError MEMBER startBpmError CONSTANT)
+    Q_PROPERTY(QString countInBarsError MEMBER countInBarsError CONSTANT)
+    Q_PROPERTY(QString endBarError MEMBER endBarError CONSTANT)
+    Q_PROPERTY(bool isRegenerating MEMBER isRegenerating CONSTANT)
+    Q_PROPERTY(QString tempoMapUnavailableText MEMBER tempoMapUnavailableText CONSTANT)
+    Q_PROPERTY(QVariantList tempoMapTiles MEMBER tempoMapTiles CONSTANT)
+    Q_PROPERTY(QVariantList loopTiles MEMBER loopTiles CONSTANT)
+    Q_PROPERTY(QVariantList songEventTiles MEMBER songEventTiles CONSTANT)
+    Q_PROPERTY(QVariantList beatPatternTiles MEMBER beatPatternTiles CONSTANT)
+    Q_PROPERTY(bool hasBeatPatterns MEMBER hasBeatPatterns CONSTANT)
+public:
+    QString titleText;
+    QString startBpmText;
+    QString countInBarsText;
+    QString endBarText;
+    int startBpm = 120;
+    int beatsPerBar = 4;
+    int beatUnit = 4;
+    bool countInEnabled = false;
+    bool canDecrementBpm = true;
+    bool canIncrementBpm = true;
+    // Errors of the last validation; empty when the field passed.
+    QString titleError;
+    QString startBpmError;
+    QString countInBarsError;
+    QString endBarError;
+    bool isRegenerating = false;
+    // Not empty when the tempo map is rejected; the tiles are empty then.
+    QString tempoMapUnavailableText;
+    QVariantList tempoMapTiles;  // SongEditorTile values
+    QVariantList loopTiles;
+    QVariantList songEventTiles;
+    QVariantList beatPatternTiles;
+    bool hasBeatPatterns = false;
+};
+
+}  // namespace zentrik
+
+Q_DECLARE_METATYPE(zentrik::SongEditorTile)
+Q_DECLARE_METATYPE(zentrik::SongEditorFormState)

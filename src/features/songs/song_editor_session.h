@@ -1,0 +1,89 @@
+#pragma once
+
+#include "features/live/live_view_context.h"
+#include "features/songs/song_editor_form.h"
+
+#include "sqlite/watch.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace zentrik {
+
+class SongRepository;
+
+// What a song editor needs from the application, handed to QML once.
+class SongEditorDependencies final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application")
+public:
+    SongEditorDependencies(SongRepository &songs, SongEditorFormServices formServices,
+                           ActiveEditorSongHolder &activeEditorSong, QObject *parent = nullptr)
+        : QObject(parent), songs(songs), formServices(formServices), activeEditorSong(activeEditorSong) {}
+
+    SongRepository &songs;
+    SongEditorFormServices formServices;
+    ActiveEditorSongHolder &activeEditorSong;
+};
+
+// What the editor screen shows besides the form.
+class SongEditorSessionState {
+    Q_GADGET
+    Q_PROPERTY(bool isLoading MEMBER isLoading CONSTANT)
+    Q_PROPERTY(bool isMissing MEMBER isMissing CONSTANT)
+    Q_PROPERTY(QString errorText MEMBER errorText CONSTANT)
+public:
+    bool isLoading = true;
+    bool isMissing = false;  // "Song not found"
+    QString errorText;       // "Error: …" when the song's stream failed
+};
+
+// One song open in the editor screen: follows the stored song, keeps the
+// form on its latest version and publishes it as the active editor song
+// (never clearing it). The form lives while the song exists; when the song
+// goes, the form leaves (its save on leaving finds no song and writes
+// nothing). Declared inside the editor screen, so it goes with the screen.
+class SongEditorSession : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(zentrik::SongEditorDependencies *dependencies READ dependencies WRITE setDependencies NOTIFY
+                   dependenciesChanged)
+    Q_PROPERTY(QString songId READ songId WRITE setSongId NOTIFY songIdChanged)
+    Q_PROPERTY(zentrik::SongEditorSessionState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(zentrik::SongEditorForm *form READ form NOTIFY formChanged)
+public:
+    explicit SongEditorSession(QObject *parent = nullptr) : QObject(parent) {}
+    ~SongEditorSession() override;
+
+    SongEditorDependencies *dependencies() const { return _dependencies; }
+    void setDependencies(SongEditorDependencies *dependencies);
+    const QString &songId() const { return _songId; }
+    void setSongId(const QString &songId);
+    const SongEditorSessionState &state() const { return _state; }
+    SongEditorForm *form() const { return _form.get(); }
+
+signals:
+    void dependenciesChanged();
+    void songIdChanged();
+    void stateChanged();
+    void formChanged();
+
+private:
+    void follow();
+    void show(const std::optional<Song> &song);
+    void closeForm();
+
+    SongEditorDependencies *_dependencies = nullptr;
+    QString _songId;
+    SongEditorSessionState _state;
+    std::unique_ptr<SongEditorForm> _form;
+    zt::sqlite::Subscription _subscription;
+};
+
+}  // namespace zentrik
+
+Q_DECLARE_METATYPE(zentrik::SongEditorSessionState)
