@@ -1,0 +1,151 @@
+#include "features/song_dialogs/song_event_dialog_controller.h"
+
+#include "async/unawaited.h"
+#include "async/zone.h"
+#include "core/domain/whitespace.h"
+#include "core/errors.h"
+#include "core/files/linked_audio_import_service.h"
+#include "core/files/linked_audio_picker.h"
+#include "core/playback/audio_engine.h"
+#include "log/logger.h"
+
+#include <QPointer>
+
+#include <chrono>
+
+namespace zentrik {
+
+namespace {
+
+const zt::log::Logger &logger() {
+    static const zt::log::Logger instance("SongEventDialogController");
+    return instance;
+}
+
+// The dialog is gone or closed: a late result changes nothing.
+bool isGone(const QPointer<SongEventDialogController> &self) {
+    return !self || self->isClosed();
+}
+
+}  // namespace
+
+SongEventDialogController::SongEventDialogController(SongEventDialogModel model, Services services,
+                                                     QObject *parent)
+    : QObject(parent), _model(std::move(model)), _services(services) {}
+
+SongEventDialogController::~SongEventDialogController() {
+    close();
+}
+
+void SongEventDialogController::startLoadingVoices() {
+    zt::async::unawaited(loadAvailableVoices());
+}
+void SongEventDialogController::previewVoice() {
+    zt::async::unawaited(runVoicePreview());
+}
+void SongEventDialogController::previewCustomFile() {
+    zt::async::unawaited(runCustomFilePreview());
+}
+void SongEventDialogController::stopVoicePreview() {
+    zt::async::unawaited(stopPreview(true));
+}
+void SongEventDialogController::stopCustomFilePreview() {
+    zt::async::unawaited(stopPreview(false));
+}
+void SongEventDialogController::pickCustomFile() {
+    zt::async::unawaited(runCustomFilePick());
+}
+
+void SongEventDialogController::close() {
+    if (_closed) return;
+    _closed = true;
+    if (_previewingVoice || _previewingFile) zt::async::unawaited(_services.engine.stop());
+}
+
+QCoro::Task<void> SongEventDialogController::loadAvailableVoices() {
+    const QPointer<SongEventDialogController> self(this);
+    std::vector<TextToSpeechVoice> voices;
+    try {
+        auto task = _services.engine.getAvailableVoices();
+        voices = co_await std::move(task);
+    } catch (...) {
+        logger().warning("Failed to load available voices.", errorText(std::current_exception()));
+        if (isGone(self)) co_return;
+        self->_model.failVoices();
+        emit self->changed();
+        co_return;
+    }
+    if (isGone(self)) co_return;
+    self->_model.applyVoices(std::move(voices));
+    emit self->changed();
+}
+
+QCoro::Task<void> SongEventDialogController::runVoicePreview() {
+    if (!_model.canPreviewVoice()) co_return;
+    const QPointer<SongEventDialogController> self(this);
+    _previewingVoice = true;
+    emit changed();
+    bool failed = false;
+    try {
+        auto task =
+            _services.engine.speakCue(std::string(trimWhitespace(_model.voiceText())), _model.voice());
+        co_await std::move(task);
+    } catch (...) {
+        logger().warning("Failed to preview voice cue.", errorText(std::current_exception()));
+        failed = true;
+    }
+    if (isGone(self)) co_return;
+    if (failed) emit self->message(QStringLiteral("Voice preview failed. TTS is not available."));
+    self->_previewingVoice = false;
+    emit self->changed();
+}
+
+QCoro::Task<void> SongEventDialogController::runCustomFilePreview() {
+    if (isBlank(_model.customFilePathText())) co_return;
+    const QPointer<SongEventDialogController> self(this);
+    _previewingFile = true;
+    emit changed();
+    try {
+        const double volume = static_cast<double>(_model.volumePercent()) / 100.0 * _services.cueFactor;
+        auto task = _services.engine.playLinkedAudio(std::string(trimWhitespace(_model.customFilePathText())),
+                                                     std::chrono::microseconds(0), volume);
+        co_await std::move(task);
+    } catch (...) {
+        logger().warning("Failed to preview custom file cue.", errorText(std::current_exception()));
+    }
+    if (isGone(self)) co_return;
+    self->_previewingFile = false;
+    emit self->changed();
+}
+
+QCoro::Task<void> SongEventDialogController::stopPreview(bool voice) {
+    const QPointer<SongEventDialogController> self(this);
+    auto task = _services.engine.stop();
+    co_await std::move(task);
+    if (isGone(self)) co_return;
+    (voice ? self->_previewingVoice : self->_previewingFile) = false;
+    emit self->changed();
+}
+
+QCoro::Task<void> SongEventDialogController::runCustomFilePick() {
+    const QPointer<SongEventDialogController> self(this);
+    LinkedAudioImportService &importer = _services.importer;
+    try {
+        auto pickTask = _services.picker.pickAudioFile();
+        const auto picked = co_await std::move(pickTask);
+        if (!picked) co_return;
+        auto importTask = importer.importPickedAudioFile(*picked);
+        const auto imported = co_await std::move(importTask);
+        if (isGone(self)) co_return;
+        self->_model.applyImportedFile(imported);
+        emit self->changed();
+    } catch (...) {
+        // The user learns of it; the log keeps it with the other unexpected failures.
+        const auto error = std::current_exception();
+        zt::async::reportUnhandledError(error);
+        if (!isGone(self))
+            emit self->message(QString::fromStdString("Could not add the audio file: " + errorText(error)));
+    }
+}
+
+}  // namespace zentrik
