@@ -11,6 +11,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace zentrik {
@@ -30,11 +31,84 @@ bool isGone(const QPointer<SongEventDialogController> &self) {
 }  // namespace
 
 SongEventDialogController::SongEventDialogController(SongEventDialogModel model, Services services,
-                                                     QObject *parent)
-    : QObject(parent), _model(std::move(model)), _services(services) {}
+                                                     RecordIdGenerator newId, QObject *parent)
+    : RecordDialogController(parent),
+      _model(std::move(model)),
+      _services(services),
+      _newId(std::move(newId)) {}
 
 SongEventDialogController::~SongEventDialogController() {
     close();
+}
+
+int SongEventDialogController::cueType() const {
+    return _model.cueType() ? static_cast<int>(*_model.cueType()) + 1 : 0;
+}
+
+QStringList SongEventDialogController::cueTypeLabels() const {
+    QStringList labels{QStringLiteral("None")};
+    for (std::size_t index = 0; index < EnumNames<AudioCueType>::names.size(); ++index) {
+        labels.append(QString::fromStdString(audioCueTypeLabel(static_cast<AudioCueType>(index))));
+    }
+    return labels;
+}
+
+int SongEventDialogController::voice() const {
+    const auto &voices = _model.voices();
+    const auto found = std::find_if(voices.begin(), voices.end(), [this](const TextToSpeechVoice &candidate) {
+        return _model.voice() && candidate.identifier() == _model.voice();
+    });
+    return found == voices.end() ? 0 : static_cast<int>(found - voices.begin()) + 1;
+}
+
+QStringList SongEventDialogController::voiceLabels() const {
+    QStringList labels{QStringLiteral("Default")};
+    for (const auto &voice : _model.voices()) labels.append(QString::fromStdString(voice.displayLabel()));
+    return labels;
+}
+
+void SongEventDialogController::edit(auto change) {
+    change(_model);
+    emit changed();
+}
+
+void SongEventDialogController::setBarIndexText(const QString &text) {
+    edit([&](SongEventDialogModel &model) { model.setBarIndexText(text.toStdString()); });
+}
+
+void SongEventDialogController::setLabelText(const QString &text) {
+    edit([&](SongEventDialogModel &model) { model.setLabelText(text.toStdString()); });
+}
+
+void SongEventDialogController::setBarsBeforeText(const QString &text) {
+    edit([&](SongEventDialogModel &model) { model.setBarsBeforeText(text.toStdString()); });
+}
+
+void SongEventDialogController::setCueType(int index) {
+    if (index < 0 || index > static_cast<int>(EnumNames<AudioCueType>::names.size())) return;
+    edit([&](SongEventDialogModel &model) {
+        model.setCueType(index == 0 ? std::nullopt : std::optional(static_cast<AudioCueType>(index - 1)));
+    });
+}
+
+void SongEventDialogController::setVoiceText(const QString &text) {
+    edit([&](SongEventDialogModel &model) { model.setVoiceText(text.toStdString()); });
+}
+
+void SongEventDialogController::setVoice(int index) {
+    const auto &voices = _model.voices();
+    if (index < 0 || index > static_cast<int>(voices.size())) return;
+    edit([&](SongEventDialogModel &model) {
+        model.setVoice(index == 0 ? std::nullopt : voices[static_cast<std::size_t>(index - 1)].identifier());
+    });
+}
+
+bool SongEventDialogController::trySave() {
+    _result = _model.save(_newId);
+    showErrors(_model.errors(),
+               {SongEventDialogModel::barIndexField, SongEventDialogModel::labelField,
+                SongEventDialogModel::barsBeforeField, SongEventDialogModel::voiceTextField});
+    return _result.has_value();
 }
 
 void SongEventDialogController::startLoadingVoices() {
@@ -56,9 +130,7 @@ void SongEventDialogController::pickCustomFile() {
     zt::async::unawaited(runCustomFilePick());
 }
 
-void SongEventDialogController::close() {
-    if (_closed) return;
-    _closed = true;
+void SongEventDialogController::onClose() {
     if (_previewingVoice || _previewingFile) zt::async::unawaited(_services.engine.stop());
 }
 

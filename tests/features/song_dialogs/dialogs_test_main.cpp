@@ -1,0 +1,76 @@
+// Qt Quick Test runner for the song editor's dialogs: each engine gets a
+// bench that opens dialog controllers over fakes.
+
+#include "features/song_dialogs/beat_pattern_dialog_controller.h"
+#include "features/song_dialogs/song_event_dialog_controller.h"
+#include "features/song_dialogs/tempo_change_dialog_controller.h"
+#include "support/fake_audio_engine.h"
+#include "support/fake_linked_audio_files.h"
+#include "support/run_task.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+namespace zentrik {
+
+// Opens the dialogs' controllers as the song editor would, for a song of 8
+// bars in 4/4 at 120 BPM.
+class DialogTestBench : public QObject {
+    Q_OBJECT
+
+public:
+    // Once the application runs.
+    void start() {
+        testing::runTask(engine.initialize());
+        engine.setVoices({TextToSpeechVoice({"Alex", "en-GB", "alex"})});
+    }
+
+    Q_INVOKABLE QObject *tempoChange(bool editing) {
+        auto edited = editing ? std::optional(SongTempoChange({"t", 3, 90, 3, 4})) : std::nullopt;
+        return new TempoChangeDialogController(TempoChangeDialogModel(edited, {120, 4, 4}, 8));
+    }
+    Q_INVOKABLE QObject *beatPattern(bool editing) {
+        auto edited =
+            editing ? std::optional(SongBarBeatPattern(
+                          {"p", 2, {AccentLevel::high, AccentLevel::mute}, Subdivision::two, std::nullopt}))
+                    : std::nullopt;
+        return new BeatPatternDialogController(
+            BeatPatternDialogModel(edited, 8, [](std::int64_t) { return 4; }));
+    }
+    Q_INVOKABLE QObject *songEvent(bool editing) {
+        auto edited = editing ? std::optional(SongEvent({"e", 4, "Chorus",
+                                                         AudioCue({.type = AudioCueType::voice,
+                                                                   .voiceText = "Chorus",
+                                                                   .voiceIdentifier = "alex",
+                                                                   .volumePercent = 100}),
+                                                         1}))
+                              : std::nullopt;
+        return new SongEventDialogController(SongEventDialogModel(edited, 8),
+                                             {engine, picker, importer, 0.8});
+    }
+
+private:
+    testing::FakeAudioEngine engine;
+    testing::FakeLinkedAudioPicker picker;
+    testing::FakeLinkedAudioImportService importer;
+};
+
+}  // namespace zentrik
+
+class DialogsTestSetup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine *) {
+        _bench.start();
+        qmlRegisterSingletonInstance("Zentrik.DialogTests", 1, 0, "DialogTestBench", &_bench);
+    }
+
+private:
+    zentrik::DialogTestBench _bench;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(zentrik_song_dialogs_qml, DialogsTestSetup)
+
+#include "dialogs_test_main.moc"
