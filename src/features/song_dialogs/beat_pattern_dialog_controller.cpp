@@ -1,5 +1,7 @@
 #include "features/song_dialogs/beat_pattern_dialog_controller.h"
 
+#include "features/song_dialogs/record_texts.h"
+
 namespace zentrik {
 
 namespace {
@@ -13,7 +15,8 @@ BeatPatternDialogController::BeatPatternDialogController(BeatPatternDialogModel 
 QStringList BeatPatternDialogController::accents() const {
     QStringList letters;
     for (const AccentLevel accent : _model.accents())
-        letters.append(QString::fromStdString(accentLetter(accent)));
+        letters.append(QString::fromUtf8(accentShortLabel(accent).data(),
+                                         static_cast<qsizetype>(accentShortLabel(accent).size())));
     return letters;
 }
 

@@ -29,11 +29,6 @@ std::vector<AccentLevel> cycleAccent(std::vector<AccentLevel> accents, std::size
     return accents;
 }
 
-std::string accentLetter(AccentLevel accent) {
-    static constexpr const char *letters[] = {"H", "N", "L", "M"};
-    return letters[static_cast<std::size_t>(accent)];
-}
-
 BeatPatternDialogModel::BeatPatternDialogModel(std::optional<SongBarBeatPattern> edited,
                                                std::int64_t highestBar, BeatsPerBarAtBar beatsPerBarAt)
     : _edited(std::move(edited)),

@@ -24,8 +24,6 @@ std::vector<AccentLevel> defaultAccents(std::int64_t count);
 std::vector<AccentLevel> resizeAccents(std::vector<AccentLevel> accents, std::int64_t count);
 // The accent at `index` one step along high, normal, low, mute, high.
 std::vector<AccentLevel> cycleAccent(std::vector<AccentLevel> accents, std::size_t index);
-// "H", "N", "L" or "M".
-std::string accentLetter(AccentLevel accent);
 
 // The editable values of the beat pattern dialog, from opening to Save.
 class BeatPatternDialogModel {

@@ -14,6 +14,7 @@ void RecordDialogController::close() {
     if (_closed) return;
     _closed = true;
     onClose();
+    emit closed();
 }
 
 void RecordDialogController::showErrors(const FormValidation &validation,

@@ -39,6 +39,7 @@ public:
 signals:
     void changed();
     void accepted();
+    void closed();
 
 protected:
     // Builds the record when every shown field passes; fills the messages.

@@ -7,6 +7,7 @@
 #include "core/files/linked_audio_import_service.h"
 #include "core/files/linked_audio_picker.h"
 #include "core/playback/audio_engine.h"
+#include "features/song_dialogs/record_texts.h"
 #include "log/logger.h"
 
 #include <QPointer>
@@ -48,7 +49,7 @@ int SongEventDialogController::cueType() const {
 QStringList SongEventDialogController::cueTypeLabels() const {
     QStringList labels{QStringLiteral("None")};
     for (std::size_t index = 0; index < EnumNames<AudioCueType>::names.size(); ++index) {
-        labels.append(QString::fromStdString(audioCueTypeLabel(static_cast<AudioCueType>(index))));
+        labels.append(QString::fromUtf8(audioCueTypeLabel(static_cast<AudioCueType>(index)).data()));
     }
     return labels;
 }

@@ -21,12 +21,6 @@ std::string cueText(const std::optional<SongEvent> &event, Read read) {
 
 }  // namespace
 
-std::string audioCueTypeLabel(AudioCueType type) {
-    static constexpr const char *labels[] = {"Interval signal", "Max signal", "Low pulse",  "Mid pulse",
-                                             "High pulse",      "Voice",      "Custom file"};
-    return labels[static_cast<std::size_t>(type)];
-}
-
 SongEventDialogModel::SongEventDialogModel(std::optional<SongEvent> edited, std::int64_t highestBar)
     : _edited(std::move(edited)),
       _highestBar(highestBar),

@@ -13,9 +13,6 @@
 
 namespace zentrik {
 
-// The "Audio cue" drop-down's name of a cue type.
-std::string audioCueTypeLabel(AudioCueType type);
-
 // The editable values of the song event dialog, from opening to Save. The
 // asynchronous parts (voices, previews, file picking) live in its controller.
 class SongEventDialogModel {

@@ -2,6 +2,7 @@
 // bench that opens dialog controllers over fakes.
 
 #include "features/song_dialogs/beat_pattern_dialog_controller.h"
+#include "features/song_dialogs/loop_dialog_controller.h"
 #include "features/song_dialogs/song_event_dialog_controller.h"
 #include "features/song_dialogs/tempo_change_dialog_controller.h"
 #include "support/fake_audio_engine.h"
@@ -48,6 +49,29 @@ public:
                               : std::nullopt;
         return new SongEventDialogController(SongEventDialogModel(edited, 8),
                                              {engine, picker, importer, 0.8});
+    }
+
+    Q_INVOKABLE QObject *loop(bool editing) {
+        const Song song({.id = "s",
+                         .title = "S",
+                         .createdAt = {},
+                         .startBpm = 120,
+                         .beatsPerBar = 4,
+                         .beatUnit = 4,
+                         .countInBars = 0,
+                         .endBar = 8,
+                         .tempoChanges = {},
+                         .loops = {},
+                         .songEvents = {},
+                         .beatPatterns = {}});
+        const SongLoopAlternativeEnding ending({"a",
+                                                2,
+                                                2,
+                                                {SongTempoChange({"t", 1, 140, 4, 4})},
+                                                {SongEvent({"e", 2, "Out", std::nullopt, 0})},
+                                                {}});
+        auto edited = editing ? std::optional(SongLoop({"l", 2, 4, 1, {ending}})) : std::nullopt;
+        return new LoopDialogController(LoopDialogModel(song, edited, 8), {engine, picker, importer, 0.8});
     }
 
 private:

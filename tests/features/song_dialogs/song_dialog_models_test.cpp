@@ -2,6 +2,7 @@
 #include "features/song_dialogs/beat_pattern_dialog_model.h"
 #include "features/song_dialogs/editor_field_checks.h"
 #include "features/song_dialogs/loop_dialog_model.h"
+#include "features/song_dialogs/record_texts.h"
 #include "features/song_dialogs/song_event_dialog_model.h"
 #include "features/song_dialogs/tempo_change_dialog_model.h"
 
@@ -123,7 +124,7 @@ TEST(BeatPatternAccentsTest, DefaultsAndCycle) {
         accents = cycleAccent(accents, 1);
         EXPECT_EQ(accents, expected);
     }
-    EXPECT_EQ(accentLetter(mute), "M");
+    EXPECT_EQ(accentShortLabel(mute), "M");
 }
 
 TEST(BeatPatternDialogModelTest, BarChangesResizeToThatBarsMeterKeepingLeadingAccents) {

@@ -21,6 +21,10 @@ Item {
         id: beatPatternDialog
         BeatPatternDialog {}
     }
+    Component {
+        id: loopDialog
+        LoopDialog {}
+    }
 
     TestCase {
         name: "SongDialogs"
@@ -118,6 +122,33 @@ Item {
             controller.cycleAccent(1)
             compare(chip(1).label, "Beat 2: H")
             verify(chip(1).isPrimary)
+        }
+    
+        function test_loopEndingsFollowTheirSwitchesAndOpenTheirSubDialogs() {
+            const controller = DialogTestBench.loop(true)
+            const dialog = open(loopDialog, { loop: controller })
+            compare(dialog.title, "Edit loop")
+            const find = (name) => findChild(dialog.contentItem, name)
+            tryVerify(() => find("songLoopAlternativeEndingLength-2") !== null)
+            verify(!find("songLoopAlternativeEndingLength-1").visible)
+            verify(find("songLoopAlternativeEndingLength-2").visible)
+            compare(find("songLoopAlternativeEndingTempoChangeTile-2-t").subtitle, "140 BPM · 4/4")
+            compare(find("songLoopAlternativeEndingSongEventTile-2-e").title, "Out · Bar 2")
+
+            mouseClick(find("songLoopAlternativeEndingToggle-1"))
+            tryVerify(() => find("songLoopAlternativeEndingLength-1").visible)
+
+            verify(find("songLoopAlternativeEndingAddTempoChange-2").visible)
+            const sub = dialog.openTempoChange(2, "")
+            tryCompare(sub, "opened", true)
+            compare(sub.title, "Add tempo change")
+            compare(sub.tempoChange.bpm, 140)
+            sub.tempoChange.setBarIndexText("2")
+            sub.save()
+            tryCompare(sub, "opened", false)
+            tryVerify(() => find("songLoopAlternativeEndingTempoChangeTile-2-t") !== null)
+            compare(controller.endings[1].tempoChanges.length, 2)
+            compare(dialog.openSongEvent(2, "e").title, "Edit song event")
         }
     }
 }
