@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Zentrik.SongDialogs
-import Zentrik.DialogTests
+import Zentrik.SongDialogsTestBench
 
 Item {
     id: root

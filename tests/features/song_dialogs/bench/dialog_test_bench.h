@@ -1,5 +1,8 @@
-// Qt Quick Test runner for the song editor's dialogs: each engine gets a
-// bench that opens dialog controllers over fakes.
+#pragma once
+
+// Opens the song editor's dialogs over fakes, as the song editor would, for a
+// song of 8 bars in 4/4 at 120 BPM: for the Qt Quick tests and the
+// screenshots (QML singleton DialogTestBench of Zentrik.SongDialogsTestBench).
 
 #include "features/song_dialogs/beat_pattern_dialog_controller.h"
 #include "features/song_dialogs/loop_dialog_controller.h"
@@ -9,23 +12,18 @@
 #include "support/fake_linked_audio_files.h"
 #include "support/run_task.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QQmlEngine>
-#include <QtQuickTest>
 
 namespace zentrik {
 
-// Opens the dialogs' controllers as the song editor would, for a song of 8
-// bars in 4/4 at 120 BPM.
 class DialogTestBench : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
-    // Once the application runs.
-    void start() {
-        testing::runTask(engine.initialize());
-        engine.setVoices({TextToSpeechVoice({"Alex", "en-GB", "alex"})});
-    }
+    DialogTestBench();
 
     Q_INVOKABLE QObject *tempoChange(bool editing) {
         auto edited = editing ? std::optional(SongTempoChange({"t", 3, 90, 3, 4})) : std::nullopt;
@@ -81,20 +79,3 @@ private:
 };
 
 }  // namespace zentrik
-
-class DialogsTestSetup : public QObject {
-    Q_OBJECT
-
-public slots:
-    void qmlEngineAvailable(QQmlEngine *) {
-        _bench.start();
-        qmlRegisterSingletonInstance("Zentrik.DialogTests", 1, 0, "DialogTestBench", &_bench);
-    }
-
-private:
-    zentrik::DialogTestBench _bench;
-};
-
-QUICK_TEST_MAIN_WITH_SETUP(zentrik_song_dialogs_qml, DialogsTestSetup)
-
-#include "dialogs_test_main.moc"
