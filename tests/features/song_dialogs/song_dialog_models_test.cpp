@@ -1,5 +1,6 @@
 #include "core/domain/song.h"
 #include "features/song_dialogs/beat_pattern_dialog_model.h"
+#include "features/song_dialogs/bench/song_fixture.h"
 #include "features/song_dialogs/editor_field_checks.h"
 #include "features/song_dialogs/loop_dialog_model.h"
 #include "features/song_dialogs/record_texts.h"
@@ -244,21 +245,6 @@ TEST(BuildAudioCueTest, NewFileCueHasVolume100AndAnEditedOneKeepsItsVolume) {
 
 // --- Loop dialog and its alternative endings ---
 
-Song songOf(std::int64_t endBar, std::vector<SongTempoChange> changes = {}) {
-    return Song({.id = "s",
-                 .title = "S",
-                 .createdAt = {},
-                 .startBpm = 120,
-                 .beatsPerBar = 4,
-                 .beatUnit = 4,
-                 .countInBars = 0,
-                 .endBar = endBar,
-                 .tempoChanges = std::move(changes),
-                 .loops = {},
-                 .songEvents = {},
-                 .beatPatterns = {}});
-}
-
 SongLoopAlternativeEnding endingOf(std::string id, std::int64_t pass, std::int64_t length,
                                    std::vector<SongEvent> events = {}) {
     return SongLoopAlternativeEnding({std::move(id), pass, length, {}, std::move(events), {}});
@@ -271,7 +257,7 @@ std::vector<std::pair<std::int64_t, bool>> passes(const LoopDialogModel &model) 
 }
 
 TEST(LoopDialogModelTest, NewLoopHasRepeatCountTwoAndThreeDisabledEndings) {
-    LoopDialogModel model(songOf(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
     EXPECT_EQ(model.title(), "Add loop");
     EXPECT_EQ(model.repeatCountText(), "2");
     EXPECT_EQ(passes(model),
@@ -281,14 +267,14 @@ TEST(LoopDialogModelTest, NewLoopHasRepeatCountTwoAndThreeDisabledEndings) {
 
 TEST(LoopDialogModelTest, StoredEndingsBecomeDraftsOfTheirPasses) {
     const SongLoop stored({"l", 2, 4, 1, {endingOf("a", 2, 3), endingOf("b", 2, 5), endingOf("c", 7, 1)}});
-    LoopDialogModel model(songOf(16), stored, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(16), stored, 16, countingIds());
     EXPECT_EQ(passes(model), (std::vector<std::pair<std::int64_t, bool>>{{1, false}, {2, true}}));
     EXPECT_EQ(model.drafts()[1].id, "a");
     EXPECT_EQ(model.drafts()[1].lengthText, "3");
 }
 
 TEST(LoopDialogModelTest, StartAndEndBarChecks) {
-    LoopDialogModel model(songOf(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
     model.setStartBarText("8");
     model.setEndBarText("4");
     EXPECT_EQ(model.save(), std::nullopt);
@@ -305,7 +291,7 @@ TEST(LoopDialogModelTest, StartAndEndBarChecks) {
 }
 
 TEST(LoopDialogModelTest, DraftsFollowTheRepeatCount) {
-    LoopDialogModel model(songOf(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
     model.updateAlternativeEndingEnabled(1, true);
     model.updateAlternativeEndingLength(1, " 02 ");
     model.putAlternativeEndingTempoChange(1, SongTempoChange({"t", 1, 90, 3, 4}));
@@ -339,7 +325,7 @@ TEST(LoopDialogModelTest, DraftsFollowTheRepeatCount) {
 }
 
 TEST(LoopDialogModelTest, RepeatCountIsCappedSoThatTheSongCanStillUnroll) {
-    LoopDialogModel model(songOf(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
     model.setStartBarText("1");
     model.setEndBarText("1");
     model.setRepeatCountText("100000");
@@ -353,7 +339,7 @@ TEST(LoopDialogModelTest, RepeatCountIsCappedSoThatTheSongCanStillUnroll) {
     EXPECT_EQ(model.drafts().size(), static_cast<std::size_t>(maxPlaybackBars));
     const auto saved = model.save();
     ASSERT_TRUE(saved);
-    Song song = songOf(1);
+    Song song = testing::dialogTestSong(1);
     song = Song([&] {
         auto fields = song.fields();
         fields.loops = {saved->loop};
@@ -364,7 +350,7 @@ TEST(LoopDialogModelTest, RepeatCountIsCappedSoThatTheSongCanStillUnroll) {
 
 TEST(LoopDialogModelTest, SavedEndingsAreTheEnabledDraftsWithTheirNumbers) {
     const SongLoop stored({"l", 2, 4, 1, {endingOf("a", 2, 3)}});
-    LoopDialogModel model(songOf(16), stored, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(16), stored, 16, countingIds());
     model.updateAlternativeEndingEnabled(1, true);
     model.updateAlternativeEndingLength(1, "+2");
     const auto saved = model.save();
@@ -377,7 +363,7 @@ TEST(LoopDialogModelTest, SavedEndingsAreTheEnabledDraftsWithTheirNumbers) {
 }
 
 TEST(LoopDialogModelTest, EntriesStaySortedAndDeleteAtOnce) {
-    LoopDialogModel model(songOf(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
     model.putAlternativeEndingTempoChange(2, SongTempoChange({"b", 3, 90, 4, 4}));
     model.putAlternativeEndingTempoChange(2, SongTempoChange({"a", 1, 90, 4, 4}));
     model.putAlternativeEndingTempoChange(2, SongTempoChange({"b", 0, 80, 4, 4}));
@@ -392,7 +378,7 @@ TEST(LoopDialogModelTest, EntriesStaySortedAndDeleteAtOnce) {
 TEST(LoopDialogModelTest, ReplacedEndingCueFilesAreHandedOverOnlyOnSave) {
     const SongEvent withFile({"e", 1, "x", fileCue("/storage/old.wav", 100), 0});
     const SongLoop stored({"l", 1, 2, 1, {endingOf("a", 1, 2, {withFile})}});
-    LoopDialogModel model(songOf(16), stored, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(16), stored, 16, countingIds());
     model.putAlternativeEndingSongEvent(
         1, SongEvent({"e", 1, "x", AudioCue({.type = AudioCueType::lowPulse, .volumePercent = 100}), 0}));
     model.putAlternativeEndingSongEvent(1, SongEvent({"f", 1, "y", fileCue("/storage/new.wav", 100), 0}));
@@ -417,7 +403,8 @@ class EndingConfigTest : public ::testing::TestWithParam<EndingConfigCase> {};
 
 TEST_P(EndingConfigTest, TempoInForceAtTheEndingBar) {
     const auto &c = GetParam();
-    LoopDialogModel model(songOf(c.songEndBar, c.songChanges), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(c.songEndBar, c.songChanges), std::nullopt, 16,
+                          countingIds());
     model.setStartBarText(c.startBarText);
     model.updateAlternativeEndingEnabled(1, true);
     model.updateAlternativeEndingLength(1, c.lengthText);
@@ -448,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LoopDialogModelTest, EndingLengthGivesTheSubDialogsHighestBar) {
-    LoopDialogModel model(songOf(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
     model.updateAlternativeEndingLength(1, "4");
     EXPECT_EQ(model.maximumAlternativeEndingLength(1), 4);
     model.updateAlternativeEndingLength(1, "");

@@ -8,6 +8,7 @@
 #include "features/song_dialogs/loop_dialog_controller.h"
 #include "features/song_dialogs/song_event_dialog_controller.h"
 #include "features/song_dialogs/tempo_change_dialog_controller.h"
+#include "song_fixture.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_linked_audio_files.h"
 #include "support/run_task.h"
@@ -50,18 +51,7 @@ public:
     }
 
     Q_INVOKABLE QObject *loop(bool editing) {
-        const Song song({.id = "s",
-                         .title = "S",
-                         .createdAt = {},
-                         .startBpm = 120,
-                         .beatsPerBar = 4,
-                         .beatUnit = 4,
-                         .countInBars = 0,
-                         .endBar = 8,
-                         .tempoChanges = {},
-                         .loops = {},
-                         .songEvents = {},
-                         .beatPatterns = {}});
+        const Song song = testing::dialogTestSong(8);
         const SongLoopAlternativeEnding ending({"a",
                                                 2,
                                                 2,
