@@ -27,7 +27,6 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         ColumnLayout {
-            Layout.fillWidth: true
             spacing: 2
             Text {
                 text: "Ending " + section.ending.pass
@@ -41,6 +40,9 @@ ColumnLayout {
                 font: AppTheme.labelMedium
                 color: AppTheme.secondaryText
             }
+        }
+        Item {
+            Layout.fillWidth: true
         }
         ZTToggle {
             objectName: "songLoopAlternativeEndingToggle-" + section.ending.pass
