@@ -110,7 +110,7 @@ QCoro::Task<std::vector<TextToSpeechVoice>> FakeAudioEngine::getAvailableVoices(
     record("getAvailableVoices");
     co_await gate("getAvailableVoices").enter();
     if (!_initialized) co_return std::vector<TextToSpeechVoice>{};
-    co_return _voices;
+    co_return std::vector<TextToSpeechVoice>(_voices);  // a copy: QCoro would move the member
 }
 
 QCoro::Task<void> FakeAudioEngine::preloadLinkedAudio(std::string filePath) {

@@ -1,0 +1,40 @@
+#include "features/song_dialogs/tempo_change_dialog_controller.h"
+
+namespace zentrik {
+
+TempoChangeDialogController::TempoChangeDialogController(TempoChangeDialogModel model,
+                                                         RecordIdGenerator newId, QObject *parent)
+    : RecordDialogController(parent), _model(std::move(model)), _newId(std::move(newId)) {}
+
+void TempoChangeDialogController::setBarIndexText(const QString &text) {
+    _model.setBarIndexText(text.toStdString());
+    emit changed();
+}
+
+void TempoChangeDialogController::setBpmText(const QString &text) {
+    _model.setBpmText(text.toStdString());
+    emit changed();
+}
+
+void TempoChangeDialogController::setBpm(qint64 bpm) {
+    _model.setBpm(bpm);
+    emit changed();
+}
+
+void TempoChangeDialogController::setBeatsPerBar(qint64 beatsPerBar) {
+    _model.setBeatsPerBar(beatsPerBar);
+    emit changed();
+}
+
+void TempoChangeDialogController::setBeatUnit(qint64 beatUnit) {
+    _model.setBeatUnit(beatUnit);
+    emit changed();
+}
+
+bool TempoChangeDialogController::trySave() {
+    _result = _model.save(_newId);
+    showErrors(_model.errors(), {TempoChangeDialogModel::barIndexField, TempoChangeDialogModel::bpmField});
+    return _result.has_value();
+}
+
+}  // namespace zentrik

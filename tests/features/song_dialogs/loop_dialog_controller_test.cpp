@@ -1,0 +1,91 @@
+#include "features/song_dialogs/loop_dialog_controller.h"
+#include "features/song_dialogs/bench/song_fixture.h"
+#include "support/fake_audio_engine.h"
+#include "support/fake_linked_audio_files.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zentrik {
+namespace {
+
+// A song of 16 bars in 4/4 at 120 BPM that changes to 90 BPM in 3/4 at bar 5.
+Song song() {
+    return testing::dialogTestSong(16, {SongTempoChange({"c", 5, 90, 3, 4})});
+}
+
+class LoopDialogControllerTest : public ::testing::Test {
+protected:
+    LoopDialogController loop{LoopDialogModel(song(), std::nullopt, 16),
+                              {engine, picker, importer, 1.0},
+                              [next = std::make_shared<int>(0)] { return "id-" + std::to_string(++*next); }};
+    testing::FakeAudioEngine engine;
+    testing::FakeLinkedAudioPicker picker;
+    testing::FakeLinkedAudioImportService importer;
+};
+
+TEST_F(LoopDialogControllerTest, AnEndingsTimeEventStartsAtTheTempoOfTheLoopStartAndLandsSorted) {
+    loop.setStartBarText("5");
+    loop.setEndingEnabled(1, true);
+    loop.setEndingLength(1, "4");
+    auto *first = loop.openTempoChange(1, "");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->bpm(), 90);
+    EXPECT_EQ(first->beatsPerBar(), 3);
+    first->setBarIndexText("5");
+    EXPECT_FALSE(first->save());
+    EXPECT_EQ(first->errors().value("tempoChangeBarIndexField").toString(), "Bar index must be at most 4");
+    first->setBarIndexText("3");
+    EXPECT_TRUE(first->save());
+
+    auto *second = loop.openTempoChange(1, "");
+    second->setBarIndexText("1");
+    second->setBpm(140);
+    second->setBeatsPerBar(4);
+    EXPECT_TRUE(second->save());
+    const auto endings = loop.endings();
+    const auto changes = endings[0].toMap()["tempoChanges"].toList();
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0].toMap()["title"].toString(), "Bar 1");
+    EXPECT_EQ(changes[0].toMap()["subtitle"].toString(), "140 BPM · 4/4");
+    EXPECT_EQ(loop.openTempoChange(1, "")->bpm(), 140);
+}
+
+TEST_F(LoopDialogControllerTest, AnEndingsBeatPatternFollowsTheEndingsMeter) {
+    loop.setStartBarText("1");
+    loop.setEndingEnabled(2, true);
+    loop.setEndingLength(2, "4");
+    auto *change = loop.openTempoChange(2, "");
+    change->setBarIndexText("2");
+    change->setBeatsPerBar(5);
+    ASSERT_TRUE(change->save());
+    auto *pattern = loop.openBeatPattern(2, "");
+    EXPECT_EQ(pattern->accents().size(), 4);
+    pattern->setBarIndexText("2");
+    EXPECT_EQ(pattern->accents(), (QStringList{"H", "N", "N", "N", "N"}));
+}
+
+TEST_F(LoopDialogControllerTest, ResultsAfterTheLoopDialogClosedChangeNothing) {
+    auto *change = loop.openTempoChange(1, "");
+    change->setBarIndexText("1");
+    loop.close();
+    EXPECT_TRUE(change->save());
+    EXPECT_TRUE(loop.model().drafts()[0].tempoChanges.empty());
+    EXPECT_EQ(loop.openTempoChange(7, ""), nullptr);
+    EXPECT_EQ(loop.openSongEvent(1, "missing"), nullptr);
+}
+
+TEST_F(LoopDialogControllerTest, SaveShowsTheMessagesOfEveryShownField) {
+    loop.setEndingEnabled(3, true);
+    loop.setEndingLength(3, "");
+    EXPECT_FALSE(loop.save());
+    const auto errors = loop.errors();
+    EXPECT_EQ(errors.value("songLoopStartBarField").toString(), "Start bar must be a number");
+    EXPECT_EQ(errors.value("songLoopAlternativeEndingLength-3").toString(), "Ending bars must be a number");
+    EXPECT_FALSE(errors.contains("songLoopAlternativeEndingLength-1"));
+    EXPECT_EQ(loop.result(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zentrik

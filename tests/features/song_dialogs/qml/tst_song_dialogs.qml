@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Zentrik.SongDialogs
+import Zentrik.SongDialogsTestBench
+
+Item {
+    id: root
+    width: 900
+    height: 900
+
+    Component {
+        id: tempoChangeDialog
+        TempoChangeDialog {}
+    }
+    Component {
+        id: songEventDialog
+        SongEventDialog {}
+    }
+    Component {
+        id: beatPatternDialog
+        BeatPatternDialog {}
+    }
+    Component {
+        id: loopDialog
+        LoopDialog {}
+    }
+
+    TestCase {
+        name: "SongDialogs"
+        when: windowShown
+
+        function open(component, properties) {
+            const dialog = createTemporaryObject(component, root, properties)
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            return dialog
+        }
+
+        function press(dialog, name) {
+            const item = findChild(dialog.contentItem, name)
+            verify(item, name)
+            mouseClick(item)
+        }
+
+        function test_emptyBarIndexKeepsTheDialogOpenWithItsMessage() {
+            const controller = DialogTestBench.tempoChange(false)
+            const dialog = open(tempoChangeDialog, { tempoChange: controller })
+            compare(dialog.title, "Add tempo change")
+            press(dialog, "tempoChangeSaveButton")
+            verify(dialog.opened)
+            const field = findChild(dialog.contentItem, "tempoChangeBarIndexField")
+            compare(controller.errors["tempoChangeBarIndexField"], "Bar index must be a number")
+            verify(field.hasError)
+            verify(findChild(dialog.contentItem, "tempoChangeBpmSlider").visible)
+        }
+
+        function test_aValidSaveClosesAndCancelGivesNoResult() {
+            const controller = DialogTestBench.tempoChange(true)
+            const dialog = open(tempoChangeDialog, { tempoChange: controller })
+            compare(dialog.title, "Edit tempo change")
+            let accepted = 0
+            controller.accepted.connect(() => accepted++)
+            press(dialog, "tempoChangeSaveButton")
+            tryCompare(dialog, "visible", false)
+            compare(accepted, 1)
+
+            const adding = DialogTestBench.tempoChange(false)
+            const second = open(tempoChangeDialog, { tempoChange: adding })
+            let addedCount = 0
+            adding.accepted.connect(() => addedCount++)
+            press(second, "tempoChangeCancelButton")
+            tryCompare(second, "visible", false)
+            compare(addedCount, 0)
+        }
+
+        function test_fieldsShownPerCueType() {
+            const controller = DialogTestBench.songEvent(false)
+            const dialog = open(songEventDialog, { event: controller })
+            const shown = (name) => findChild(dialog.contentItem, name).visible
+            compare(controller.cueType, 0)
+            verify(shown("songEventBarsBeforeField"))
+            verify(!shown("songEventVoiceTextField"))
+            verify(!shown("songEventCustomFilePickerRow"))
+
+            controller.setCueType(6)
+            verify(shown("songEventVoiceTextField"))
+            tryVerify(() => shown("songEventVoiceIdentifierField"))
+            verify(shown("songEventVoicePreviewRow"))
+            verify(!findChild(dialog.contentItem, "songEventVoicePreviewButton").enabled)
+            controller.setVoiceText("Go")
+            verify(findChild(dialog.contentItem, "songEventVoicePreviewButton").enabled)
+            verify(!shown("songEventCustomFilePickerRow"))
+
+            controller.setCueType(7)
+            verify(!shown("songEventVoiceTextField"))
+            verify(shown("songEventCustomFilePickerRow"))
+            verify(shown("songEventCustomFileMissing"))
+            verify(!shown("songEventCustomFilePreviewRow"))
+            controller.setBarIndexText("1")
+            controller.setLabelText("Intro")
+            press(dialog, "songEventSaveButton")
+            verify(dialog.opened)
+
+            controller.setCueType(5)
+            verify(!shown("songEventCustomFilePickerRow"))
+            verify(shown("songEventBarsBeforeField"))
+        }
+
+        function test_accentChipsCycleAndShowMuteUnselected() {
+            const controller = DialogTestBench.beatPattern(false)
+            const dialog = open(beatPatternDialog, { pattern: controller })
+            const chip = (index) => findChild(dialog.contentItem, "songBeatPatternAccentChip-" + index)
+            compare(chip(0).label, "Beat 1: H")
+            compare(chip(3).label, "Beat 4: N")
+            verify(!chip(4))
+            mouseClick(chip(1))
+            compare(chip(1).label, "Beat 2: L")
+            controller.cycleAccent(1)
+            compare(chip(1).label, "Beat 2: M")
+            verify(!chip(1).isPrimary)
+            controller.cycleAccent(1)
+            compare(chip(1).label, "Beat 2: H")
+            verify(chip(1).isPrimary)
+        }
+    
+        function test_loopEndingsFollowTheirSwitchesAndOpenTheirSubDialogs() {
+            const controller = DialogTestBench.loop(true)
+            const dialog = open(loopDialog, { loop: controller })
+            compare(dialog.title, "Edit loop")
+            const find = (name) => findChild(dialog.contentItem, name)
+            tryVerify(() => find("songLoopAlternativeEndingLength-2") !== null)
+            verify(!find("songLoopAlternativeEndingLength-1").visible)
+            verify(find("songLoopAlternativeEndingLength-2").visible)
+            compare(find("songLoopAlternativeEndingTempoChangeTile-2-t").subtitle, "140 BPM · 4/4")
+            compare(find("songLoopAlternativeEndingSongEventTile-2-e").title, "Out · Bar 2")
+
+            mouseClick(find("songLoopAlternativeEndingToggle-1"))
+            tryVerify(() => find("songLoopAlternativeEndingLength-1").visible)
+
+            verify(find("songLoopAlternativeEndingAddTempoChange-2").visible)
+            const sub = dialog.openTempoChange(2, "")
+            tryCompare(sub, "opened", true)
+            compare(sub.title, "Add tempo change")
+            compare(sub.tempoChange.bpm, 140)
+            sub.tempoChange.setBarIndexText("2")
+            sub.save()
+            tryCompare(sub, "opened", false)
+            tryVerify(() => find("songLoopAlternativeEndingTempoChangeTile-2-t") !== null)
+            compare(controller.endings[1].tempoChanges.length, 2)
+            compare(dialog.openSongEvent(2, "e").title, "Edit song event")
+        }
+    }
+}
