@@ -17,12 +17,12 @@ Item {
         "metronome": "StubPage.qml",
         "live": "StubPage.qml",
         "desktopSongs": "StubPage.qml",
-        "desktopSetlists": "StubPage.qml",
+        "desktopSetlists": "qrc:/qt/qml/Zentrik/Setlists/qml/DesktopSetlistsPage.qml",
         "desktopSettings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml",
         "songs": "StubPage.qml",
         "songEditor": "StubPage.qml",
-        "setlists": "StubPage.qml",
-        "setlistEditor": "StubPage.qml",
+        "setlists": "qrc:/qt/qml/Zentrik/Setlists/qml/SetlistsPage.qml",
+        "setlistEditor": "qrc:/qt/qml/Zentrik/Setlists/qml/SetlistEditorPage.qml",
         "settings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml"
     })
     function pageSource(name) {
