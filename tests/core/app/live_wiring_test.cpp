@@ -12,10 +12,13 @@
 #include "support/fake_metronome_scheduler.h"
 #include "support/fake_settings_repositories.h"
 #include "support/in_memory_preset_repository.h"
+#include "support/in_memory_setlist_repository.h"
 #include "support/in_memory_song_repository.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -102,6 +105,22 @@ TEST_F(LiveWiringTest, PlaySetsTheContextOfTheSection) {
     container.read(activeEditorSongProvider).set(liveSong("s1", 2));
     EXPECT_TRUE(app.setLiveContextForSection(static_cast<int>(AppBranch::songs)));
     EXPECT_TRUE(std::holds_alternative<SongViewContext>(*context.value()));
+}
+
+TEST_F(LiveWiringTest, TheSetlistEditorsSetlistIsHeldUntilClosedOrDeleted) {
+    App app(container);
+    InMemorySetlistRepository setlists;
+    runTask(setlists.saveSetlist(setlistOf({})));
+    SetlistDetailsWatch watch(setlists, "setlist");
+    while (!watch.setlist()) QCoreApplication::processEvents();
+
+    app.setActiveEditorSetlist(&watch);
+    EXPECT_EQ(app.activeEditorSetlistId(), "setlist");
+    app.clearActiveEditorSetlist("another");  // deleting another setlist
+    EXPECT_EQ(app.activeEditorSetlistId(), "setlist");
+    app.clearActiveEditorSetlist("setlist");
+    EXPECT_EQ(app.activeEditorSetlistId(), "");
+    EXPECT_FALSE(container.read(activeEditorSetlistProvider).value());
 }
 
 }  // namespace
