@@ -8,8 +8,12 @@
 // (default 300 ms), or fails with --fail-audio; the window is grabbed --at ms
 // after it was shown (default 3600, after the splash's cross-fade).
 
+#include "core/app/app.h"
 #include "core/app/zentrik_app.h"
+#include "core/db/app_database.h"
 #include "core/errors.h"
+#include "core/providers/app_providers.h"
+#include "core/providers/audio_providers.h"
 #include "core/widgets/app_fonts.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_audio_session.h"
@@ -21,12 +25,34 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoroTimer>
 
 using namespace zentrik;
 using namespace std::chrono_literals;
+
+namespace {
+
+// One setlist "l1" of two songs, for the setlist pages.
+void seed(SetlistRepository &setlists) {
+    const auto item = [](std::string id, std::string title) {
+        return SetlistItem({.id = id,
+                            .songId = "song-" + id,
+                            .songTitle = std::move(title),
+                            .playbackEnabled = true,
+                            .playAttachedAudio = true,
+                            .transitionSteps = {}});
+    };
+    QCoro::waitFor(
+        setlists.saveSetlist(Setlist({.id = "l1",
+                                      .title = "Friday Gig",
+                                      .createdAt = DateTime(std::chrono::seconds(1700000000)),
+                                      .items = {item("a", "Opening Number"), item("b", "Encore")}})));
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
     // Animations follow the clock, not the frames that Xvfb's software GL draws slowly.
@@ -81,9 +107,21 @@ int main(int argc, char **argv) {
         .desktop = !mobile,
     });
 
+    // The App singleton over a container on a temporary database and the fake engine.
+    QTemporaryDir folder;
+    const auto databasePath = folder.filePath(QStringLiteral("zentrik.sqlite")).toStdString();
+    zt::providers::Container container(
+        {appVariantProvider.overrideWithValue(mobile ? AppVariant::mobile : AppVariant::desktop),
+         audioEngineProvider.overrideWithInstance(engine),
+         appDatabaseProvider.overrideWith(
+             [databasePath](zt::providers::Ref &) { return std::make_shared<AppDatabase>(databasePath); })});
+    seed(container.read(setlistRepositoryProvider));
+
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     registerAppFonts();
     QQuickView view;
+    App appObject(container);
+    appObject.attachTo(*view.engine());
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setInitialProperties({{"app", QVariant::fromValue(&app)}, {"mobile", mobile}});
