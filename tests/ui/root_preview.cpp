@@ -11,6 +11,8 @@
 #include "core/app/app.h"
 #include "core/app/zentrik_app.h"
 #include "core/errors.h"
+#include "core/providers/app_providers.h"
+#include "core/providers/audio_providers.h"
 #include "core/widgets/app_fonts.h"
 #include "support/fake_app_services.h"
 #include "support/fake_audio_session.h"
@@ -28,6 +30,27 @@
 
 using namespace zentrik;
 using namespace std::chrono_literals;
+
+namespace {
+
+// One setlist "l1" of two songs, for the setlist pages.
+void seed(SetlistRepository &setlists) {
+    const auto item = [](std::string id, std::string title) {
+        return SetlistItem({.id = id,
+                            .songId = "song-" + id,
+                            .songTitle = std::move(title),
+                            .playbackEnabled = true,
+                            .playAttachedAudio = true,
+                            .transitionSteps = {}});
+    };
+    QCoro::waitFor(
+        setlists.saveSetlist(Setlist({.id = "l1",
+                                      .title = "Friday Gig",
+                                      .createdAt = DateTime(std::chrono::seconds(1700000000)),
+                                      .items = {item("a", "Opening Number"), item("b", "Encore")}})));
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
     // Animations follow the clock, not the frames that Xvfb's software GL draws slowly.
@@ -88,6 +111,7 @@ int main(int argc, char **argv) {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     registerAppFonts();
     zt::providers::Container container{services.overrides(mobile ? AppVariant::mobile : AppVariant::desktop)};
+    seed(services.setlists);
     App screens(container);
     QQuickView view;
     screens.attachTo(*view.engine());

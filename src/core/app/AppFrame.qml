@@ -24,7 +24,25 @@ Rectangle {
     }
     Component {
         id: desktopShell
-        DesktopShell { router: frame.router }
+        DesktopShell {
+            id: desktop
+            router: frame.router
+            // What the live page plays is set before the shell goes there.
+            onPlayRequested: App.setLiveContextForSection(desktop.branch)
+            onSectionLeft: branch => {
+                if (branch === 2)
+                    App.clearActiveEditorSetlist()
+            }
+
+            // The shell clears its id itself on leaving; the editor's next
+            // setlist overrides that again.
+            Binding {
+                target: desktop
+                property: "activeSetlistId"
+                value: App.activeEditorSetlistId
+                restoreMode: Binding.RestoreNone
+            }
+        }
     }
     Component {
         id: mobileShell

@@ -22,6 +22,8 @@ Rectangle {
         branch, router.state.location, branch === 1 ? activeSongId : branch === 2 ? activeSetlistId : "")
 
     signal playRequested(string livePath)
+    // The section left for another (its editor closes).
+    signal sectionLeft(int branch)
 
     function selectDestination(index) {
         // The section being left forgets its open item.
@@ -29,6 +31,8 @@ Rectangle {
             activeSongId = ""
         if (branch === 2 && index !== 2)
             activeSetlistId = ""
+        if (index !== branch)
+            sectionLeft(branch)
         router.goBranch(index)
     }
     function play() {

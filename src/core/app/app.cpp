@@ -1,7 +1,9 @@
 #include "core/app/app.h"
 
 #include "core/app/app_root_providers.h"
+#include "core/app/live_section_context.h"
 #include "core/providers/app_providers.h"
+#include "features/live/live_providers.h"
 
 #include "async/guarded.h"
 
@@ -47,6 +49,42 @@ bool App::isDesktop() const {
 
 AudioMixerController *App::audioMixer() const {
     return zt::async::guarded([this] { return handOut(audioMixerControllerProvider); })();
+}
+
+bool App::setLiveContextForSection(int branch) {
+    return zt::async::guarded([&] {
+        const auto context =
+            liveContextForSection(static_cast<AppBranch>(branch), _container.read(activeEditorSongProvider),
+                                  _container.read(activeEditorSetlistProvider));
+        if (!context) return false;
+        _container.read(liveViewContextProvider).setValue(*context);
+        return true;
+    })();
+}
+
+QString App::activeEditorSetlistId() const {
+    return zt::async::guarded([this] {
+        const auto &setlist = _container.read(activeEditorSetlistProvider).value();
+        return setlist ? QString::fromStdString(setlist->id()) : QString();
+    })();
+}
+
+void App::setActiveEditorSetlist(SetlistDetailsWatch *watch) {
+    zt::async::guarded([&] {
+        if (!watch || !watch->setlist()) return;
+        _container.read(activeEditorSetlistProvider).set(*watch->setlist());
+        emit activeEditorSetlistChanged();
+    })();
+}
+
+void App::clearActiveEditorSetlist(const QString &setlistId) {
+    zt::async::guarded([&] {
+        auto &holder = _container.read(activeEditorSetlistProvider);
+        if (!holder.value()) return;
+        if (!setlistId.isEmpty() && holder.value()->id() != setlistId.toStdString()) return;
+        holder.clear();
+        emit activeEditorSetlistChanged();
+    })();
 }
 
 }  // namespace zentrik

@@ -2,6 +2,7 @@
 
 #include "core/app/audio_mixer_controller.h"
 #include "features/export/export_controller.h"
+#include "features/live/live_screen_controller.h"
 #include "features/metronome/metronome_screen_controller.h"
 #include "features/setlists/setlists_screen_controller.h"
 #include "features/setlists/transition_step_dialogs.h"
@@ -13,6 +14,7 @@
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
 #include "features/export/export_providers.h"
+#include "core/app/live_controller_providers.h"
 #include "features/metronome/metronome_providers.h"
 #include "features/setlists/setlists_providers.h"
 #include "features/songs/songs_providers.h"
@@ -36,12 +38,15 @@ class App : public QObject {
     Q_PROPERTY(bool desktop READ isDesktop CONSTANT)
     Q_PROPERTY(zentrik::AudioMixerController *audioMixer READ audioMixer CONSTANT)
     Q_PROPERTY(zentrik::MetronomeScreenController *metronome READ metronome CONSTANT)
+    Q_PROPERTY(zentrik::LiveScreenController *live READ live CONSTANT)
     Q_PROPERTY(zentrik::SetlistsScreenController *setlists READ setlists CONSTANT)
     Q_PROPERTY(zentrik::TransitionStepDialogs *transitionStepDialogs READ transitionStepDialogs CONSTANT)
     Q_PROPERTY(zentrik::ExportController *exportController READ exportController CONSTANT)
     Q_PROPERTY(zentrik::MetronomePresetList *metronomePresets READ metronomePresets CONSTANT)
     Q_PROPERTY(zentrik::SongsScreenController *songs READ songs CONSTANT)
     Q_PROPERTY(zentrik::SongEditorDependencies *songEditor READ songEditor CONSTANT)
+    // The id of the setlist open in the setlist editor, "" for none.
+    Q_PROPERTY(QString activeEditorSetlistId READ activeEditorSetlistId NOTIFY activeEditorSetlistChanged)
 
 public:
     // The container outlives this object.
@@ -59,12 +64,28 @@ public:
     bool isDesktop() const;
     AudioMixerController *audioMixer() const;
     MetronomeScreenController *metronome() const { return handOut(metronomeScreenControllerProvider); }
+    LiveScreenController *live() const { return handOut(liveScreenControllerProvider); }
     SetlistsScreenController *setlists() const { return handOut(setlistsScreenControllerProvider); }
     TransitionStepDialogs *transitionStepDialogs() const { return handOut(transitionStepDialogsProvider); }
     ExportController *exportController() const { return handOut(exportControllerProvider); }
     MetronomePresetList *metronomePresets() const { return handOut(metronomePresetListProvider); }
     SongsScreenController *songs() const { return handOut(songsScreenControllerProvider); }
     SongEditorDependencies *songEditor() const { return handOut(songEditorDependenciesProvider); }
+
+    // The rail's Play, before it goes to the live path: sets the live-view
+    // context for the section (the branch index): the song or setlist open in
+    // its editor, else the metronome. False, and nothing set, when the
+    // section's editor holds nothing.
+    Q_INVOKABLE bool setLiveContextForSection(int branch);
+
+    QString activeEditorSetlistId() const;
+    // The setlist editor's setlist, once its watch has delivered one.
+    Q_INVOKABLE void setActiveEditorSetlist(zentrik::SetlistDetailsWatch *watch);
+    // No setlist is open in the editor. With an id, only when that one is open.
+    Q_INVOKABLE void clearActiveEditorSetlist(const QString &setlistId = QString());
+
+signals:
+    void activeEditorSetlistChanged();
 
 private:
     // The provider's object, kept in C++'s hands when QML holds it.

@@ -15,14 +15,14 @@ Item {
     // pages) and `router` (to navigate: router.go("/songs/" + id)).
     readonly property var pages: ({
         "metronome": "qrc:/qt/qml/Zentrik/App/MetronomePage.qml",
-        "live": "StubPage.qml",
+        "live": "qrc:/qt/qml/Zentrik/App/LivePage.qml",
         "desktopSongs": "qrc:/qt/qml/Zentrik/App/DesktopSongsPage.qml",
-        "desktopSetlists": "StubPage.qml",
+        "desktopSetlists": "qrc:/qt/qml/Zentrik/Setlists/qml/DesktopSetlistsPage.qml",
         "desktopSettings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml",
         "songs": "qrc:/qt/qml/Zentrik/App/SongsPage.qml",
         "songEditor": "qrc:/qt/qml/Zentrik/App/SongEditorPage.qml",
-        "setlists": "StubPage.qml",
-        "setlistEditor": "StubPage.qml",
+        "setlists": "qrc:/qt/qml/Zentrik/Setlists/qml/SetlistsPage.qml",
+        "setlistEditor": "qrc:/qt/qml/Zentrik/Setlists/qml/SetlistEditorPage.qml",
         "settings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml"
     })
     function pageSource(name) {

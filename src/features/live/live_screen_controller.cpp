@@ -269,6 +269,11 @@ void LiveScreenController::handleExternalAudioStop() {
     _update(_idleChanges());
 }
 
+void LiveScreenController::releaseAudio() {
+    _releasePreparedBackingTrack();
+    unawaited(_services.transport.stopAllAudio());
+}
+
 void LiveScreenController::jumpToNextSetlistSong() {
     _jumpSetlistSong(1);
 }

@@ -82,6 +82,9 @@ public:
     Q_INVOKABLE void jumpToPreviousSetlistSong();
     // An audio interruption has already silenced the engine: back to idle.
     void handleExternalAudioStop();
+    // When the application lets the controller go: releases a prepared
+    // backing track and silences every sound, without waiting.
+    void releaseAudio();
 
     // The operations behind the invokables, for callers that wait.
     QCoro::Task<void> togglePlaybackAsync();

@@ -7,10 +7,6 @@ namespace zentrik {
 using zt::providers::Provider;
 using zt::providers::Ref;
 
-const Provider<ActiveEditorSongHolder> activeEditorSongProvider("activeEditorSongProvider", [](Ref &) {
-    return std::make_shared<ActiveEditorSongHolder>();
-});
-
 const Provider<SongEditorController> songEditorControllerProvider(
     "songEditorControllerProvider",
     [](Ref &ref) { return std::make_shared<SongEditorController>(ref.read(songRepositoryProvider)); });

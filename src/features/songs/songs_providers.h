@@ -3,7 +3,7 @@
 // The songs feature's objects in the provider container, each built on first
 // use and kept for the life of the process.
 
-#include "features/live/live_view_context.h"
+#include "features/live/live_providers.h"
 #include "features/songs/song_editor_controller.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/song_editor_session.h"
@@ -13,8 +13,6 @@
 
 namespace zentrik {
 
-// The song open in the song editor, or none.
-extern const zt::providers::Provider<ActiveEditorSongHolder> activeEditorSongProvider;
 extern const zt::providers::Provider<SongEditorController> songEditorControllerProvider;
 // Runs the editors' saves one at a time; the shutdown awaits its flush.
 extern const zt::providers::Provider<SongEditorSaveQueue> songEditorSaveQueueProvider;

@@ -23,6 +23,15 @@ Item {
     }
 
     objectName: "setlistEditorScreen"
+    // The shell's Play plays the setlist open here.
+    onWatchChanged: App.setActiveEditorSetlist(screen.watch)
+
+    Connections {
+        target: screen.watch
+        function onSetlistDelivered() {
+            App.setActiveEditorSetlist(screen.watch)
+        }
+    }
 
     ZTAnimatedBackground {
         anchors.fill: parent

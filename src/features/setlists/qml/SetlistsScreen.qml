@@ -194,6 +194,9 @@ Item {
         id: deleteDialog
         property string setlistId
         objectName: "deleteSetlistDialog"
-        onConfirmed: screen.controller.remove(deleteDialog.setlistId, null)
+        onConfirmed: {
+            App.clearActiveEditorSetlist(deleteDialog.setlistId)
+            screen.controller.remove(deleteDialog.setlistId, null)
+        }
     }
 }
