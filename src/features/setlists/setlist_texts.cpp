@@ -34,26 +34,6 @@ std::string transitionStepTypeLabel(SetlistTransitionStepType type) {
     return {};
 }
 
-std::string audioCueTypeLabel(AudioCueType type) {
-    switch (type) {
-        case AudioCueType::intervalSignal:
-            return "Interval signal";
-        case AudioCueType::maxSignal:
-            return "Max signal";
-        case AudioCueType::lowPulse:
-            return "Low pulse";
-        case AudioCueType::midPulse:
-            return "Mid pulse";
-        case AudioCueType::highPulse:
-            return "High pulse";
-        case AudioCueType::voice:
-            return "Voice";
-        case AudioCueType::customFile:
-            return "Custom file";
-    }
-    return {};
-}
-
 std::string audioCueSummary(const std::optional<AudioCue> &cue) {
     if (!cue) return "No audio cue";
     switch (cue->type()) {
@@ -63,7 +43,7 @@ std::string audioCueSummary(const std::optional<AudioCue> &cue) {
             return "Custom file: " +
                    cue->customFileDisplayName().value_or(cue->customFilePath().value_or(""));
         default:
-            return audioCueTypeLabel(cue->type());
+            return std::string(audioCueTypeLabel(cue->type()));
     }
 }
 

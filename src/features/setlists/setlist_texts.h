@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/songs/song_editor_texts.h"
+
 #include "core/domain/audio_cue.h"
 #include "core/domain/setlist.h"
 #include "core/domain/song.h"
@@ -24,8 +26,6 @@ std::string formatPauseTimer(std::int64_t seconds);
 
 // "Count-in bars", "Pause timer", "Manual wait", "Audio cue".
 std::string transitionStepTypeLabel(SetlistTransitionStepType type);
-// "Interval signal" … "High pulse", "Voice", "Custom file".
-std::string audioCueTypeLabel(AudioCueType type);
 
 // "Voice: <text>", "Custom file: <name, else path>", the tone's label, or
 // "No audio cue".

@@ -88,7 +88,8 @@ QString TransitionStepDialog::stepTypeLabel(const QString &typeName) {
 
 QString TransitionStepDialog::cueTypeLabel(const QString &cueTypeName) {
     return zt::async::guarded([&] {
-        return QString::fromStdString(audioCueTypeLabel(enumByName<AudioCueType>(cueTypeName.toStdString())));
+        return QString::fromStdString(
+            std::string(audioCueTypeLabel(enumByName<AudioCueType>(cueTypeName.toStdString()))));
     })();
 }
 
