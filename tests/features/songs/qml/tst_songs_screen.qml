@@ -61,10 +61,13 @@ TestCase {
         SongsTestBench.addSong("new", "New song", 1700000000)
         const screen = makeScreen({ selectedSongId: "old" }, 2)
         compare(rowsOf(screen), ["New song | 120 BPM · 4/4", "Old song | 120 BPM · 4/4"])
-        const oldTile = findChild(screen, "songTile-old")
-        tryVerify(() => oldTile !== null)
+        // The rows' delegates appear after the list state: look again until they are there.
+        let oldTile = null
+        let newTile = null
+        tryVerify(() => (oldTile = findChild(screen, "songTile-old")) !== null
+                  && (newTile = findChild(screen, "songTile-new")) !== null)
         verify(oldTile.isSelected)
-        verify(!findChild(screen, "songTile-new").isSelected)
+        verify(!newTile.isSelected)
     }
 
     function test_aTapCallsTheCallbackInsteadOfOpening() {
