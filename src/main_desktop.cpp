@@ -85,15 +85,16 @@ void runDesktopMain(QQuickView &view, zt::channel::BinaryMessenger &messenger) {
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         registerAppFonts();
         // Owned by the entry, not by the interface: taking the view down
-        // disposes nothing. Neither is ever destroyed.
-        zt::providers::Container &container = createAppContainer();
+        // disposes nothing. None is ever destroyed; statics keep them
+        // reachable so that leak checks at exit do not report them.
+        static zt::providers::Container &container = createAppContainer();
         installLifecycleHandler(messenger, container);
-        auto *app = new App(container);
+        static App *const app = new App(container);
         QQmlEngine &engine = *view.engine();
         app->attachTo(engine);
         logQmlErrors(engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ZentrikApp *root = createRoot(container);
+        static ZentrikApp *const root = createRoot(container);
         view.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(root)},
                                    {QStringLiteral("mobile"), !app->isDesktop()}});
         view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -80,6 +80,7 @@ TEST_F(AudioLifecycleObserverTest, TheExternalStopComesAfterTheEngineAndTheForeg
     EXPECT_EQ(externalStops, 0);
     foreground.gate.release();
     EXPECT_EQ(externalStops, 1);
+    foreground.gate.proceed();  // the dispose at teardown ends, leaving no suspended task
 }
 
 TEST_F(AudioLifecycleObserverTest, ANewSessionTakesTheHandler) {
@@ -136,6 +137,7 @@ TEST(AudioLifecycleObserverQuitTest, QuittingDisposesTheEngineBeforeAboutToQuitR
         linesWhenQuitHandled,
         (std::vector<std::string>{
             "INFO [AudioLifecycleObserver] Desktop app detached — disposing audio engine.", disposing}));
+    engine.gate("dispose").proceed();  // the observer's own dispose at the end runs through
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST_F(ZentrikAppTest, TheCheckRunsOncePerProcessAndOnlyOnTheDesktop) {
     auto second = makeRoot();
     second->firstFrameDrawn();
     EXPECT_EQ(updateChecks, 1);
+    clock.advance(2s);  // the first root's check ends, leaving no suspended task
 }
 
 TEST_F(ZentrikAppTest, AFailedCheckShowsNothing) {

@@ -68,10 +68,13 @@ TEST_F(LiveMetronomeTransportTest, InitialisesOncePerTransportAndRefusesADownEng
 TEST_F(LiveMetronomeTransportTest, AStopOvertakesAPendingStartAndStopsLeaveOtherSoundsToStopAll) {
     engine.gate("loadClickSoundSet").hold();
     bool completed = false;
-    auto start = [&]() -> QCoro::Task<void> {
+    // Named: a coroutine lambda called in place dies with the statement and
+    // its captures with it, while the task is still suspended.
+    auto startAndMark = [&]() -> QCoro::Task<void> {
         co_await transport.start(config(), onTick, std::nullopt);
         completed = true;
-    }();
+    };
+    auto start = startAndMark();
     transport.stop();
     engine.gate("loadClickSoundSet").release();
     EXPECT_TRUE(completed);
