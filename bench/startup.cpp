@@ -24,16 +24,12 @@
 
 namespace {
 
-constexpr QRgb pageBackground = qRgb(0x0D, 0x0D, 0x0F);
-
-// True once the screen shows the page's background above the title in the
-// middle of the window, which opens centred.
-bool pageShown(QScreen &screen) {
-    const QRect middle(screen.geometry().center() - QPoint(2, 300), QSize(4, 4));
-    const QImage shot = screen.grabWindow(0, middle.x(), middle.y(), middle.width(), middle.height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
-    return !shot.isNull() && (shot.pixel(0, 0) & 0xFFFFFF) == (pageBackground & 0xFFFFFF);
+// A few pixels in the middle of the screen, where the window opens centred.
+QImage middleOfScreen(QScreen &screen) {
+    const QRect middle(screen.geometry().center() - QPoint(2, 2), QSize(4, 4));
+    return screen.grabWindow(0, middle.x(), middle.y(), middle.width(), middle.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // VmRSS of the process in MB.
@@ -66,10 +62,13 @@ std::optional<Run> measureOnce(const QString &program, QScreen &screen) {
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+    // The first frame is the first change of the screen's middle once the
+    // program starts (the splash or the page, whichever comes first).
+    const QImage before = middleOfScreen(screen);
     QElapsedTimer elapsed;
     elapsed.start();
     process.start(program, {});
-    while (!pageShown(screen)) {
+    while (middleOfScreen(screen) == before) {
         if (elapsed.elapsed() > 30000 || process.state() == QProcess::NotRunning) return std::nullopt;
         QThread::usleep(500);
     }
@@ -81,7 +80,9 @@ std::optional<Run> measureOnce(const QString &program, QScreen &screen) {
     process.waitForFinished(5000);
     if (!memory) return std::nullopt;
     // The window must be gone before the next run looks at the screen.
-    while (pageShown(screen)) QThread::msleep(10);
+    QElapsedTimer closing;
+    closing.start();
+    while (middleOfScreen(screen) != before && closing.elapsed() < 5000) QThread::msleep(10);
     return Run{firstFrameMs, *memory};
 }
 
