@@ -33,8 +33,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// One setlist "l1" of two songs, for the setlist pages.
-void seed(SetlistRepository &setlists) {
+// One song "s1" for the song pages and one setlist "l1" of two songs, for
+// the setlist pages.
+void seed(SongRepository &songs, SetlistRepository &setlists) {
+    QCoro::waitFor(songs.saveSong(Song({.id = "s1",
+                                        .title = "Opening Number",
+                                        .createdAt = DateTime(std::chrono::seconds(1700000000)),
+                                        .startBpm = 128,
+                                        .beatsPerBar = 4,
+                                        .beatUnit = 4,
+                                        .countInBars = 1,
+                                        .endBar = 32,
+                                        .tempoChanges = {},
+                                        .loops = {},
+                                        .songEvents = {},
+                                        .beatPatterns = {}})));
     const auto item = [](std::string id, std::string title) {
         return SetlistItem({.id = id,
                             .songId = "song-" + id,
@@ -111,7 +124,7 @@ int main(int argc, char **argv) {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     registerAppFonts();
     zt::providers::Container container{services.overrides(mobile ? AppVariant::mobile : AppVariant::desktop)};
-    seed(services.setlists);
+    seed(services.songs, services.setlists);
     App screens(container);
     QQuickView view;
     screens.attachTo(*view.engine());
