@@ -2,11 +2,14 @@
 // splash, the failure screen and each shell at a chosen moment and location.
 //
 //   zentrik_root_preview --shot NAME [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
-//                        [--audio-delay MS] [--update] FOLDER
+//                        [--audio-delay MS] [--update] [--dialog KIND[:RECORD]] FOLDER
 //
 // Writes FOLDER/NAME.png. The audio start-up ends after --audio-delay
 // (default 300 ms), or fails with --fail-audio; the window is grabbed --at ms
-// after it was shown (default 3600, after the splash's cross-fade).
+// after it was shown (default 3600, after the splash's cross-fade). --dialog
+// opens a record dialog of the song editor shown at --go a second before the
+// grab (kind "tempoChange", "loop", "songEvent" or "beatPattern"; with a
+// record id, to edit it).
 
 #include "core/app/app.h"
 #include "core/app/zentrik_app.h"
@@ -28,26 +31,42 @@
 
 #include <QCoroTimer>
 
+#include <cstdio>
+
 using namespace zentrik;
 using namespace std::chrono_literals;
 
 namespace {
 
-// One song "s1" for the song pages and one setlist "l1" of two songs, for
-// the setlist pages.
+// One song "s1" with a record of each kind, for the song pages and their
+// dialogs, and one setlist "l1" of two songs, for the setlist pages.
 void seed(SongRepository &songs, SetlistRepository &setlists) {
-    QCoro::waitFor(songs.saveSong(Song({.id = "s1",
-                                        .title = "Opening Number",
-                                        .createdAt = DateTime(std::chrono::seconds(1700000000)),
-                                        .startBpm = 128,
-                                        .beatsPerBar = 4,
-                                        .beatUnit = 4,
-                                        .countInBars = 1,
-                                        .endBar = 32,
-                                        .tempoChanges = {},
-                                        .loops = {},
-                                        .songEvents = {},
-                                        .beatPatterns = {}})));
+    const SongLoopAlternativeEnding ending({"s1-a1",
+                                            2,
+                                            2,
+                                            {SongTempoChange({"s1-a1-t", 1, 140, 4, 4})},
+                                            {SongEvent({"s1-a1-e", 2, "Out", std::nullopt, 0})},
+                                            {}});
+    QCoro::waitFor(songs.saveSong(
+        Song({.id = "s1",
+              .title = "Opening Number",
+              .createdAt = DateTime(std::chrono::seconds(1700000000)),
+              .startBpm = 128,
+              .beatsPerBar = 4,
+              .beatUnit = 4,
+              .countInBars = 1,
+              .endBar = 32,
+              .tempoChanges = {SongTempoChange({"s1-t1", 17, 140, 4, 4})},
+              .loops = {SongLoop({"s1-l1", 9, 12, 1, {ending}})},
+              .songEvents = {SongEvent(
+                  {"s1-e1", 17, "Chorus",
+                   AudioCue({.type = AudioCueType::voice, .voiceText = "Chorus", .volumePercent = 100}), 1})},
+              .beatPatterns = {SongBarBeatPattern(
+                  {"s1-p1",
+                   1,
+                   {AccentLevel::high, AccentLevel::normal, AccentLevel::low, AccentLevel::mute},
+                   Subdivision::two,
+                   std::nullopt})}})));
     const auto item = [](std::string id, std::string title) {
         return SetlistItem({.id = id,
                             .songId = "song-" + id,
@@ -63,6 +82,16 @@ void seed(SongRepository &songs, SetlistRepository &setlists) {
                                       .items = {item("a", "Opening Number"), item("b", "Encore")}})));
 }
 
+// The item with the name in the visual tree below `item` (pages hang there,
+// not among the QObject children).
+QQuickItem *findItem(QQuickItem *item, const QString &name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -76,7 +105,8 @@ int main(int argc, char **argv) {
                        {"fail-audio", "the engine fails to start"},
                        {"mobile", "the mobile variant"},
                        {"go", "location to show", "location"},
-                       {"update", "an update is available"}});
+                       {"update", "an update is available"},
+                       {"dialog", "song editor dialog to open", "kind[:record]"}});
     parser.addPositionalArgument("folder", "where the PNG goes");
     parser.process(application);
     if (parser.positionalArguments().size() != 1 || !parser.isSet("shot")) parser.showHelp(1);
@@ -142,6 +172,18 @@ int main(int argc, char **argv) {
             auto *frame = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("applicationFrame"));
             auto *router = frame ? frame->property("router").value<QObject *>() : nullptr;
             if (router) QMetaObject::invokeMethod(router, "go", Q_ARG(QString, parser.value("go")));
+        });
+    }
+    if (parser.isSet("dialog")) {
+        // Opened a second before the grab, once the splash has gone and the editor shows the song.
+        QTimer::singleShot(std::chrono::milliseconds(parser.value("at").toInt()) - 1000ms, [&] {
+            const QStringList dialog = parser.value("dialog").split(u':');
+            QQuickItem *host = findItem(view.rootObject(), QStringLiteral("songEditorDialogHost"));
+            QVariant opened;
+            if (host)
+                QMetaObject::invokeMethod(host, "open", Q_RETURN_ARG(QVariant, opened),
+                                          Q_ARG(QVariant, dialog.front()), Q_ARG(QVariant, dialog.value(1)));
+            if (opened.value<QObject *>() == nullptr) std::fprintf(stderr, "No dialog opened\n");
         });
     }
     int result = 0;

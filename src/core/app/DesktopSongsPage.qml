@@ -5,7 +5,8 @@ import Zentrik.Songs
 import Zt.Router
 
 // The desktop Songs page: the list on the left, the editor of the song in the
-// location ("/songs/<id>") on the right; a tap in the list goes there.
+// location ("/songs/<id>") on the right; a tap in the list goes there. With
+// no song chosen no editor is open, so the rail's Play has nothing to play.
 Item {
     id: page
 
@@ -13,6 +14,14 @@ Item {
     property var parameters: ({})
     property Router router
     readonly property string songId: parameters && parameters.id ? parameters.id : ""
+
+    function forgetOpenSong() {
+        if (page.songId === "")
+            App.clearActiveEditorSong()
+    }
+
+    onSongIdChanged: forgetOpenSong()
+    Component.onCompleted: forgetOpenSong()
 
     SongsScreen {
         id: list
@@ -36,8 +45,13 @@ Item {
         height: parent.height
         active: page.songId !== ""
         sourceComponent: SongEditorScreen {
+            id: songEditor
             dependencies: App ? App.songEditor : null
             songId: page.songId
+
+            SongEditorDialogHost {
+                editor: songEditor
+            }
         }
     }
 }

@@ -15,4 +15,8 @@ SongEditorScreen {
     isMobileLayout: true
     dependencies: App ? App.songEditor : null
     songId: parameters && parameters.id ? parameters.id : ""
+
+    SongEditorDialogHost {
+        editor: page
+    }
 }

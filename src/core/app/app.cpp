@@ -23,9 +23,13 @@ std::map<const QJSEngine *, QPointer<App>> &attachedApps() {
 
 }  // namespace
 
-App::App(zt::providers::Container &container) : _container(container) {}
+App::App(zt::providers::Container &container) : _container(container) {
+    _activeSongListener =
+        _container.read(activeEditorSongProvider).listen([this] { emit activeEditorSongChanged(); });
+}
 
 App::~App() {
+    _container.read(activeEditorSongProvider).unlisten(_activeSongListener);
     std::erase_if(attachedApps(), [this](const auto &entry) { return entry.second == this; });
 }
 
@@ -60,6 +64,21 @@ bool App::setLiveContextForSection(int branch) {
         _container.read(liveViewContextProvider).setValue(*context);
         return true;
     })();
+}
+
+SongEditorDialogs *App::songEditorDialogs() const {
+    return zt::async::guarded([this] { return handOut(songEditorDialogsProvider); })();
+}
+
+QString App::activeEditorSongId() const {
+    return zt::async::guarded([this] {
+        const auto &song = _container.read(activeEditorSongProvider).value();
+        return song ? QString::fromStdString(song->id()) : QString();
+    })();
+}
+
+void App::clearActiveEditorSong() {
+    zt::async::guarded([this] { _container.read(activeEditorSongProvider).clear(); })();
 }
 
 QString App::activeEditorSetlistId() const {

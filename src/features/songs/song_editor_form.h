@@ -65,6 +65,8 @@ public:
     // elsewhere replaces a title text that still reads the old title).
     void setSong(Song song);
     const std::optional<Song> &song() const { return _song; }
+    // A song is loaded and the form has not left: edits still count.
+    bool isOpen() const { return _song.has_value() && !_left; }
 
     // Field edits.
     Q_INVOKABLE void setTitleText(const QString &text);

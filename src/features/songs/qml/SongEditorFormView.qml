@@ -17,6 +17,9 @@ Item {
 
     signal dialogRequested(string kind, string recordId)
 
+    // A snack bar message from outside the form (its dialogs).
+    function showMessage(text) { snackBars.show(text) }
+
     Connections {
         target: view.form
         function onMessage(text) { snackBars.show(text) }

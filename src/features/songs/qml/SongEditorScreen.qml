@@ -20,6 +20,8 @@ Item {
     signal exportRequested(string songId)
     signal dialogRequested(string kind, string recordId)
 
+    function showMessage(text) { formView.showMessage(text) }
+
     SongEditorSession {
         id: session
         dependencies: screen.dependencies
@@ -84,6 +86,7 @@ Item {
         }
 
         SongEditorFormView {
+            id: formView
             anchors.fill: parent
             visible: session.form !== null
             form: session.form
