@@ -16,6 +16,8 @@ Item {
     property bool isMobileLayout: false
     property SongEditorDependencies dependencies
     readonly property SongEditorForm form: session.form
+    // Given the song id, opens the live route; null on the desktop.
+    property var openLive: null
 
     signal exportRequested(string songId)
     signal dialogRequested(string kind, string recordId)
@@ -92,6 +94,14 @@ Item {
             form: session.form
             isMobileLayout: screen.isMobileLayout
             onDialogRequested: (kind, recordId) => screen.dialogRequested(kind, recordId)
+        }
+
+        ZTLiveAccessBar {
+            objectName: "songEditorLiveButton"
+            visible: screen.openLive !== null && session.form !== null
+            action: () => new Promise((resolve, reject) => session.openLiveView(
+                songId => screen.openLive(songId),
+                error => error === undefined ? resolve() : reject(error)))
         }
     }
 }
