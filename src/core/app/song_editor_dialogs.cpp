@@ -10,17 +10,29 @@ namespace zentrik {
 
 namespace {
 
-// The record with the id, none for an empty id; `found` is false when an id
-// names no record.
+// What a dialog opens on: the form's working song and, when editing, the
+// record.
 template <typename Record>
-std::optional<Record> recordWithId(const std::vector<Record> &records, const QString &id, bool &found) {
-    found = true;
-    if (id.isEmpty()) return std::nullopt;
+struct DialogStart {
+    Song draft;
+    std::optional<Record> edited;
+};
+
+// The start of a dialog for the record with the id (empty: a new record) in
+// the form's list; none without an open form or when no record has the id.
+template <typename Record>
+std::optional<DialogStart<Record>> dialogStart(SongEditorForm *form, const QString &id,
+                                               const std::vector<Record> &(Song::*list)() const) {
+    if (!form || !form->isOpen()) return std::nullopt;
+    DialogStart<Record> start{form->draftSong(), std::nullopt};
+    if (id.isEmpty()) return start;
+    const std::vector<Record> &records = (start.draft.*list)();
     const auto match =
         std::find_if(records.begin(), records.end(),
                      [key = id.toStdString()](const Record &record) { return record.id() == key; });
-    found = match != records.end();
-    return found ? std::optional(*match) : std::nullopt;
+    if (match == records.end()) return std::nullopt;
+    start.edited = *match;
+    return start;
 }
 
 }  // namespace
@@ -45,16 +57,12 @@ void SongEditorDialogs::releaseWith(QObject *dialog, QObject *view) {
 
 TempoChangeDialogController *SongEditorDialogs::openTempoChange(SongEditorForm *form,
                                                                 const QString &recordId) {
-    if (!form || !form->isOpen()) return nullptr;
-    const Song draft = form->draftSong();
-    bool found = false;
-    auto edited = recordWithId(draft.tempoChanges(), recordId, found);
-    if (!found) return nullptr;
-    const bool editing = edited.has_value();
+    auto start = dialogStart(form, recordId, &Song::tempoChanges);
+    if (!start) return nullptr;
+    const bool editing = start->edited.has_value();
+    const TempoAndMeter initial{start->draft.startBpm(), start->draft.beatsPerBar(), start->draft.beatUnit()};
     auto *dialog = new TempoChangeDialogController(
-        TempoChangeDialogModel(std::move(edited), {draft.startBpm(), draft.beatsPerBar(), draft.beatUnit()},
-                               form->highestBar()),
-        _newId);
+        TempoChangeDialogModel(std::move(start->edited), initial, form->highestBar()), _newId);
     return adopt(dialog, form, [editing](SongEditorForm &target, const SongTempoChange &change) {
         editing ? target.replaceTempoChange(change) : target.addTempoChange(change);
     });
@@ -62,34 +70,29 @@ TempoChangeDialogController *SongEditorDialogs::openTempoChange(SongEditorForm *
 
 BeatPatternDialogController *SongEditorDialogs::openBeatPattern(SongEditorForm *form,
                                                                 const QString &recordId) {
-    if (!form || !form->isOpen()) return nullptr;
-    const Song draft = form->draftSong();
-    bool found = false;
-    auto edited = recordWithId(draft.beatPatterns(), recordId, found);
-    if (!found) return nullptr;
-    const bool editing = edited.has_value();
+    auto start = dialogStart(form, recordId, &Song::beatPatterns);
+    if (!start) return nullptr;
+    const bool editing = start->edited.has_value();
     // The form's meter at the bar as it is at each call; once the form has
     // gone, the meter it had when the dialog opened.
     BeatsPerBarAtBar beatsPerBarAt = [form = QPointer(form),
-                                      fallback = draft.beatsPerBar()](std::int64_t bar) {
+                                      fallback = start->draft.beatsPerBar()](std::int64_t bar) {
         return form ? form->beatsPerBarAtSongBar(bar) : fallback;
     };
     auto *dialog = new BeatPatternDialogController(
-        BeatPatternDialogModel(std::move(edited), form->highestBar(), std::move(beatsPerBarAt)), _newId);
+        BeatPatternDialogModel(std::move(start->edited), form->highestBar(), std::move(beatsPerBarAt)),
+        _newId);
     return adopt(dialog, form, [editing](SongEditorForm &target, const SongBarBeatPattern &pattern) {
         editing ? target.replaceBeatPattern(pattern) : target.addBeatPattern(pattern);
     });
 }
 
 SongEventDialogController *SongEditorDialogs::openSongEvent(SongEditorForm *form, const QString &recordId) {
-    if (!form || !form->isOpen()) return nullptr;
-    const Song draft = form->draftSong();
-    bool found = false;
-    auto edited = recordWithId(draft.songEvents(), recordId, found);
-    if (!found) return nullptr;
-    const bool editing = edited.has_value();
-    auto *dialog = new SongEventDialogController(SongEventDialogModel(std::move(edited), form->highestBar()),
-                                                 _services(), _newId);
+    auto start = dialogStart(form, recordId, &Song::songEvents);
+    if (!start) return nullptr;
+    const bool editing = start->edited.has_value();
+    auto *dialog = new SongEventDialogController(
+        SongEventDialogModel(std::move(start->edited), form->highestBar()), _services(), _newId);
     // Replacing an event queues its previous custom cue file when the new one names another.
     return adopt(dialog, form, [editing](SongEditorForm &target, const SongEvent &event) {
         editing ? target.replaceSongEvent(event) : target.addSongEvent(event);
@@ -97,15 +100,12 @@ SongEventDialogController *SongEditorDialogs::openSongEvent(SongEditorForm *form
 }
 
 LoopDialogController *SongEditorDialogs::openLoop(SongEditorForm *form, const QString &recordId) {
-    if (!form || !form->isOpen()) return nullptr;
-    Song draft = form->draftSong();
-    bool found = false;
-    auto edited = recordWithId(draft.loops(), recordId, found);
-    if (!found) return nullptr;
-    const bool editing = edited.has_value();
-    const std::int64_t highestBar = form->highestBar();
+    auto start = dialogStart(form, recordId, &Song::loops);
+    if (!start) return nullptr;
+    const bool editing = start->edited.has_value();
     auto *dialog = new LoopDialogController(
-        LoopDialogModel(std::move(draft), std::move(edited), highestBar, _newId), _services(), _newId);
+        LoopDialogModel(std::move(start->draft), std::move(start->edited), form->highestBar(), _newId),
+        _services(), _newId);
     return adopt(dialog, form, [editing](SongEditorForm &target, const SavedLoop &saved) {
         for (const std::string &path : saved.replacedCueFiles) target.queueFileDeletion(path);
         editing ? target.replaceLoop(saved.loop) : target.addLoop(saved.loop);

@@ -68,30 +68,23 @@ TEST_F(SongEditorSessionTest, ASongDeletedWhileOpenShowsNotFoundAndStaysDeleted)
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.state().isMissing; }));
 }
 
-TEST_F(SongEditorSessionTest, TheLiveAccessSavesThePendingEditAndOpensTheSongReadAgain) {
-    store(plainSong("song", at(1600000000), "Plain"));
-    open(session, "song");
-    session.form()->setTitleText("Edited");
+TEST_F(SongEditorSessionTest, TheLiveAccessSavesAValidEditAndOpensTheSongReadAgain) {
+    // The title typed, and the title the live view gets.
+    const std::vector<std::pair<QString, std::string>> cases{{"Edited", "Edited"}, {"  ", "Plain"}};
+    for (const auto &[typed, played] : cases) {
+        SongEditorSession editor;
+        store(plainSong("song", at(1600000000), "Plain"));
+        open(editor, "song");
+        editor.form()->setTitleText(typed);
 
-    const std::optional<Song> song = runTask(session.prepareLiveView());
+        const std::optional<Song> song = runTask(editor.prepareLiveView());
 
-    ASSERT_TRUE(song.has_value());
-    EXPECT_EQ(song->title(), "Edited");
-    EXPECT_EQ(stored("song")->title(), "Edited");
-    ASSERT_TRUE(liveSong().has_value());
-    EXPECT_EQ(liveSong()->title(), "Edited");
-}
-
-TEST_F(SongEditorSessionTest, TheLiveAccessOfAnInvalidFormOpensTheStoredSong) {
-    store(plainSong("song", at(1600000000), "Plain"));
-    open(session, "song");
-    session.form()->setTitleText("  ");
-
-    const std::optional<Song> song = runTask(session.prepareLiveView());
-
-    ASSERT_TRUE(song.has_value());
-    EXPECT_EQ(song->title(), "Plain");
-    EXPECT_EQ(liveSong()->title(), "Plain");
+        ASSERT_TRUE(song.has_value()) << typed.toStdString();
+        EXPECT_EQ(song->title(), played);
+        EXPECT_EQ(stored("song")->title(), played) << "an invalid form writes nothing";
+        ASSERT_TRUE(liveSong().has_value());
+        EXPECT_EQ(liveSong()->title(), played);
+    }
 }
 
 TEST_F(SongEditorSessionTest, ASongReadAfterTheEditorHasGoneOpensNothing) {
