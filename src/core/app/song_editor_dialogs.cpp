@@ -1,5 +1,7 @@
 #include "core/app/song_editor_dialogs.h"
 
+#include "async/guarded.h"
+
 #include <QPointer>
 
 #include <algorithm>
@@ -44,9 +46,10 @@ template <typename Dialog, typename Apply>
 Dialog *SongEditorDialogs::adopt(Dialog *dialog, SongEditorForm *form, Apply apply) {
     dialog->setParent(this);
     // With the form as context, a form that has gone receives nothing.
-    connect(dialog, &RecordDialogController::accepted, form, [form, dialog, apply = std::move(apply)] {
-        if (form->isOpen() && dialog->result()) apply(*form, *dialog->result());
-    });
+    connect(dialog, &RecordDialogController::accepted, form,
+            zt::async::guarded([form, dialog, apply = std::move(apply)] {
+                if (form->isOpen() && dialog->result()) apply(*form, *dialog->result());
+            }));
     return dialog;
 }
 
@@ -57,59 +60,68 @@ void SongEditorDialogs::releaseWith(QObject *dialog, QObject *view) {
 
 TempoChangeDialogController *SongEditorDialogs::openTempoChange(SongEditorForm *form,
                                                                 const QString &recordId) {
-    auto start = dialogStart(form, recordId, &Song::tempoChanges);
-    if (!start) return nullptr;
-    const bool editing = start->edited.has_value();
-    const TempoAndMeter initial{start->draft.startBpm(), start->draft.beatsPerBar(), start->draft.beatUnit()};
-    auto *dialog = new TempoChangeDialogController(
-        TempoChangeDialogModel(std::move(start->edited), initial, form->highestBar()), _newId);
-    return adopt(dialog, form, [editing](SongEditorForm &target, const SongTempoChange &change) {
-        editing ? target.replaceTempoChange(change) : target.addTempoChange(change);
-    });
+    return zt::async::guarded([&]() -> TempoChangeDialogController * {
+        auto start = dialogStart(form, recordId, &Song::tempoChanges);
+        if (!start) return nullptr;
+        const bool editing = start->edited.has_value();
+        const TempoAndMeter initial{start->draft.startBpm(), start->draft.beatsPerBar(),
+                                    start->draft.beatUnit()};
+        auto *dialog = new TempoChangeDialogController(
+            TempoChangeDialogModel(std::move(start->edited), initial, form->highestBar()), _newId);
+        return adopt(dialog, form, [editing](SongEditorForm &target, const SongTempoChange &change) {
+            editing ? target.replaceTempoChange(change) : target.addTempoChange(change);
+        });
+    })();
 }
 
 BeatPatternDialogController *SongEditorDialogs::openBeatPattern(SongEditorForm *form,
                                                                 const QString &recordId) {
-    auto start = dialogStart(form, recordId, &Song::beatPatterns);
-    if (!start) return nullptr;
-    const bool editing = start->edited.has_value();
-    // The form's meter at the bar as it is at each call; once the form has
-    // gone, the meter it had when the dialog opened.
-    BeatsPerBarAtBar beatsPerBarAt = [form = QPointer(form),
-                                      fallback = start->draft.beatsPerBar()](std::int64_t bar) {
-        return form ? form->beatsPerBarAtSongBar(bar) : fallback;
-    };
-    auto *dialog = new BeatPatternDialogController(
-        BeatPatternDialogModel(std::move(start->edited), form->highestBar(), std::move(beatsPerBarAt)),
-        _newId);
-    return adopt(dialog, form, [editing](SongEditorForm &target, const SongBarBeatPattern &pattern) {
-        editing ? target.replaceBeatPattern(pattern) : target.addBeatPattern(pattern);
-    });
+    return zt::async::guarded([&]() -> BeatPatternDialogController * {
+        auto start = dialogStart(form, recordId, &Song::beatPatterns);
+        if (!start) return nullptr;
+        const bool editing = start->edited.has_value();
+        // The form's meter at the bar as it is at each call; once the form has
+        // gone, the meter it had when the dialog opened.
+        BeatsPerBarAtBar beatsPerBarAt = [form = QPointer(form),
+                                          fallback = start->draft.beatsPerBar()](std::int64_t bar) {
+            return form ? form->beatsPerBarAtSongBar(bar) : fallback;
+        };
+        auto *dialog = new BeatPatternDialogController(
+            BeatPatternDialogModel(std::move(start->edited), form->highestBar(), std::move(beatsPerBarAt)),
+            _newId);
+        return adopt(dialog, form, [editing](SongEditorForm &target, const SongBarBeatPattern &pattern) {
+            editing ? target.replaceBeatPattern(pattern) : target.addBeatPattern(pattern);
+        });
+    })();
 }
 
 SongEventDialogController *SongEditorDialogs::openSongEvent(SongEditorForm *form, const QString &recordId) {
-    auto start = dialogStart(form, recordId, &Song::songEvents);
-    if (!start) return nullptr;
-    const bool editing = start->edited.has_value();
-    auto *dialog = new SongEventDialogController(
-        SongEventDialogModel(std::move(start->edited), form->highestBar()), _services(), _newId);
-    // Replacing an event queues its previous custom cue file when the new one names another.
-    return adopt(dialog, form, [editing](SongEditorForm &target, const SongEvent &event) {
-        editing ? target.replaceSongEvent(event) : target.addSongEvent(event);
-    });
+    return zt::async::guarded([&]() -> SongEventDialogController * {
+        auto start = dialogStart(form, recordId, &Song::songEvents);
+        if (!start) return nullptr;
+        const bool editing = start->edited.has_value();
+        auto *dialog = new SongEventDialogController(
+            SongEventDialogModel(std::move(start->edited), form->highestBar()), _services(), _newId);
+        // Replacing an event queues its previous custom cue file when the new one names another.
+        return adopt(dialog, form, [editing](SongEditorForm &target, const SongEvent &event) {
+            editing ? target.replaceSongEvent(event) : target.addSongEvent(event);
+        });
+    })();
 }
 
 LoopDialogController *SongEditorDialogs::openLoop(SongEditorForm *form, const QString &recordId) {
-    auto start = dialogStart(form, recordId, &Song::loops);
-    if (!start) return nullptr;
-    const bool editing = start->edited.has_value();
-    auto *dialog = new LoopDialogController(
-        LoopDialogModel(std::move(start->draft), std::move(start->edited), form->highestBar(), _newId),
-        _services(), _newId);
-    return adopt(dialog, form, [editing](SongEditorForm &target, const SavedLoop &saved) {
-        for (const std::string &path : saved.replacedCueFiles) target.queueFileDeletion(path);
-        editing ? target.replaceLoop(saved.loop) : target.addLoop(saved.loop);
-    });
+    return zt::async::guarded([&]() -> LoopDialogController * {
+        auto start = dialogStart(form, recordId, &Song::loops);
+        if (!start) return nullptr;
+        const bool editing = start->edited.has_value();
+        auto *dialog = new LoopDialogController(
+            LoopDialogModel(std::move(start->draft), std::move(start->edited), form->highestBar(), _newId),
+            _services(), _newId);
+        return adopt(dialog, form, [editing](SongEditorForm &target, const SavedLoop &saved) {
+            for (const std::string &path : saved.replacedCueFiles) target.queueFileDeletion(path);
+            editing ? target.replaceLoop(saved.loop) : target.addLoop(saved.loop);
+        });
+    })();
 }
 
 }  // namespace zentrik

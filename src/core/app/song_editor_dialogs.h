@@ -35,7 +35,8 @@ public:
                                QObject *parent = nullptr);
 
     // Each opens its dialog for adding (empty id) or for editing the form's
-    // record with the id; null when there is no form or no such record. The
+    // record with the id; null when there is no form or no such record, and
+    // when opening failed (reported to the zone, never thrown into QML). The
     // dialog is owned here (see releaseWith).
     Q_INVOKABLE zentrik::TempoChangeDialogController *openTempoChange(zentrik::SongEditorForm *form,
                                                                       const QString &recordId = {});
