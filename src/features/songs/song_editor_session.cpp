@@ -1,9 +1,8 @@
 #include "features/songs/song_editor_session.h"
 
+#include "core/errors.h"
 #include "core/repositories/song_repository.h"
 #include "features/live/live_view_context.h"
-
-#include "core/errors.h"
 
 #include "async/guarded.h"
 #include "async/unawaited.h"

@@ -26,6 +26,14 @@ Item {
         }
     }
 
+    Component {
+        id: desktopPage
+        DesktopSongsPage {
+            width: 1400
+            height: 900
+        }
+    }
+
     TestCase {
         name: "SongEditorDialogs"
         when: windowShown
@@ -130,6 +138,15 @@ Item {
                 dialog.close()
                 tryCompare(dialog, "visible", false)
             }
+        }
+
+        function test_theDesktopPageHoldsTheShownSongForPlay() {
+            SongEditorRig.storeSong("desk", "Desk")
+            const page = createTemporaryObject(desktopPage, scene, { parameters: { id: "desk" } })
+            tryCompare(App, "activeEditorSongId", "desk")
+            verify(findChild(page, "songEditorDialogHost") !== null)
+            page.parameters = {}
+            tryCompare(App, "activeEditorSongId", "")
         }
     }
 }
