@@ -112,7 +112,7 @@ TEST_F(FirstRunTest, AnEmptyHomeStartsOnTheMetronomeWithDefaultsAndNoWarning) {
     std::vector<std::string> warnings;
     for (const auto &record : log.records())
         if (record.level >= zt::log::levels::Warning) warnings.push_back(record.message);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 TEST_F(FirstRunTest, TheLibraryOpensEmptyAndIsCreatedInTheApplicationFolder) {
