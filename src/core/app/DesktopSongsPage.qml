@@ -16,22 +16,43 @@ Item {
 
     SongsScreen {
         id: list
-        width: 420
+        width: listPane.width
         height: parent.height
         controller: App ? App.songs : null
         selectedSongId: page.songId
         onSongTap: (songId) => page.router.go("/songs/" + songId)
     }
 
+    // The two panes, list (two parts of the width) and editor (three), behind
+    // their screens; a placeholder while no song is chosen.
     Rectangle {
-        x: list.width
-        width: 1
+        id: listPane
+        z: -1
+        width: (page.width - 24) / 5 * 2
         height: parent.height
-        color: AppTheme.border
+        radius: 20
+        color: AppTheme.surface
+    }
+    Rectangle {
+        id: editorPane
+        z: -1
+        x: listPane.width + 24
+        width: parent.width - x
+        height: parent.height
+        radius: 20
+        color: AppTheme.surface
+
+        ZTEmptyState {
+            objectName: "songPlaceholder"
+            anchors.centerIn: parent
+            visible: page.songId === ""
+            icon: "music_note"
+            title: "Select a song to edit"
+        }
     }
 
     Loader {
-        x: list.width + 1
+        x: editorPane.x
         width: parent.width - x
         height: parent.height
         active: page.songId !== ""
