@@ -1,6 +1,7 @@
 import QtQuick
 import Zentrik.Widgets
 import Zentrik.App
+import Zentrik.Export
 import Zentrik.Songs
 import Zt.Router
 
@@ -21,6 +22,7 @@ Item {
         controller: App ? App.songs : null
         selectedSongId: page.songId
         onSongTap: (songId) => page.router.go("/songs/" + songId)
+        onExportRequested: (songId, title) => ExportSheet.showExportSheet(page, "song", songId, title)
     }
 
     Rectangle {
@@ -36,8 +38,12 @@ Item {
         height: parent.height
         active: page.songId !== ""
         sourceComponent: SongEditorScreen {
+            id: editor
             dependencies: App ? App.songEditor : null
             songId: page.songId
+            linkedAudioSection: Component {
+                SongEditorLinkedAudio { form: editor.form }
+            }
         }
     }
 }
