@@ -42,7 +42,7 @@ Item {
             dependencies: App ? App.songEditor : null
             songId: page.songId
             linkedAudioSection: Component {
-                SongEditorLinkedAudio { form: editor.form }
+                SongEditorLinkedAudio { form: editor ? editor.form : null }
             }
         }
     }

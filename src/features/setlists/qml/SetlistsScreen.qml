@@ -161,6 +161,7 @@ Item {
         Column {
             id: menuColumn
             property var sheet
+            objectName: "setlistRowMenu"
             spacing: 4
             bottomPadding: 16
             Repeater {
