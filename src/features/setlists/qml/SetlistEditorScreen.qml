@@ -52,6 +52,9 @@ Item {
         anchors { left: parent.left; leftMargin: 24; top: parent.top; topMargin: 20 }
         visible: screen.ownsPageFrame
         height: visible ? implicitHeight + 20 : 0
+        // Clear of the Export action.
+        width: screen.width - 24 - 72
+        elide: Text.ElideRight
         text: screen.editorState ? screen.editorState.title : "Setlist"
         textFormat: Text.PlainText
         font: AppTheme.headlineLarge
