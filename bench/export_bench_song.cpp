@@ -16,6 +16,15 @@ QCoro::Task<Setlist> OneSongLoader::loadSetlist(std::string id) {
     throw StateError("Setlist not found: " + id);
 }
 
+std::unique_ptr<ExportEngine> SongExportServices::createEngine() const {
+    return CoreExportEngineFactory::create({.songLoader = loader,
+                                            .setlistLoader = loader,
+                                            .linkedLoader = linked,
+                                            .clickLoader = clicks,
+                                            .ffmpegClient = ffmpeg,
+                                            .pathRepair = unchanged});
+}
+
 void writeBackingTrack(const QString &path) {
     const auto frames = static_cast<std::size_t>(kTrackSeconds * 44100);
     std::vector<float> samples(frames * 2);

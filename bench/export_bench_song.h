@@ -4,12 +4,17 @@
 // subdivisions and cue tones, optionally with a backing track generated here.
 
 #include "core/domain/song.h"
+#include "core/export/asset_click_sound_clip_loader.h"
+#include "core/export/core_export_engine.h"
+#include "core/export/decoding_linked_audio_clip_loader.h"
 #include "core/export/export_content_options.h"
 #include "core/export/export_engine.h"
 #include "core/files/linked_audio_path_repair_service.h"
+#include "platform/desktop/process_ffmpeg_audio_export_client.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace zentrik::bench {
@@ -42,6 +47,20 @@ void writeBackingTrack(const QString &path);
 // with subdivisions on every third bar and a cue every eighth; the backing
 // track at 70 % when a path is given.
 Song fiveMinuteSong(const std::optional<QString> &trackPath);
+
+// The real collaborators of an export of the one song: the click samples, the
+// backing track decoded from its file, ffmpeg as a child process.
+struct SongExportServices {
+    explicit SongExportServices(Song song) : loader(std::move(song)) {}
+
+    std::unique_ptr<ExportEngine> createEngine() const;
+
+    mutable OneSongLoader loader;
+    const AssetClickSoundClipLoader clicks;
+    const DecodingLinkedAudioClipLoader linked;
+    const ProcessFfmpegAudioExportClient ffmpeg;
+    const UnchangedPathRepair unchanged;
+};
 
 // Click, backing track, cues and count-in.
 extern const ExportContentOptions kEverything;

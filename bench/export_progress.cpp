@@ -10,11 +10,6 @@
 
 #include "export_bench_song.h"
 
-#include "core/export/asset_click_sound_clip_loader.h"
-#include "core/export/core_export_engine.h"
-#include "core/export/decoding_linked_audio_clip_loader.h"
-#include "platform/desktop/process_ffmpeg_audio_export_client.h"
-
 #include <QCoreApplication>
 #include <QCoro/QCoroAsyncGenerator>
 #include <QTemporaryDir>
@@ -85,17 +80,8 @@ int main(int argc, char **argv) {
     const QString track = folder.filePath("track.wav");
     writeBackingTrack(track);
 
-    OneSongLoader loader(fiveMinuteSong(track));
-    const AssetClickSoundClipLoader clicks;
-    const DecodingLinkedAudioClipLoader linked;
-    const ProcessFfmpegAudioExportClient ffmpeg;
-    const UnchangedPathRepair unchanged;
-    const auto engine = CoreExportEngineFactory::create({.songLoader = loader,
-                                                         .setlistLoader = loader,
-                                                         .linkedLoader = linked,
-                                                         .clickLoader = clicks,
-                                                         .ffmpegClient = ffmpeg,
-                                                         .pathRepair = unchanged});
+    const SongExportServices services(fiveMinuteSong(track));
+    const auto engine = services.createEngine();
     std::vector<RunFigures> figures;
     for (int run = 0; run < runs; ++run) {
         std::vector<Report> reports;

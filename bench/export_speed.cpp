@@ -174,12 +174,10 @@ struct SongFigures {
 // whole exports and ffmpeg alone taking turns. The stage comes first, so that
 // the peak memory it reaches is its own.
 SongFigures measure(const std::optional<QString> &track, const QTemporaryDir &folder, int runs) {
-    OneSongLoader loader(fiveMinuteSong(track));
-    const AssetClickSoundClipLoader clicks;
-    const DecodingLinkedAudioClipLoader linked;
-    const ProcessFfmpegAudioExportClient ffmpeg;
-    const ExportProjectSourceResolver resolver(loader, loader, LinkedAudioExportAugmenter(linked),
-                                               ClickTrackExportAugmenter(clicks), AudioCueExportAugmenter());
+    const SongExportServices services(fiveMinuteSong(track));
+    const ExportProjectSourceResolver resolver(
+        services.loader, services.loader, LinkedAudioExportAugmenter(services.linked),
+        ClickTrackExportAugmenter(services.clicks), AudioCueExportAugmenter());
     const QString intermediate = folder.filePath("intermediate.wav");
     SongFigures figures;
     std::vector<double> stages;
@@ -199,13 +197,7 @@ SongFigures measure(const std::optional<QString> &track, const QTemporaryDir &fo
         loops.push_back(minimalWriteLoop(buffer.samples().size(), folder.filePath("loop.wav")));
         floors.push_back(blockWriteFloor(buffer.samples().size(), folder.filePath("loop.wav")));
     }
-    const UnchangedPathRepair unchanged;
-    const auto engine = CoreExportEngineFactory::create({.songLoader = loader,
-                                                         .setlistLoader = loader,
-                                                         .linkedLoader = linked,
-                                                         .clickLoader = clicks,
-                                                         .ffmpegClient = ffmpeg,
-                                                         .pathRepair = unchanged});
+    const auto engine = services.createEngine();
     std::vector<double> exports;
     std::vector<double> alone;
     for (int run = 0; run < runs; ++run) {

@@ -48,6 +48,14 @@ protected:
             .section();
     }
 
+    // The form's section with a picked WAV file attached.
+    LinkedAudioSectionController &attachWave(SongEditorForm &form, const QString &name) {
+        auto &section = sectionOf(form);
+        picker.picked = pickedWave(name);
+        runTask(section.attach());
+        return section;
+    }
+
     // Waits for the attached file's waveform, decoded off the UI thread.
     static void waitForWaveform(LinkedAudioSectionController &section) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return section.editor() && section.editor()->hasWaveform(); }));
@@ -86,9 +94,7 @@ TEST_F(SongFormLinkedAudioTest, AnAttachedFileIsStoredWithItsDefaultsAndItsWavef
 
 TEST_F(SongFormLinkedAudioTest, OffsetEditsReachTheStoredSongAndAnInvalidOffsetHoldsItBack) {
     auto form = openEditor(song);
-    auto &section = sectionOf(*form);
-    picker.picked = pickedWave("Backing.wav");
-    runTask(section.attach());
+    auto &section = attachWave(*form, "Backing.wav");
     waitForWaveform(section);
     elapse(500ms);
 
@@ -115,9 +121,7 @@ TEST_F(SongFormLinkedAudioTest, OffsetEditsReachTheStoredSongAndAnInvalidOffsetH
 
 TEST_F(SongFormLinkedAudioTest, ARemovedFileIsDeletedOnlyAfterTheSaveWithoutIt) {
     auto form = openEditor(song);
-    auto &section = sectionOf(*form);
-    picker.picked = pickedWave("Backing.wav");
-    runTask(section.attach());
+    auto &section = attachWave(*form, "Backing.wav");
     elapse(500ms);
     const std::string path = stored("song")->linkedAudio()->filePath();
 
@@ -134,9 +138,7 @@ TEST_F(SongFormLinkedAudioTest, ARemovedFileIsDeletedOnlyAfterTheSaveWithoutIt) 
 
 TEST_F(SongFormLinkedAudioTest, ReplacingKeepsTheSettingsAndQueuesTheOldFile) {
     auto form = openEditor(song);
-    auto &section = sectionOf(*form);
-    picker.picked = pickedWave("First.wav");
-    runTask(section.attach());
+    auto &section = attachWave(*form, "First.wav");
     waitForWaveform(section);
     section.editor()->setOffsetMilliseconds(500);
     section.editor()->setPlayInLiveMode(false);
