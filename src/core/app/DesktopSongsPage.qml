@@ -33,17 +33,20 @@ Item {
     }
 
     Loader {
+        id: editorLoader
         x: list.width + 1
         width: parent.width - x
         height: parent.height
         active: page.songId !== ""
         sourceComponent: SongEditorScreen {
-            id: editor
             dependencies: App ? App.songEditor : null
             songId: page.songId
-            linkedAudioSection: Component {
-                SongEditorLinkedAudio { form: editor ? editor.form : null }
-            }
+            linkedAudioSection: backingTrack
         }
+    }
+    // Declared here: a component inside the loader's own would not see the editor.
+    Component {
+        id: backingTrack
+        SongEditorLinkedAudio { form: editorLoader.item ? editorLoader.item.form : null }
     }
 }

@@ -11,6 +11,8 @@ LinkedAudioSection {
     property SongEditorForm form
     readonly property LinkedAudioSectionController controller: form ? App.linkedAudioSection(form) : null
 
+    objectName: "songEditorLinkedAudioSection"
+
     hasFile: controller ? controller.hasFile : false
     displayName: controller ? controller.displayName : ""
     offsetMillis: controller ? controller.offsetMillis : 0

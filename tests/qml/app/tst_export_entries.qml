@@ -19,6 +19,7 @@ TestCase {
     Component { id: setlistEditorPage; SetlistEditorPage { width: 900; height: 900 } }
     Component { id: songsPage; SongsPage { width: 900; height: 900 } }
     Component { id: songEditorPage; SongEditorPage { width: 900; height: 900 } }
+    Component { id: desktopSongsPage; DesktopSongsPage { width: 900; height: 900 } }
     Component {
         id: routerComponent
         QtObject {
@@ -90,6 +91,12 @@ TestCase {
         verifySheet(page, "setlist", setlistId, "Friday Gig")
     }
 
+    function test_desktopSongEditorHasItsBackingTrackSection() {
+        const page = createTemporaryObject(desktopSongsPage, scene, { parameters: { id: songId } })
+        tryVerify(() => child(page, "songEditorLinkedAudioSection").controller !== null)
+        verify(child(page, "songEditorAttachLinkedAudioButton").visible)
+    }
+
     function test_songRowMenuExport() {
         const page = createTemporaryObject(songsPage, scene)
         const row = child(page, "songTile-" + songId)
@@ -103,6 +110,7 @@ TestCase {
         const page = createTemporaryObject(songEditorPage, scene, { parameters: { id: songId } })
         const attach = child(page, "songEditorAttachLinkedAudioButton")
         tryVerify(() => attach.visible)
+        tryVerify(() => child(page, "songEditorLinkedAudioSection").controller !== null)
         const exportButton = child(page, "songEditorExportButton")
         tryVerify(() => exportButton.visible)
         mouseClick(exportButton)
