@@ -1,6 +1,7 @@
 import QtQuick
 import Zentrik.Widgets
 import Zentrik.App
+import Zentrik.Export
 import Zentrik.Songs
 import Zt.Router
 
@@ -21,6 +22,7 @@ Item {
         controller: App ? App.songs : null
         selectedSongId: page.songId
         onSongTap: (songId) => page.router.go("/songs/" + songId)
+        onExportRequested: (songId, title) => ExportSheet.showExportSheet(page, "song", songId, title)
     }
 
     // The two panes, list (two parts of the width) and editor (three), behind
@@ -52,6 +54,7 @@ Item {
     }
 
     Loader {
+        id: editorLoader
         x: editorPane.x
         width: parent.width - x
         height: parent.height
@@ -59,6 +62,12 @@ Item {
         sourceComponent: SongEditorScreen {
             dependencies: App ? App.songEditor : null
             songId: page.songId
+            linkedAudioSection: backingTrack
         }
+    }
+    // Declared here: a component inside the loader's own would not see the editor.
+    Component {
+        id: backingTrack
+        SongEditorLinkedAudio { form: editorLoader.item ? editorLoader.item.form : null }
     }
 }

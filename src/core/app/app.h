@@ -2,10 +2,12 @@
 
 #include "core/app/audio_mixer_controller.h"
 #include "features/export/export_controller.h"
+#include "features/linked_audio/linked_audio_section_controller.h"
 #include "features/live/live_screen_controller.h"
 #include "features/metronome/metronome_screen_controller.h"
 #include "features/setlists/setlists_screen_controller.h"
 #include "features/setlists/transition_step_dialogs.h"
+#include "features/songs/song_editor_form.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -13,8 +15,8 @@
 
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
-#include "features/export/export_providers.h"
 #include "core/app/live_controller_providers.h"
+#include "features/export/export_providers.h"
 #include "features/metronome/metronome_providers.h"
 #include "features/setlists/setlists_providers.h"
 #include "features/songs/songs_providers.h"
@@ -77,6 +79,16 @@ public:
     // its editor, else the metronome. False, and nothing set, when the
     // section's editor holds nothing.
     Q_INVOKABLE bool setLiveContextForSection(int branch);
+
+    // The backing-track section of a song editor's form, made on first use
+    // and owned by the form.
+    Q_INVOKABLE zentrik::LinkedAudioSectionController *linkedAudioSection(
+        zentrik::SongEditorForm *form) const;
+
+    // The mobile setlist editor's live access bar, before it goes to the live
+    // path: the live-view context becomes the watch's setlist as last
+    // delivered. False, and nothing set, before one was delivered.
+    Q_INVOKABLE bool setLiveContextForSetlist(zentrik::SetlistDetailsWatch *watch);
 
     QString activeEditorSetlistId() const;
     // The setlist editor's setlist, once its watch has delivered one.

@@ -15,6 +15,8 @@ Item {
     property bool ownsPageFrame: false
     property bool isMobileLayout: false
     property SongEditorDependencies dependencies
+    // The backing-track section the application places in the form.
+    property Component linkedAudioSection: null
     readonly property SongEditorForm form: session.form
 
     signal exportRequested(string songId)
@@ -88,6 +90,7 @@ Item {
             visible: session.form !== null
             form: session.form
             isMobileLayout: screen.isMobileLayout
+            linkedAudioSection: screen.linkedAudioSection
             onDialogRequested: (kind, recordId) => screen.dialogRequested(kind, recordId)
         }
     }
