@@ -1,6 +1,7 @@
 import QtQuick
 import Zentrik.Widgets
 import Zentrik.App
+import Zentrik.Export
 import Zentrik.Songs
 import Zt.Router
 
@@ -25,22 +26,45 @@ Item {
 
     SongsScreen {
         id: list
-        width: 420
+        width: listPane.width
         height: parent.height
         controller: App ? App.songs : null
         selectedSongId: page.songId
         onSongTap: (songId) => page.router.go("/songs/" + songId)
+        onExportRequested: (songId, title) => ExportSheet.showExportSheet(page, "song", songId, title)
     }
 
+    // The two panes, list (two parts of the width) and editor (three), behind
+    // their screens; a placeholder while no song is chosen.
     Rectangle {
-        x: list.width
-        width: 1
+        id: listPane
+        z: -1
+        width: (page.width - 24) / 5 * 2
         height: parent.height
-        color: AppTheme.border
+        radius: 20
+        color: AppTheme.surface
+    }
+    Rectangle {
+        id: editorPane
+        z: -1
+        x: listPane.width + 24
+        width: parent.width - x
+        height: parent.height
+        radius: 20
+        color: AppTheme.surface
+
+        ZTEmptyState {
+            objectName: "songPlaceholder"
+            anchors.centerIn: parent
+            visible: page.songId === ""
+            icon: "music_note"
+            title: "Select a song to edit"
+        }
     }
 
     Loader {
-        x: list.width + 1
+        id: editorLoader
+        x: editorPane.x
         width: parent.width - x
         height: parent.height
         active: page.songId !== ""
@@ -48,10 +72,16 @@ Item {
             id: songEditor
             dependencies: App ? App.songEditor : null
             songId: page.songId
+            linkedAudioSection: backingTrack
 
             SongEditorDialogHost {
                 editor: songEditor
             }
         }
+    }
+    // Declared here: a component inside the loader's own would not see the editor.
+    Component {
+        id: backingTrack
+        SongEditorLinkedAudio { form: editorLoader.item ? editorLoader.item.form : null }
     }
 }

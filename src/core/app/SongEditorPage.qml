@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.App
+import Zentrik.Export
 import Zentrik.Songs
 import Zt.Router
 
@@ -17,6 +18,12 @@ SongEditorScreen {
     dependencies: App ? App.songEditor : null
     songId: parameters && parameters.id ? parameters.id : ""
     openLive: (songId) => page.router.go("/songs/" + songId + "/live")
+    linkedAudioSection: Component {
+        SongEditorLinkedAudio { form: page.form }
+    }
+    // The sheet is titled by the form's title, which the auto-save stores.
+    onExportRequested: (songId) => ExportSheet.showExportSheet(page, "song", songId,
+                                                               page.form ? page.form.state.titleText.trim() : "")
 
     SongEditorDialogHost {
         editor: page

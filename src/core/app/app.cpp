@@ -2,7 +2,10 @@
 
 #include "core/app/app_root_providers.h"
 #include "core/app/live_section_context.h"
+#include "core/app/song_form_linked_audio.h"
 #include "core/providers/app_providers.h"
+#include "core/providers/audio_providers.h"
+#include "core/providers/file_export_providers.h"
 #include "features/live/live_providers.h"
 
 #include "async/guarded.h"
@@ -79,6 +82,34 @@ QString App::activeEditorSongId() const {
 
 void App::clearActiveEditorSong() {
     zt::async::guarded([this] { _container.read(activeEditorSongProvider).clear(); })();
+}
+
+bool App::setLiveContextForSetlist(SetlistDetailsWatch *watch) {
+    return zt::async::guarded([&] {
+        if (!watch || !watch->setlist()) return false;
+        _container.read(liveViewContextProvider).setValue(makeSetlistViewContext(*watch->setlist()));
+        return true;
+    })();
+}
+
+LinkedAudioSectionController *App::linkedAudioSection(SongEditorForm *form) const {
+    return zt::async::guarded([&]() -> LinkedAudioSectionController * {
+        if (!form) return nullptr;
+        auto services = [this] {
+            AudioMixerController &mixer = _container.read(audioMixerControllerProvider);
+            return LinkedAudioSectionServices{
+                .picker = _container.read(linkedAudioPickerProvider),
+                .importer = _container.read(linkedAudioImportServiceProvider),
+                .pathRepair = _container.read(linkedAudioPathRepairServiceProvider),
+                .clipLoader = _container.read(linkedAudioClipLoaderProvider),
+                .engine = _container.read(audioEngineProvider),
+                .songVolumePercent = [&mixer] { return mixer.state().songVolumePercent(); },
+            };
+        };
+        LinkedAudioSectionController &section = SongFormLinkedAudio::of(*form, services).section();
+        QJSEngine::setObjectOwnership(&section, QJSEngine::CppOwnership);
+        return &section;
+    })();
 }
 
 QString App::activeEditorSetlistId() const {

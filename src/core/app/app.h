@@ -3,10 +3,12 @@
 #include "core/app/audio_mixer_controller.h"
 #include "core/app/song_editor_dialogs.h"
 #include "features/export/export_controller.h"
+#include "features/linked_audio/linked_audio_section_controller.h"
 #include "features/live/live_screen_controller.h"
 #include "features/metronome/metronome_screen_controller.h"
 #include "features/setlists/setlists_screen_controller.h"
 #include "features/setlists/transition_step_dialogs.h"
+#include "features/songs/song_editor_form.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -86,6 +88,16 @@ public:
     QString activeEditorSongId() const;
     // No song is open in the editor (none chosen, or the section left).
     Q_INVOKABLE void clearActiveEditorSong();
+
+    // The backing-track section of a song editor's form, made on first use
+    // and owned by the form.
+    Q_INVOKABLE zentrik::LinkedAudioSectionController *linkedAudioSection(
+        zentrik::SongEditorForm *form) const;
+
+    // The mobile setlist editor's live access bar, before it goes to the live
+    // path: the live-view context becomes the watch's setlist as last
+    // delivered. False, and nothing set, before one was delivered.
+    Q_INVOKABLE bool setLiveContextForSetlist(zentrik::SetlistDetailsWatch *watch);
 
     QString activeEditorSetlistId() const;
     // The setlist editor's setlist, once its watch has delivered one.

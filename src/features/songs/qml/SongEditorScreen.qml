@@ -15,6 +15,8 @@ Item {
     property bool ownsPageFrame: false
     property bool isMobileLayout: false
     property SongEditorDependencies dependencies
+    // The backing-track section the application places in the form.
+    property Component linkedAudioSection: null
     readonly property SongEditorForm form: session.form
     // Given the song id, opens the live route; null on the desktop.
     property var openLive: null
@@ -93,6 +95,7 @@ Item {
             visible: session.form !== null
             form: session.form
             isMobileLayout: screen.isMobileLayout
+            linkedAudioSection: screen.linkedAudioSection
             onDialogRequested: (kind, recordId) => screen.dialogRequested(kind, recordId)
         }
 
