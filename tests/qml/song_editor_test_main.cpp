@@ -67,6 +67,9 @@ public:
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine) { _app.attachTo(*engine); }
+    // Editors left when their engine went still save: the chains end before
+    // the database closes.
+    void cleanupTestCase() { QCoro::waitFor(_container.read(songEditorSaveQueueProvider).whenIdle()); }
 
 private:
     std::vector<zt::providers::Override> overrides() {

@@ -230,6 +230,9 @@ TEST_F(ExportControllerTest, ScriptsReadTheStateOfTheRealController) {
     EXPECT_EQ(read("controller.state.progressPercent"), "15");
     controller.cancelExport();
     EXPECT_EQ(read("controller.state.kind"), "idle");
+    // The cancelled run ends once the engine's held progress goes on.
+    while (engine.gate("progress").heldCount() > 0) engine.gate("progress").release();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

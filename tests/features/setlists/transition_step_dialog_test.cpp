@@ -61,6 +61,13 @@ protected:
                                                      .transitionSteps = {}})}}));
     }
 
+    // A dialog's save runs on its own; a change that alters nothing takes the
+    // setlist's turn after it, so the save has finished before the fixture goes.
+    ~TransitionStepDialogTest() override {
+        runTask(controller.updateSetlistItemPlaybackFlags("list", "item", std::nullopt, std::nullopt));
+        QCoreApplication::processEvents();
+    }
+
     std::unique_ptr<TransitionStepDialog> open(std::optional<SetlistTransitionStep> step = std::nullopt) {
         auto dialog = std::make_unique<TransitionStepDialog>(
             TransitionStepDialog::Services{controller, engine, picker, importer, 0.8}, "list", "item", step);

@@ -142,6 +142,7 @@ TEST_F(SongEventDialogControllerTest, StoppingAPreviewSilencesTheEngineAndClears
     EXPECT_EQ(stops(), 1);
     dialog.reset();
     EXPECT_EQ(stops(), 1);
+    engine.finishSpeech();  // the stopped speech ends after the dialog has gone
 }
 
 TEST_F(SongEventDialogControllerTest, APickedFileIsImportedAndShown) {

@@ -4,6 +4,10 @@
 
 namespace zentrik::testing {
 
+SongsFeatureTest::~SongsFeatureTest() {
+    settle();
+}
+
 std::unique_ptr<SongEditorForm> SongsFeatureTest::openEditor(const Song &song) {
     auto form = std::make_unique<SongEditorForm>(SongEditorFormServices{controller, storage, clock, saves});
     form->setSong(song);

@@ -25,6 +25,9 @@ namespace zentrik::testing {
 
 class SongsFeatureTest : public OpenDatabaseTest {
 protected:
+    // An editor left at the end of a test (its form destroyed) still saves:
+    // its chain finishes here, while the database and the queue still live.
+    ~SongsFeatureTest() override;
     // A new editor form on the stored song.
     std::unique_ptr<SongEditorForm> openEditor(const Song &song);
     // Stores the song as it is.

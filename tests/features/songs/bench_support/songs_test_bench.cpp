@@ -25,7 +25,11 @@ SongsTestBench::SongsTestBench(QObject *parent)
           _songs, SongEditorFormServices{_controller, _storage, _clock, _saves}, _active, _liveViewContext)) {
 }
 
-SongsTestBench::~SongsTestBench() = default;
+SongsTestBench::~SongsTestBench() {
+    // Editors closed with the engine still save: the chains end while the
+    // repository and the queue they use still live.
+    QCoro::waitFor(_saves.whenIdle());
+}
 
 void SongsTestBench::reset() {
     for (const Song &song : _songs.songs()) QCoro::waitFor(_songs.deleteSong(song.id()));
