@@ -1,0 +1,41 @@
+#pragma once
+
+// Finding the clicks that reached the device in a recording of the program's
+// output, against the ideal grid of the clicks it should have played.
+
+#include "core/domain/click_sound_set.h"
+#include "core/playback/click_sound_variant.h"
+#include "support/recorded_clicks.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace zentrik::testing {
+
+// One click the program should play: when, from the first click, and which sample.
+struct ExpectedClick {
+    double seconds;
+    ClickSoundVariant variant;
+};
+
+struct OnsetCheck {
+    std::size_t expected = 0;
+    std::size_t missing = 0;
+    // |error| against the grid, anchored on the median offset (the output's
+    // constant latency is no error).
+    Figures errorMicroseconds;
+    // Where the first click starts in the recording (-1 when nothing sounds).
+    std::int64_t firstFrame = -1;
+};
+
+// The recording (left channel at 44.1 kHz) against the grid, each click
+// looked for within `window` of its place after the first sound. With
+// ZENTRIK_ONSETS_DEBUG set, every click's expected and found place is listed.
+OnsetCheck compareWithGrid(const std::vector<float> &left, ClickSoundSet soundSet,
+                           const std::vector<ExpectedClick> &grid, std::chrono::milliseconds window);
+
+// The frames where sound starts after at least `quietFrames` of silence.
+std::vector<std::int64_t> soundStarts(const std::vector<float> &left, std::int64_t quietFrames);
+
+}  // namespace zentrik::testing

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+typedef struct _jack_client jack_client_t;
+typedef struct _jack_port jack_port_t;
+typedef unsigned int jack_nframes_t;
+
+namespace zentrik::testing {
+
+// Records what a program plays to the JACK server of the test run: a client
+// of its own with one input port, connected to the program's first output
+// port (its left channel). The buffer is allocated before recording starts;
+// the JACK thread only copies into it.
+class JackRecorder {
+public:
+    // `capacity`: the longest recording kept.
+    explicit JackRecorder(std::chrono::seconds capacity);
+    ~JackRecorder();
+    JackRecorder(const JackRecorder &) = delete;
+    JackRecorder &operator=(const JackRecorder &) = delete;
+
+    // False (with `error()`) when no JACK server answers.
+    bool open();
+    // Connects to the first output port of the client whose name starts
+    // with `clientPrefix` once it has one (waits up to `timeout`).
+    bool connectToProgram(const std::string &clientPrefix, std::chrono::milliseconds timeout);
+    void start();
+    // The recording so far, at the server's rate.
+    std::vector<float> stop();
+    int sampleRate() const { return _sampleRate; }
+    const std::string &error() const { return _error; }
+    const std::string &source() const { return _source; }
+
+private:
+    static int process(jack_nframes_t frames, void *self);
+
+    jack_client_t *_client = nullptr;
+    jack_port_t *_input = nullptr;
+    std::vector<float> _buffer;
+    std::atomic<std::size_t> _written{0};
+    std::atomic<bool> _recording{false};
+    int _sampleRate = 0;
+    std::string _error;
+    std::string _source;
+};
+
+}  // namespace zentrik::testing

@@ -1,0 +1,31 @@
+#pragma once
+
+// What a musician does in the songs, setlists and settings sections, step by
+// step through the window; each step waits for the window to show its
+// outcome and answers false (with the driver's `lastError()`) when it does not.
+
+#include "ui/program_driver.h"
+
+namespace zentrik::testing {
+
+// The rail's sections.
+bool openSection(ProgramDriver &program, int branch, const QString &page);
+bool openSongs(ProgramDriver &program);
+bool openSetlists(ProgramDriver &program);
+bool openSettings(ProgramDriver &program);
+
+bool createSong(ProgramDriver &program, const QString &title);
+bool deleteSong(ProgramDriver &program, const QString &title);
+// Opens the song in the editor pane.
+bool openSong(ProgramDriver &program, const QString &title);
+
+bool createSetlist(ProgramDriver &program, const QString &title);
+bool deleteSetlist(ProgramDriver &program, const QString &title);
+bool addSongToSetlist(ProgramDriver &program, const QString &setlist, const QString &song);
+bool openSetlist(ProgramDriver &program, const QString &title);
+
+// The path of the song's tile in the list and of the setlist's row.
+QString songTile(const QString &title);
+QString setlistRow(const QString &title);
+
+}  // namespace zentrik::testing

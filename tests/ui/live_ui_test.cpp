@@ -1,0 +1,74 @@
+// The live screen in the real program: opened from the metronome section with
+// the rail's Play, started and stopped with Space, its clicks recorded where
+// the JACK dummy device receives them.
+
+#include "ui/click_onsets.h"
+#include "ui/jack_recorder.h"
+#include "ui/program_driver.h"
+
+#include <QGuiApplication>
+#include <QThread>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+namespace zentrik::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(LiveUiTest, SpaceStartsAndStopsTheMetronomeWhoseClicksReachTheDevice) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+    ScratchHome home;
+    ProgramDriver program(home);
+    ASSERT_TRUE(program.start()) << program.lastError().toStdString() << program.output().toStdString();
+    JackRecorder recorder(60s);
+    ASSERT_TRUE(recorder.open()) << recorder.error();
+    ASSERT_TRUE(recorder.connectToProgram("PortAudio", 20s)) << recorder.error();
+    ASSERT_EQ(recorder.sampleRate(), recordingRate);
+
+    ASSERT_TRUE(program.click("playButton")) << program.lastError().toStdString();
+    const QString button = QStringLiteral("livePage/livePlayStopButton");
+    const auto label = [&] { return program.property(button, QStringLiteral("label")).toString(); };
+    ASSERT_TRUE(program.waitShown(button)) << program.shownItems().toStdString();
+    EXPECT_EQ(label(), QStringLiteral("Play"));
+    ASSERT_TRUE(
+        program.waitText(QStringLiteral("livePage/liveContextHeader"), QStringLiteral("LIVE – METRONOME")))
+        << program.lastError().toStdString();
+
+    recorder.start();
+    ASSERT_TRUE(program.key(QStringLiteral("Space")));
+    EXPECT_TRUE(program.waitUntil([&] { return label() == QStringLiteral("Stop"); }));
+    // Two whole bars at the default 120 BPM in 4/4.
+    const QString position = QStringLiteral("livePage/livePosition");
+    EXPECT_TRUE(program.waitText(position, QStringLiteral("Bar 3 · Beat 2")))
+        << program.lastError().toStdString();
+    ASSERT_TRUE(program.key(QStringLiteral("Space")));
+    EXPECT_TRUE(program.waitUntil([&] { return label() == QStringLiteral("Play"); }));
+    EXPECT_TRUE(program.waitText(position, QStringLiteral("Stopped")));
+    QThread::msleep(600);  // what was played last reaches the device
+    const std::vector<float> left = recorder.stop();
+
+    // A click every half second from the first, accented on each downbeat, and
+    // none after the stop. The machine may be loaded: the places are reported,
+    // and held to 20 ms (timing itself is measured by bench/live_timing).
+    const auto starts = soundStarts(left, recordingRate / 10);
+    ASSERT_GE(starts.size(), 9u) << "clicks heard: " << starts.size();
+    std::vector<ExpectedClick> grid;
+    for (std::size_t n = 0; n < starts.size(); ++n)
+        grid.push_back({n * 0.5, n % 4 == 0 ? ClickSoundVariant::accentHigh : ClickSoundVariant::normal});
+    const OnsetCheck check = compareWithGrid(left, ClickSoundSet::tock, grid, 20ms);
+    EXPECT_EQ(check.missing, 0u);
+    std::printf("clicks: %zu, onset error p50 / p99 / max: %.0f / %.0f / %.0f us\n", check.expected,
+                check.errorMicroseconds.p50, check.errorMicroseconds.p99, check.errorMicroseconds.max);
+    EXPECT_LT(starts.back(), static_cast<std::int64_t>(left.size()) - recordingRate * 3 / 10);
+
+    // Once stopped, Escape closes the live view.
+    ASSERT_TRUE(program.key(QStringLiteral("Escape")));
+    EXPECT_TRUE(program.waitGone(QStringLiteral("livePage"))) << program.lastError().toStdString();
+    EXPECT_TRUE(program.waitShown(QStringLiteral("metronomePage")));
+}
+
+}  // namespace
+}  // namespace zentrik::testing
