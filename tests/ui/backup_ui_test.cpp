@@ -16,9 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-#define ASSERT_STEP(step) \
-    ASSERT_TRUE(step) << program.lastError().toStdString() << "\n" << program.shownItems().toStdString()
-
 TEST(BackupUiTest, ALibraryExportedDeletedAndImportedIsWholeAfterARestart) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
     ScratchHome home;

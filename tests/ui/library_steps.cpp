@@ -44,6 +44,14 @@ bool openSong(ProgramDriver &program, const QString &title) {
     return program.click(songTile(title)) && program.waitShown(QStringLiteral("songEditorScrollView"));
 }
 
+bool setSongLengthAndTempo(ProgramDriver &program, const QString &title, int endBar, int bpm) {
+    return openSong(program, title) &&
+           program.fill(QStringLiteral("songEditorEndBarField"), QString::number(endBar)) &&
+           program.fill(QStringLiteral("songEditorBpmField"), QString::number(bpm)) &&
+           program.waitProperty(songTile(title), QStringLiteral("subtitle"),
+                                QStringLiteral("%1 BPM · 4/4").arg(bpm));
+}
+
 bool createSetlist(ProgramDriver &program, const QString &title) {
     return program.click(QStringLiteral("desktopSetlistsPage/newSetlistButton")) &&
            program.fill(QStringLiteral("setlistNameDialog/setlistNameField"), title) &&
@@ -67,6 +75,38 @@ bool addSongToSetlist(ProgramDriver &program, const QString &setlist, const QStr
 
 bool openSetlist(ProgramDriver &program, const QString &title) {
     return program.click(setlistRow(title)) && program.waitShown(QStringLiteral("setlistEditorScreen"));
+}
+
+namespace {
+
+// Opens the step dialog of the item and chooses the step's type.
+bool openStepDialog(ProgramDriver &program, int index, const QString &typeLabel) {
+    return program.click(QStringLiteral("setlistItemsList/setlistItem-*[%1]/addStepButton").arg(index)) &&
+           program.click(QStringLiteral("transitionStepDialog/stepTypeDropdown")) &&
+           program.click(QStringLiteral("dropdownSheet/text=") + typeLabel) &&
+           program.waitGone(QStringLiteral("dropdownSheet"));
+}
+
+bool saveStep(ProgramDriver &program, int index) {
+    return program.click(QStringLiteral("transitionStepDialog/stepSaveButton")) &&
+           program.waitGone(QStringLiteral("transitionStepDialog")) &&
+           program.waitShown(
+               QStringLiteral("setlistItemsList/setlistItem-*[%1]/transitionStep-*").arg(index));
+}
+
+}  // namespace
+
+bool addCountInStep(ProgramDriver &program, int index, int bars) {
+    return openStepDialog(program, index, QStringLiteral("Count-in bars")) &&
+           program.fill(QStringLiteral("transitionStepDialog/countInBarsField"), QString::number(bars)) &&
+           saveStep(program, index);
+}
+
+bool addPauseStep(ProgramDriver &program, int index, int seconds) {
+    return openStepDialog(program, index, QStringLiteral("Pause timer")) &&
+           program.fill(QStringLiteral("transitionStepDialog/minutesField"), QStringLiteral("0")) &&
+           program.fill(QStringLiteral("transitionStepDialog/secondsField"), QString::number(seconds)) &&
+           saveStep(program, index);
 }
 
 }  // namespace zentrik::testing

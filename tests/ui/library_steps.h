@@ -19,10 +19,17 @@ bool deleteSong(ProgramDriver &program, const QString &title);
 // Opens the song in the editor pane.
 bool openSong(ProgramDriver &program, const QString &title);
 
+// In the open song's editor: types over the end bar and the tempo, and waits
+// until the songs list shows the saved tempo.
+bool setSongLengthAndTempo(ProgramDriver &program, const QString &title, int endBar, int bpm);
+
 bool createSetlist(ProgramDriver &program, const QString &title);
 bool deleteSetlist(ProgramDriver &program, const QString &title);
 bool addSongToSetlist(ProgramDriver &program, const QString &setlist, const QString &song);
 bool openSetlist(ProgramDriver &program, const QString &title);
+// In the open setlist's editor, adds a step before the item at `index` (from 0).
+bool addCountInStep(ProgramDriver &program, int index, int bars);
+bool addPauseStep(ProgramDriver &program, int index, int seconds);
 
 // The path of the song's tile in the list and of the setlist's row.
 QString songTile(const QString &title);

@@ -131,12 +131,16 @@ QJsonValue ProgramDriver::property(const QString &path, const QString &name) {
 }
 
 bool ProgramDriver::click(const QString &path) {
+    // Where it stands still: a sheet or a page sliding in moves what it holds.
+    QRectF last;
     const bool ready = waitUntil([&] {
         const ShownItem item = find(path);
-        return item.visible && item.enabled && item.bounds.width() > 0;
+        const bool still = item.bounds == last;
+        last = item.bounds;
+        return item.visible && item.enabled && item.bounds.width() > 0 && still;
     });
     if (!ready) {
-        _lastError = QStringLiteral("not shown and enabled: ") + path;
+        _lastError = QStringLiteral("not shown, enabled and still: ") + path;
         return false;
     }
     return succeeded(

@@ -95,3 +95,8 @@ private:
 };
 
 }  // namespace zentrik::testing
+
+// A step of a test through the window (`program` is its driver): on failure,
+// the reason and what the window showed.
+#define ASSERT_STEP(step) \
+    ASSERT_TRUE(step) << program.lastError().toStdString() << "\n" << program.shownItems().toStdString()

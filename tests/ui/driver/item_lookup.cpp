@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <optional>
 #include <vector>
 
 namespace zentrik::testing {
@@ -32,8 +33,17 @@ void collect(QQuickItem *root, const QString &step, std::vector<QObject *> &foun
 
 QObject *resolve(QQuickItem *root, const QStringList &steps, qsizetype index) {
     if (!root) return nullptr;
+    // "name[n]": only the n-th match (from 0) of the step.
+    QString step = steps[index];
+    std::optional<std::size_t> nth;
+    if (const qsizetype open = step.lastIndexOf(QLatin1Char('['));
+        open > 0 && step.endsWith(QLatin1Char(']'))) {
+        nth = step.sliced(open + 1, step.size() - open - 2).toULongLong();
+        step.truncate(open);
+    }
     std::vector<QObject *> candidates;
-    collect(root, steps[index], candidates);
+    collect(root, step, candidates);
+    if (nth) candidates = *nth < candidates.size() ? std::vector{candidates[*nth]} : std::vector<QObject *>{};
     const bool last = index == steps.size() - 1;
     QObject *hiddenMatch = nullptr;
     for (QObject *candidate : candidates) {
