@@ -51,14 +51,13 @@ TEST(LiveUiTest, SpaceStartsAndStopsTheMetronomeWhoseClicksReachTheDevice) {
     const std::vector<float> left = recorder.stop();
 
     // A click every half second from the first, accented on each downbeat, and
-    // none after the stop. The machine may be loaded: the places are reported,
-    // and held to 20 ms (timing itself is measured by bench/live_timing).
+    // none after the stop.
     const auto starts = soundStarts(left, recordingRate / 10);
     ASSERT_GE(starts.size(), 9u) << "clicks heard: " << starts.size();
     std::vector<ExpectedClick> grid;
     for (std::size_t n = 0; n < starts.size(); ++n)
         grid.push_back({n * 0.5, n % 4 == 0 ? ClickSoundVariant::accentHigh : ClickSoundVariant::normal});
-    const OnsetCheck check = compareWithGrid(left, ClickSoundSet::tock, grid, 20ms);
+    const OnsetCheck check = compareWithGrid(left, ClickSoundSet::tock, grid, deviceOnsetWindow);
     EXPECT_EQ(check.missing, 0u);
     std::printf("clicks: %zu, onset error p50 / p99 / max: %.0f / %.0f / %.0f us\n", check.expected,
                 check.errorMicroseconds.p50, check.errorMicroseconds.p99, check.errorMicroseconds.max);

@@ -32,7 +32,7 @@ OnsetCheck checkStretch(const std::vector<float> &left, std::int64_t from, std::
                         const std::vector<ExpectedClick> &grid, const char *name) {
     const std::vector<float> stretch(left.begin() + from,
                                      left.begin() + std::min<std::int64_t>(to, left.size()));
-    const OnsetCheck check = compareWithGrid(stretch, ClickSoundSet::tock, grid, 20ms);
+    const OnsetCheck check = compareWithGrid(stretch, ClickSoundSet::tock, grid, deviceOnsetWindow);
     std::printf("%s: %zu clicks, %zu missing, onset error p50 / p99 / max: %.0f / %.0f / %.0f us\n", name,
                 check.expected, check.missing, check.errorMicroseconds.p50, check.errorMicroseconds.p99,
                 check.errorMicroseconds.max);
