@@ -24,12 +24,13 @@
 
 #include "core/timing/song_fixtures.h"
 #include "features/live/live_audio_rig.h"
+#include "support/backing_track_marks.h"
 
 #include "core/widgets/app_fonts.h"
 
 #include <QGuiApplication>
-#include <QQuickStyle>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QTemporaryDir>
 
@@ -128,7 +129,7 @@ int main(int argc, char **argv) {
 
     QTemporaryDir folder;
     const auto track = folder.filePath("track.wav").toStdString();
-    LiveAudioRig::writeBackingTrack(track, quick ? 20 : 90);
+    writeMarkedBackingTrack(track, quick ? 20 : 90);
     const std::int64_t tailBars = quick ? 2 : 40;
 
     const std::vector<Scenario> scenarios{
