@@ -1,5 +1,5 @@
 // The library through a backup, in the real program driven through its
-// window: songs and a setlist are created, exported to a backup file chosen
+// window: songs, a setlist with a step and a preset are created, exported to a backup file chosen
 // in the save dialog, deleted, imported again from the open dialog; the
 // program quits with its quit keys and, started again, shows the library whole.
 
@@ -33,6 +33,10 @@ TEST(BackupUiTest, ALibraryExportedDeletedAndImportedIsWholeAfterARestart) {
         ASSERT_STEP(addSongToSetlist(program, QStringLiteral("Friday Gig"), QStringLiteral("Ballad")));
         ASSERT_STEP(program.waitProperty(setlistRow(QStringLiteral("Friday Gig")), QStringLiteral("subtitle"),
                                          QStringLiteral("2 songs")));
+        ASSERT_STEP(openSetlist(program, QStringLiteral("Friday Gig")));
+        ASSERT_STEP(addCountInStep(program, 0, 3));
+        ASSERT_STEP(openPresets(program));
+        ASSERT_STEP(createPreset(program, QStringLiteral("Warm-up")));
 
         // Export: the save dialog proposes Documents/Zentrik-Backup.json (Qt's
         // own dialog names its accepting button "Open" in both modes).
@@ -54,6 +58,8 @@ TEST(BackupUiTest, ALibraryExportedDeletedAndImportedIsWholeAfterARestart) {
         ASSERT_STEP(openSetlists(program));
         ASSERT_STEP(deleteSetlist(program, QStringLiteral("Friday Gig")));
         ASSERT_STEP(program.waitShown(QStringLiteral("setlistsEmptyState")));
+        ASSERT_STEP(openPresets(program));
+        ASSERT_STEP(deletePreset(program, QStringLiteral("Warm-up")));
 
         // Import: the open dialog lists the folder; the backup replaces all data.
         ASSERT_STEP(openSettings(program));
@@ -75,6 +81,12 @@ TEST(BackupUiTest, ALibraryExportedDeletedAndImportedIsWholeAfterARestart) {
     EXPECT_TRUE(program.waitProperty(setlistRow(QStringLiteral("Friday Gig")), QStringLiteral("subtitle"),
                                      QStringLiteral("2 songs")))
         << program.lastError().toStdString();
+    ASSERT_STEP(openSetlist(program, QStringLiteral("Friday Gig")));
+    EXPECT_TRUE(program.waitText(QStringLiteral("setlistItem-*[0]/transitionStep-*/stepSubtitle"),
+                                 QStringLiteral("3 bars")))
+        << program.lastError().toStdString();
+    ASSERT_STEP(openPresets(program));
+    EXPECT_TRUE(program.waitShown(presetTile(QStringLiteral("Warm-up"))));
 }
 
 }  // namespace

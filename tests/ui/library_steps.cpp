@@ -18,6 +18,31 @@ bool openSettings(ProgramDriver &program) {
     return openSection(program, 3, QStringLiteral("settingsScreen"));
 }
 
+bool openPresets(ProgramDriver &program) {
+    if (!openSection(program, 0, QStringLiteral("presetsHeader"))) return false;
+    return program.find(QStringLiteral("save-preset-button")).visible ||
+           (program.click(QStringLiteral("presetsHeader")) &&
+            program.waitShown(QStringLiteral("save-preset-button")));
+}
+
+bool createPreset(ProgramDriver &program, const QString &name) {
+    return program.click(QStringLiteral("save-preset-button")) &&
+           program.fill(QStringLiteral("preset-name-dialog/preset-name-field"), name) &&
+           program.click(QStringLiteral("preset-name-dialog/preset-name-confirm")) &&
+           program.waitGone(QStringLiteral("preset-name-dialog")) && program.waitShown(presetTile(name));
+}
+
+bool deletePreset(ProgramDriver &program, const QString &name) {
+    return program.click(presetTile(name) + QStringLiteral("/preset-menu-button")) &&
+           program.click(QStringLiteral("preset-menu-delete")) &&
+           program.click(QStringLiteral("preset-delete-dialog/preset-delete-confirm")) &&
+           program.waitGone(presetTile(name));
+}
+
+QString presetTile(const QString &name) {
+    return QStringLiteral("preset-tile-*&title=") + name;
+}
+
 QString songTile(const QString &title) {
     return QStringLiteral("songsList/title=") + title;
 }

@@ -13,6 +13,8 @@ bool openSection(ProgramDriver &program, int branch, const QString &page);
 bool openSongs(ProgramDriver &program);
 bool openSetlists(ProgramDriver &program);
 bool openSettings(ProgramDriver &program);
+// The metronome section with its presets shown.
+bool openPresets(ProgramDriver &program);
 
 bool createSong(ProgramDriver &program, const QString &title);
 bool deleteSong(ProgramDriver &program, const QString &title);
@@ -31,8 +33,13 @@ bool openSetlist(ProgramDriver &program, const QString &title);
 bool addCountInStep(ProgramDriver &program, int index, int bars);
 bool addPauseStep(ProgramDriver &program, int index, int seconds);
 
+// Saves the metronome's settings as a preset.
+bool createPreset(ProgramDriver &program, const QString &name);
+bool deletePreset(ProgramDriver &program, const QString &name);
+
 // The path of the song's tile in the list and of the setlist's row.
 QString songTile(const QString &title);
 QString setlistRow(const QString &title);
+QString presetTile(const QString &name);
 
 }  // namespace zentrik::testing

@@ -62,10 +62,15 @@ bool ProgramDriver::start() {
     }
     // The splash cross-fades to the application once audio has started; keys
     // reach the window once it is active.
-    if (!waitShown(QStringLiteral("applicationFrame"), 60s)) return false;
-    if (waitUntil([this] { return find(QStringLiteral("applicationFrame")).windowActive; })) return true;
-    _lastError = QStringLiteral("the window did not become active");
-    return false;
+    // The application takes input once the splash has begun to leave.
+    const bool ready = waitUntil(
+        [this] {
+            const ShownItem frame = find(QStringLiteral("applicationFrame"));
+            return frame.visible && frame.enabled && frame.windowActive;
+        },
+        60s);
+    if (!ready) _lastError = QStringLiteral("the application frame did not take input");
+    return ready;
 }
 
 bool ProgramDriver::quit() {

@@ -3,13 +3,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 namespace zentrik::testing {
 namespace {
 
-bool matches(const QObject &object, const QString &step) {
+bool matchesCondition(const QObject &object, const QString &step) {
     const qsizetype equals = step.indexOf(QLatin1Char('='));
     if (equals < 0) {
         if (step.endsWith(QLatin1Char('*'))) return object.objectName().startsWith(step.chopped(1));
@@ -17,6 +18,12 @@ bool matches(const QObject &object, const QString &step) {
     }
     const QVariant value = object.property(step.left(equals).toUtf8().constData());
     return value.isValid() && value.toString() == step.mid(equals + 1);
+}
+
+bool matches(const QObject &object, const QString &step) {
+    const QStringList conditions = step.split(QLatin1Char('&'));
+    return std::ranges::all_of(conditions,
+                               [&](const QString &condition) { return matchesCondition(object, condition); });
 }
 
 // Every match of `step` below `root`, in paint order (depth first), including

@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -46,6 +47,21 @@ QJsonObject describe(QObject *found, const QJsonArray &properties) {
 // The centre of the item in window coordinates (QRect::center() is off by one).
 QPoint centreOf(QQuickItem &item) {
     return item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
+}
+
+// Scrolls each flickable that holds the item until the item's centre shows
+// in it, as a person scrolls to what they want to press.
+void scrollIntoView(QQuickItem &item) {
+    for (QQuickItem *view = item.parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable")) continue;
+        const double centre = item.mapToItem(view, QPointF(item.width() / 2, item.height() / 2)).y();
+        if (centre >= 0 && centre <= view->height()) continue;
+        const double originY = view->property("originY").toDouble();
+        const double contentHeight = view->property("contentHeight").toDouble();
+        const double lowest = originY + std::max(0.0, contentHeight - view->height());
+        const double wanted = view->property("contentY").toDouble() + centre - view->height() / 2;
+        view->setProperty("contentY", std::clamp(wanted, originY, lowest));
+    }
 }
 
 // What the window shows by name, for reading a failing test's log.
@@ -118,6 +134,7 @@ QJsonObject WindowDriver::handle(const QJsonObject &command) {
         if (!item) return failure(QStringLiteral("nothing shown at ") + path);
         if (!isShown(found)) return failure(QStringLiteral("hidden: ") + path);
         if (!isEnabled(found)) return failure(QStringLiteral("disabled: ") + path);
+        scrollIntoView(*item);
         QTest::mouseClick(&_window, Qt::LeftButton, Qt::NoModifier, centreOf(*item));
         return {{QStringLiteral("ok"), true}};
     }

@@ -11,7 +11,8 @@ class QQuickWindow;
 namespace zentrik::testing {
 
 // Serves a test over a local socket and acts on the window as a person
-// would: finds what it shows, clicks with the mouse at an item's centre,
+// would: finds what it shows, clicks with the mouse at an item's centre
+// (scrolled into view first),
 // types, presses keys and takes screenshots. One JSON object per line each
 // way; see handle() for the commands. Lives in the test host only.
 class WindowDriver final : public QObject {
