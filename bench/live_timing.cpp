@@ -16,10 +16,11 @@
 //
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target live_timing. Run it on a display, such as Xvfb's: xvfb-run -a -s
-// "-screen 0 1920x1080x24" build-release/bench/live_timing (the screen is
+// "-screen 0 1920x1080x24" build-release/bin/live_timing (the screen is
 // drawn on whatever Qt platform is in force; the row names it). Arguments:
 // --quick for short runs (the ctest smoke run); a scenario letter (a, b or c)
-// to run only that one. With LIVE_TIMING_DEBUG set, every pulse's expected
+// to run only that one; --mode and the start of a mode's name ("live") to run
+// only that mode. With LIVE_TIMING_DEBUG set, every pulse's expected
 // and found place is listed.
 
 #include "core/timing/song_fixtures.h"
@@ -120,9 +121,12 @@ int main(int argc, char **argv) {
     registerAppFonts();
     bool quick = false;
     std::string only;
+    std::string onlyMode;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
+        else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc)
+            onlyMode = argv[++i];
         else
             only = std::string("(") + argv[i] + ")";
     }
@@ -200,6 +204,7 @@ int main(int argc, char **argv) {
     for (const auto &scenario : scenarios) {
         if (!only.empty() && !std::string(scenario.name).starts_with(only)) continue;
         for (const auto &mode : modes) {
+            if (!onlyMode.empty() && !mode.name.starts_with(onlyMode)) continue;
             // The smoke run checks that it works, the screen included.
             if (quick && (mode.busy || mode.skewPpm != 0.0)) continue;
             LiveAudioRig rig(scenario.seconds + 5, mode.skewPpm);
