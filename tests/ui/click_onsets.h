@@ -19,14 +19,23 @@ struct ExpectedClick {
     ClickSoundVariant variant;
 };
 
+// Appends the clicks of `bars` bars of 4/4 at `bpm` from `from` seconds,
+// accented on each downbeat (the default accents); answers when the next bar starts.
+double appendPlainBars(std::vector<ExpectedClick> &grid, double from, int bars, double bpm);
+
 struct OnsetCheck {
     std::size_t expected = 0;
     std::size_t missing = 0;
-    // |error| against the grid, anchored on the median offset (the output's
-    // constant latency is no error).
+    // |error| against the grid, on the line fitted through the clicks found:
+    // the output's constant latency is no error, and neither is a device clock
+    // that runs at a slightly different rate from the program's
+    // (`rateOffsetPpm`; the JACK dummy server falls behind on a loaded machine).
     Figures errorMicroseconds;
+    double rateOffsetPpm = 0.0;
     // Where the first click starts in the recording (-1 when nothing sounds).
     std::int64_t firstFrame = -1;
+    // Where each click of the grid was found (-1 when missing).
+    std::vector<std::int64_t> found;
 };
 
 // How far from its grid place a click recorded from the JACK dummy device may
@@ -41,6 +50,9 @@ inline constexpr std::chrono::milliseconds deviceOnsetWindow{50};
 // ZENTRIK_ONSETS_DEBUG set, every click's expected and found place is listed.
 OnsetCheck compareWithGrid(const std::vector<float> &left, ClickSoundSet soundSet,
                            const std::vector<ExpectedClick> &grid, std::chrono::milliseconds window);
+
+// Prints the figures of the check under `name`, for the test's log.
+void printOnsets(const char *name, const OnsetCheck &check);
 
 // The frames where sound starts after at least `quietFrames` of silence.
 std::vector<std::int64_t> soundStarts(const std::vector<float> &left, std::int64_t quietFrames);

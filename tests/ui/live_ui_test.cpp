@@ -59,8 +59,7 @@ TEST(LiveUiTest, SpaceStartsAndStopsTheMetronomeWhoseClicksReachTheDevice) {
         grid.push_back({n * 0.5, n % 4 == 0 ? ClickSoundVariant::accentHigh : ClickSoundVariant::normal});
     const OnsetCheck check = compareWithGrid(left, ClickSoundSet::tock, grid, deviceOnsetWindow);
     EXPECT_EQ(check.missing, 0u);
-    std::printf("clicks: %zu, onset error p50 / p99 / max: %.0f / %.0f / %.0f us\n", check.expected,
-                check.errorMicroseconds.p50, check.errorMicroseconds.p99, check.errorMicroseconds.max);
+    printOnsets("Metronome", check);
     EXPECT_LT(starts.back(), static_cast<std::int64_t>(left.size()) - recordingRate * 3 / 10);
 
     // Once stopped, Escape closes the live view.

@@ -18,12 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// `bars` bars of 4/4 at `bpm`, accented on each downbeat.
 std::vector<ExpectedClick> plainBars(int bars, double bpm) {
     std::vector<ExpectedClick> grid;
-    for (int beat = 0; beat < bars * 4; ++beat)
-        grid.push_back(
-            {beat * 60.0 / bpm, beat % 4 == 0 ? ClickSoundVariant::accentHigh : ClickSoundVariant::normal});
+    appendPlainBars(grid, 0.0, bars, bpm);
     return grid;
 }
 
@@ -33,9 +30,7 @@ OnsetCheck checkStretch(const std::vector<float> &left, std::int64_t from, std::
     const std::vector<float> stretch(left.begin() + from,
                                      left.begin() + std::min<std::int64_t>(to, left.size()));
     const OnsetCheck check = compareWithGrid(stretch, ClickSoundSet::tock, grid, deviceOnsetWindow);
-    std::printf("%s: %zu clicks, %zu missing, onset error p50 / p99 / max: %.0f / %.0f / %.0f us\n", name,
-                check.expected, check.missing, check.errorMicroseconds.p50, check.errorMicroseconds.p99,
-                check.errorMicroseconds.max);
+    printOnsets(name, check);
     return check;
 }
 

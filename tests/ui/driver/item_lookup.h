@@ -13,7 +13,7 @@ namespace zentrik::testing {
 // each step is an objectName ("livePlayStopButton"), the start of one
 // ("songTile-*") or a property's value ("text=Save", "title=Gig"), or
 // several of these joined by "&" ("setlistRow-*&title=Gig"), looked for
-// below the match of the step before; "[n]" after a step keeps only
+// below the match of the step before (a value cannot hold "/"); "[n]" after a step keeps only
 // its n-th match (from 0, in paint order: "setlistItem-*[1]"). Popups are
 // found in the window's overlay. Where several objects match, one that is
 // visible wins over hidden ones, the first in paint order among equals.
