@@ -11,6 +11,8 @@
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target export_speed. With --quick, one run instead of five.
 
+#include "export_bench_song.h"
+
 #include "core/errors.h"
 #include "core/export/asset_click_sound_clip_loader.h"
 #include "core/export/core_export_engine.h"
@@ -43,89 +45,7 @@ namespace {
 
 using namespace zentrik;
 using Clock = std::chrono::steady_clock;
-
-constexpr double kTrackSeconds = 300.0;
-
-// Backing tracks stay where they are.
-class UnchangedPathRepair final : public LinkedAudioPathRepairService {
-public:
-    QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
-};
-
-class OneSongLoader final : public SongExportSourceLoader, public SetlistExportSourceLoader {
-public:
-    explicit OneSongLoader(Song song) : _song(std::move(song)) {}
-    QCoro::Task<Song> loadSong(std::string) override { co_return Song(_song); }
-    QCoro::Task<Setlist> loadSetlist(std::string id) override {
-        throw StateError("Setlist not found: " + id);
-    }
-
-private:
-    Song _song;
-};
-
-// Two detuned sines in stereo at 44.1 kHz, written as a 16-bit WAV file.
-void writeBackingTrack(const QString &path) {
-    const auto frames = static_cast<std::size_t>(kTrackSeconds * 44100);
-    std::vector<float> samples(frames * 2);
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        const double t = static_cast<double>(frame) / 44100.0;
-        samples[2 * frame] = static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * 220.0 * t));
-        samples[2 * frame + 1] = static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * 221.5 * t));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the backing track");
-    file.write(WaveFileEncoder().encode(2, samples));
-}
-
-AudioCue tone(AudioCueType type) {
-    return AudioCue({.type = type, .volumePercent = 80});
-}
-
-// About 5 minutes: 40 bars of 4/4 at 120, 40 of 3/4 at 100, 86 of 4/4 at 140,
-// with subdivisions on every third bar and a cue every eighth.
-Song fiveMinuteSong(const std::optional<QString> &trackPath) {
-    std::vector<SongBarBeatPattern> patterns;
-    std::vector<SongEvent> events;
-    const Subdivision subdivisions[] = {Subdivision::two, Subdivision::three, Subdivision::four};
-    for (std::int64_t bar = 1; bar <= 166; ++bar) {
-        const auto id = std::to_string(bar);
-        if (bar % 3 == 0)
-            patterns.emplace_back(SongBarBeatPattern::Fields{
-                "p" + id, bar, {AccentLevel::high, AccentLevel::low}, subdivisions[bar / 3 % 3]});
-        if (bar % 8 == 1)
-            events.emplace_back(
-                SongEvent::Fields{"e" + id, bar, "Part " + id,
-                                  tone(bar % 16 == 1 ? AudioCueType::highPulse : AudioCueType::lowPulse), 1});
-    }
-    return Song(
-        {.id = "song",
-         .title = "Benchmark",
-         .createdAt = DateTime{},
-         .startBpm = 120,
-         .beatsPerBar = 4,
-         .beatUnit = 4,
-         .countInBars = 2,
-         .endBar = 166,
-         .tempoChanges = {SongTempoChange({"t1", 41, 100, 3, 4}), SongTempoChange({"t2", 81, 140, 4, 4})},
-         .loops = {},
-         .songEvents = std::move(events),
-         .beatPatterns = std::move(patterns),
-         .linkedAudio = trackPath ? std::optional(LinkedAudioFile({.filePath = trackPath->toStdString(),
-                                                                   .displayName = "track.wav",
-                                                                   .offsetMillis = 0,
-                                                                   .volumePercent = 70,
-                                                                   .playInLiveMode = true}))
-                                  : std::nullopt});
-}
-
-const ExportContentOptions kEverything({.includeClickTrack = true,
-                                        .includeLinkedAudio = true,
-                                        .includeAudioCues = true,
-                                        .includeCountIn = true,
-                                        .clickSoundSet = ClickSoundSet::drumKit,
-                                        .metronomeVolumePercent = 80,
-                                        .cueVolumePercent = 80});
+using namespace zentrik::bench;
 
 QCoro::Task<void> drain(QCoro::AsyncGenerator<double> stream) {
     QCORO_FOREACH(const double progress, stream) {
@@ -254,12 +174,10 @@ struct SongFigures {
 // whole exports and ffmpeg alone taking turns. The stage comes first, so that
 // the peak memory it reaches is its own.
 SongFigures measure(const std::optional<QString> &track, const QTemporaryDir &folder, int runs) {
-    OneSongLoader loader(fiveMinuteSong(track));
-    const AssetClickSoundClipLoader clicks;
-    const DecodingLinkedAudioClipLoader linked;
-    const ProcessFfmpegAudioExportClient ffmpeg;
-    const ExportProjectSourceResolver resolver(loader, loader, LinkedAudioExportAugmenter(linked),
-                                               ClickTrackExportAugmenter(clicks), AudioCueExportAugmenter());
+    const SongExportServices services(fiveMinuteSong(track));
+    const ExportProjectSourceResolver resolver(
+        services.loader, services.loader, LinkedAudioExportAugmenter(services.linked),
+        ClickTrackExportAugmenter(services.clicks), AudioCueExportAugmenter());
     const QString intermediate = folder.filePath("intermediate.wav");
     SongFigures figures;
     std::vector<double> stages;
@@ -279,13 +197,7 @@ SongFigures measure(const std::optional<QString> &track, const QTemporaryDir &fo
         loops.push_back(minimalWriteLoop(buffer.samples().size(), folder.filePath("loop.wav")));
         floors.push_back(blockWriteFloor(buffer.samples().size(), folder.filePath("loop.wav")));
     }
-    const UnchangedPathRepair unchanged;
-    const auto engine = CoreExportEngineFactory::create({.songLoader = loader,
-                                                         .setlistLoader = loader,
-                                                         .linkedLoader = linked,
-                                                         .clickLoader = clicks,
-                                                         .ffmpegClient = ffmpeg,
-                                                         .pathRepair = unchanged});
+    const auto engine = services.createEngine();
     std::vector<double> exports;
     std::vector<double> alone;
     for (int run = 0; run < runs; ++run) {

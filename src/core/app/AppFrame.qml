@@ -30,12 +30,20 @@ Rectangle {
             // What the live page plays is set before the shell goes there.
             onPlayRequested: App.setLiveContextForSection(desktop.branch)
             onSectionLeft: branch => {
+                if (branch === 1)
+                    App.clearActiveEditorSong()
                 if (branch === 2)
                     App.clearActiveEditorSetlist()
             }
 
-            // The shell clears its id itself on leaving; the editor's next
-            // setlist overrides that again.
+            // The shell clears its ids itself on leaving; the editors' next
+            // song or setlist overrides that again.
+            Binding {
+                target: desktop
+                property: "activeSongId"
+                value: App.activeEditorSongId
+                restoreMode: Binding.RestoreNone
+            }
             Binding {
                 target: desktop
                 property: "activeSetlistId"

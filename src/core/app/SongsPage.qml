@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.App
+import Zentrik.Export
 import Zentrik.Songs
 import Zt.Router
 
@@ -14,4 +15,5 @@ SongsScreen {
     ownsPageFrame: true
     controller: App ? App.songs : null
     onOpenSong: (songId) => page.router.go("/songs/" + songId)
+    onExportRequested: (songId, title) => ExportSheet.showExportSheet(page, "song", songId, title)
 }

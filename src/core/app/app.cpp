@@ -2,7 +2,10 @@
 
 #include "core/app/app_root_providers.h"
 #include "core/app/live_section_context.h"
+#include "core/app/song_form_linked_audio.h"
 #include "core/providers/app_providers.h"
+#include "core/providers/audio_providers.h"
+#include "core/providers/file_export_providers.h"
 #include "features/live/live_providers.h"
 
 #include "async/guarded.h"
@@ -23,9 +26,13 @@ std::map<const QJSEngine *, QPointer<App>> &attachedApps() {
 
 }  // namespace
 
-App::App(zt::providers::Container &container) : _container(container) {}
+App::App(zt::providers::Container &container) : _container(container) {
+    _activeSongListener =
+        _container.read(activeEditorSongProvider).listen([this] { emit activeEditorSongChanged(); });
+}
 
 App::~App() {
+    _container.read(activeEditorSongProvider).unlisten(_activeSongListener);
     std::erase_if(attachedApps(), [this](const auto &entry) { return entry.second == this; });
 }
 
@@ -59,6 +66,49 @@ bool App::setLiveContextForSection(int branch) {
         if (!context) return false;
         _container.read(liveViewContextProvider).setValue(*context);
         return true;
+    })();
+}
+
+SongEditorDialogs *App::songEditorDialogs() const {
+    return zt::async::guarded([this] { return handOut(songEditorDialogsProvider); })();
+}
+
+QString App::activeEditorSongId() const {
+    return zt::async::guarded([this] {
+        const auto &song = _container.read(activeEditorSongProvider).value();
+        return song ? QString::fromStdString(song->id()) : QString();
+    })();
+}
+
+void App::clearActiveEditorSong() {
+    zt::async::guarded([this] { _container.read(activeEditorSongProvider).clear(); })();
+}
+
+bool App::setLiveContextForSetlist(SetlistDetailsWatch *watch) {
+    return zt::async::guarded([&] {
+        if (!watch || !watch->setlist()) return false;
+        _container.read(liveViewContextProvider).setValue(makeSetlistViewContext(*watch->setlist()));
+        return true;
+    })();
+}
+
+LinkedAudioSectionController *App::linkedAudioSection(SongEditorForm *form) const {
+    return zt::async::guarded([&]() -> LinkedAudioSectionController * {
+        if (!form) return nullptr;
+        auto services = [this] {
+            AudioMixerController &mixer = _container.read(audioMixerControllerProvider);
+            return LinkedAudioSectionServices{
+                .picker = _container.read(linkedAudioPickerProvider),
+                .importer = _container.read(linkedAudioImportServiceProvider),
+                .pathRepair = _container.read(linkedAudioPathRepairServiceProvider),
+                .clipLoader = _container.read(linkedAudioClipLoaderProvider),
+                .engine = _container.read(audioEngineProvider),
+                .songVolumePercent = [&mixer] { return mixer.state().songVolumePercent(); },
+            };
+        };
+        LinkedAudioSectionController &section = SongFormLinkedAudio::of(*form, services).section();
+        QJSEngine::setObjectOwnership(&section, QJSEngine::CppOwnership);
+        return &section;
     })();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/app/audio_mixer_controller.h"
+#include "core/app/song_editor_dialogs.h"
 #include "features/export/export_controller.h"
+#include "features/linked_audio/linked_audio_section_controller.h"
 #include "features/live/live_screen_controller.h"
 #include "features/metronome/metronome_screen_controller.h"
 #include "features/setlists/setlists_screen_controller.h"
 #include "features/setlists/transition_step_dialogs.h"
+#include "features/songs/song_editor_form.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -13,8 +16,8 @@
 
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
-#include "features/export/export_providers.h"
 #include "core/app/live_controller_providers.h"
+#include "features/export/export_providers.h"
 #include "features/metronome/metronome_providers.h"
 #include "features/setlists/setlists_providers.h"
 #include "features/songs/songs_providers.h"
@@ -45,6 +48,9 @@ class App : public QObject {
     Q_PROPERTY(zentrik::MetronomePresetList *metronomePresets READ metronomePresets CONSTANT)
     Q_PROPERTY(zentrik::SongsScreenController *songs READ songs CONSTANT)
     Q_PROPERTY(zentrik::SongEditorDependencies *songEditor READ songEditor CONSTANT)
+    Q_PROPERTY(zentrik::SongEditorDialogs *songEditorDialogs READ songEditorDialogs CONSTANT)
+    // The id of the song open in the song editor, "" for none.
+    Q_PROPERTY(QString activeEditorSongId READ activeEditorSongId NOTIFY activeEditorSongChanged)
     // The id of the setlist open in the setlist editor, "" for none.
     Q_PROPERTY(QString activeEditorSetlistId READ activeEditorSetlistId NOTIFY activeEditorSetlistChanged)
 
@@ -71,12 +77,27 @@ public:
     MetronomePresetList *metronomePresets() const { return handOut(metronomePresetListProvider); }
     SongsScreenController *songs() const { return handOut(songsScreenControllerProvider); }
     SongEditorDependencies *songEditor() const { return handOut(songEditorDependenciesProvider); }
+    SongEditorDialogs *songEditorDialogs() const;
 
     // The rail's Play, before it goes to the live path: sets the live-view
     // context for the section (the branch index): the song or setlist open in
     // its editor, else the metronome. False, and nothing set, when the
     // section's editor holds nothing.
     Q_INVOKABLE bool setLiveContextForSection(int branch);
+
+    QString activeEditorSongId() const;
+    // No song is open in the editor (none chosen, or the section left).
+    Q_INVOKABLE void clearActiveEditorSong();
+
+    // The backing-track section of a song editor's form, made on first use
+    // and owned by the form.
+    Q_INVOKABLE zentrik::LinkedAudioSectionController *linkedAudioSection(
+        zentrik::SongEditorForm *form) const;
+
+    // The mobile setlist editor's live access bar, before it goes to the live
+    // path: the live-view context becomes the watch's setlist as last
+    // delivered. False, and nothing set, before one was delivered.
+    Q_INVOKABLE bool setLiveContextForSetlist(zentrik::SetlistDetailsWatch *watch);
 
     QString activeEditorSetlistId() const;
     // The setlist editor's setlist, once its watch has delivered one.
@@ -85,6 +106,7 @@ public:
     Q_INVOKABLE void clearActiveEditorSetlist(const QString &setlistId = QString());
 
 signals:
+    void activeEditorSongChanged();
     void activeEditorSetlistChanged();
 
 private:
@@ -97,6 +119,8 @@ private:
     }
 
     zt::providers::Container &_container;
+    // The song editor writes its holder from C++; QML hears of it here.
+    std::uint64_t _activeSongListener = 0;
 };
 
 }  // namespace zentrik

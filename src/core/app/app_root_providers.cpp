@@ -2,6 +2,7 @@
 
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
+#include "core/providers/file_export_providers.h"
 
 namespace zentrik {
 
@@ -13,5 +14,15 @@ const Provider<AudioMixerController> audioMixerControllerProvider(
         return std::make_shared<AudioMixerController>(ref.read(mixerSettingsRepositoryProvider),
                                                       ref.read(audioEngineProvider));
     });
+
+const Provider<SongEditorDialogs> songEditorDialogsProvider("songEditorDialogsProvider", [](Ref &ref) {
+    return std::make_shared<SongEditorDialogs>([ref]() mutable {
+        return SongEventDialogController::Services{
+            .engine = ref.read(audioEngineProvider),
+            .picker = ref.read(linkedAudioPickerProvider),
+            .importer = ref.read(linkedAudioImportServiceProvider),
+            .cueFactor = ref.read(audioMixerControllerProvider).cueVolumeFactor()};
+    });
+});
 
 }  // namespace zentrik

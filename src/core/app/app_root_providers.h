@@ -1,8 +1,10 @@
 #pragma once
 
-// The providers of the application root: the audio mixer controller.
+// The providers of the application root: the audio mixer controller, and the
+// song editor's record dialogs (which join the songs and their dialogs).
 
 #include "core/app/audio_mixer_controller.h"
+#include "core/app/song_editor_dialogs.h"
 
 #include "providers/container.h"
 
@@ -10,5 +12,6 @@ namespace zentrik {
 
 // The four user volumes over the mixer settings store and the audio engine.
 extern const zt::providers::Provider<AudioMixerController> audioMixerControllerProvider;
+extern const zt::providers::Provider<SongEditorDialogs> songEditorDialogsProvider;
 
 }  // namespace zentrik

@@ -2,11 +2,14 @@
 
 #include "core/errors.h"
 #include "core/export/export_project_edits.h"
+#include "core/export/progress_relay.h"
 
 #include <QCoro/QCoroAsyncGenerator>
 #include <QFile>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace zentrik {
@@ -42,6 +45,15 @@ private:
     bool _kept = false;
 };
 
+// Mixes one project into `result`, handing the mix's progress to `progress`.
+QCoro::Task<void> mixInto(const OfflinePcmAudioRenderer &renderer, ResolvedExportProject project,
+                          ExportCancellation cancellation, std::shared_ptr<ProgressRelay> progress,
+                          std::shared_ptr<std::optional<RenderedAudioBuffer>> result) {
+    auto rendering = renderer.render(std::move(project), std::move(cancellation),
+                                     [progress](double fraction) { progress->push(fraction); });
+    result->emplace(co_await std::move(rendering));
+}
+
 }  // namespace
 
 QCoro::AsyncGenerator<double> ExportEngine::exportToMp3(ExportContentOptions options, ExportMp3Layout layout,
@@ -63,11 +75,21 @@ QCoro::AsyncGenerator<double> ExportEngine::exportToMp3(ExportContentOptions opt
         const std::size_t count = projects.size();
         const double share = 0.85 / static_cast<double>(count);
         for (std::size_t i = 0; i < count && !cancellation.isCancelled(); ++i) {
-            auto rendering = _renderer.render(projects[i], cancellation);
-            RenderedAudioBuffer buffer = co_await std::move(rendering);
-            if (cancellation.isCancelled()) break;
             const double base = static_cast<double>(i) * share + kResolvedProgress;
-            co_yield base + share *kMixedShare;
+            const auto mixProgress = std::make_shared<ProgressRelay>();
+            const auto mixed = std::make_shared<std::optional<RenderedAudioBuffer>>();
+            const QCoro::Task<void> mixing =
+                closeWhenDone(mixInto(_renderer, projects[i], cancellation, mixProgress, mixed), mixProgress);
+            double mixedFraction = 0.0;
+            while (const auto fraction = co_await mixProgress->next()) {
+                if (cancellation.isCancelled()) break;
+                mixedFraction = unitClamped(*fraction);
+                co_yield base + share *kMixedShare *mixedFraction;
+            }
+            if (cancellation.isCancelled()) break;
+            RenderedAudioBuffer buffer = std::move(**mixed);
+            // The last look at the mix may have come before its end.
+            if (mixedFraction < 1.0) co_yield base + share *kMixedShare;
             if (cancellation.isCancelled()) break;
 
             const std::string path = outputPathForProject(outputPath, layout, count, i);
@@ -110,8 +132,10 @@ std::unique_ptr<ExportEngine> CoreExportEngineFactory::create(const ExportEngine
                                          LinkedAudioExportAugmenter(dependencies.linkedLoader),
                                          ClickTrackExportAugmenter(dependencies.clickLoader),
                                          AudioCueExportAugmenter(), &dependencies.pathRepair);
-    const FfmpegAudioExportTranscoder transcoder(dependencies.ffmpegClient);
-    return std::make_unique<ExportEngine>(std::move(resolver), transcoder);
+    const FfmpegAudioExportTranscoder transcoder(dependencies.ffmpegClient, WaveFileEncoder(),
+                                                 dependencies.progressTimers);
+    return std::make_unique<ExportEngine>(std::move(resolver), transcoder,
+                                          OfflinePcmAudioRenderer(dependencies.progressTimers));
 }
 
 }  // namespace zentrik

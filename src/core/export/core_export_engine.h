@@ -52,6 +52,8 @@ struct ExportEngineDependencies {
     const ClickSoundClipLoader &clickLoader;
     const FfmpegAudioExportClient &ffmpegClient;
     const LinkedAudioPathRepairService &pathRepair;
+    // Polls the progress of the mix and of the WAV file (Qt's timers unless given).
+    std::shared_ptr<zt::async::TimerFactory> progressTimers = nullptr;
 };
 
 class CoreExportEngineFactory {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace zentrik {
@@ -25,21 +26,26 @@ const zt::log::Logger &logger() {
     return instance;
 }
 
-// Hands the run's end to the stream: the relay closes once the run (and its
-// cleanup) is over, with the run's failure if it failed.
-QCoro::Task<void> relayOutcome(QCoro::Task<void> run, std::shared_ptr<ProgressRelay> progress) {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(run);
-    } catch (...) {
-        failure = std::current_exception();
+// The progress values of one run: only rising ones below 1 reach the stream,
+// since 1.0 means the MP3 is in place.
+class RisingProgress {
+public:
+    explicit RisingProgress(std::shared_ptr<ProgressRelay> relay) : _relay(std::move(relay)) {}
+    void push(double value) {
+        if (value <= _last || value >= 1.0) return;
+        _last = value;
+        _relay->push(value);
     }
-    progress->close(failure);
-}
+
+private:
+    std::shared_ptr<ProgressRelay> _relay;
+    double _last = 0.0;
+};
 
 // Streams the WAV file from the mix: no second full-size copy of the audio.
+// The bytes written are counted in `progress`.
 std::int64_t writeWaveFile(const WaveFileEncoder &encoder, const RenderedAudioBuffer &buffer,
-                           const QString &path) {
+                           const QString &path, WorkProgress &progress) {
     QFile file(path);
     const auto fail = [&path](const std::string &reason) {
         throw StateError("Could not write " + path.toStdString() + ": " + reason);
@@ -47,9 +53,12 @@ std::int64_t writeWaveFile(const WaveFileEncoder &encoder, const RenderedAudioBu
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString().toStdString());
     std::int64_t written = 0;
     try {
+        // 16-bit samples behind a 44-byte header.
+        progress.setTotal(static_cast<std::int64_t>(buffer.samples().size()) * 2 + 44);
         encoder.encodeInPieces(buffer.channelCount(), buffer.samples(), [&](std::string_view piece) {
             zt::fileio::writeAll(file, piece);
             written += static_cast<std::int64_t>(piece.size());
+            progress.advance(static_cast<std::int64_t>(piece.size()));
         });
     } catch (const zt::fileio::WriteError &error) {
         fail(error.what());
@@ -85,6 +94,13 @@ private:
 
 }  // namespace
 
+FfmpegAudioExportTranscoder::FfmpegAudioExportTranscoder(const FfmpegAudioExportClient &client,
+                                                         WaveFileEncoder encoder,
+                                                         std::shared_ptr<zt::async::TimerFactory> timers)
+    : _client(&client),
+      _encoder(encoder),
+      _timers(timers ? std::move(timers) : std::make_shared<zt::async::QtTimerFactory>()) {}
+
 QCoro::AsyncGenerator<double> FfmpegAudioExportTranscoder::transcodeToMp3(
     RenderedAudioBuffer buffer, std::string outputPath, ExportCancellation cancellation) const {
     // The run has a cancellation of its own, so that dropping the stream stops
@@ -94,7 +110,7 @@ QCoro::AsyncGenerator<double> FfmpegAudioExportTranscoder::transcodeToMp3(
     const CancelOnExit stopWhenDropped(run);
     const auto progress = std::make_shared<ProgressRelay>();
     const QCoro::Task<void> work =
-        relayOutcome(_runTranscode(std::move(buffer), std::move(outputPath), run, progress), progress);
+        closeWhenDone(_runTranscode(std::move(buffer), std::move(outputPath), run, progress), progress);
     while (auto value = co_await progress->next()) co_yield *value;
 }
 
@@ -113,10 +129,18 @@ QCoro::Task<void> FfmpegAudioExportTranscoder::_runTranscode(RenderedAudioBuffer
 
     const microseconds duration = buffer.duration();
     const std::size_t sampleCount = buffer.samples().size();
-    auto writing = zt::async::runInBackground([encoder = _encoder, buffer = std::move(buffer), inputPath] {
-        return writeWaveFile(encoder, buffer, inputPath);
-    });
+    const auto rising = std::make_shared<RisingProgress>(progress);
+    const auto waveProgress = std::make_shared<WorkProgress>();
+    std::optional<ProgressPoller> wavePoller;
+    wavePoller.emplace(
+        *_timers, progressInterval, [waveProgress] { return waveProgress->fraction(); },
+        [rising](double fraction) { rising->push(fraction * waveShare); });
+    auto writing =
+        zt::async::runInBackground([encoder = _encoder, buffer = std::move(buffer), inputPath, waveProgress] {
+            return writeWaveFile(encoder, buffer, inputPath, *waveProgress);
+        });
     const std::int64_t byteCount = co_await std::move(writing);
+    wavePoller.reset();
     logger().info("WAV written: " + inputPath.toStdString() + " (" + std::to_string(byteCount) +
                   " bytes, duration=" + std::to_string(duration.count() / 1000) +
                   "ms, samples=" + std::to_string(sampleCount) + ")");
@@ -124,16 +148,12 @@ QCoro::Task<void> FfmpegAudioExportTranscoder::_runTranscode(RenderedAudioBuffer
     PartialMp3 partial(outputFolder);
     const FfmpegCommand command = _buildCommand(inputPath.toStdString(), partial.path().toStdString());
     logger().info("FFmpeg command: " + command.text());
-    // Only rising values below 1 are sent: 1.0 means the MP3 is in place.
-    auto onStatistics = [progress, duration,
-                         last = std::make_shared<double>(0.0)](std::chrono::milliseconds done) {
+    auto onStatistics = [rising, duration](std::chrono::milliseconds done) {
         if (duration <= microseconds::zero()) return;
-        const double value = std::clamp(
+        const double encoded = std::clamp(
             static_cast<double>(microseconds(done).count()) / static_cast<double>(duration.count()), 0.0,
             1.0);
-        if (value <= *last || value >= 1.0) return;
-        *last = value;
-        progress->push(value);
+        rising->push(waveShare + (1.0 - waveShare) * encoded);
     };
     const FfmpegTranscodeResult result = co_await _client->execute(command, onStatistics, cancellation);
 

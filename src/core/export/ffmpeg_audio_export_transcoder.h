@@ -3,11 +3,13 @@
 #include "core/export/ffmpeg_audio_export_client.h"
 #include "core/export/offline_pcm_audio_renderer.h"
 #include "core/export/progress_relay.h"
+#include "core/export/work_progress.h"
 #include "core/playback/wave_file_encoder.h"
 
 #include <QCoro/QCoroAsyncGenerator>
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -22,12 +24,21 @@ namespace zentrik {
 // every case. UI thread.
 class FfmpegAudioExportTranscoder {
 public:
-    explicit FfmpegAudioExportTranscoder(const FfmpegAudioExportClient &client, WaveFileEncoder encoder = {})
-        : _client(&client), _encoder(encoder) {}
+    // The share of the progress that writing the WAV file takes; ffmpeg's
+    // statistics take the rest.
+    static constexpr double waveShare = 0.1;
+    // How often the WAV file's writing is reported.
+    static constexpr std::chrono::milliseconds progressInterval{50};
+
+    // The WAV file's progress is polled with the factory's timers (Qt's
+    // unless given).
+    explicit FfmpegAudioExportTranscoder(const FfmpegAudioExportClient &client, WaveFileEncoder encoder = {},
+                                         std::shared_ptr<zt::async::TimerFactory> timers = nullptr);
 
     // Nothing happens until the stream is iterated. Progress: strictly rising
-    // values above 0 and below 1 from ffmpeg's statistics, then 1.0 once the
-    // MP3 is in place. Failures are thrown from the iteration as StateError
+    // values above 0 and below 1, first while the WAV file is written (up to
+    // waveShare), then from ffmpeg's statistics, then 1.0 once the MP3 is in
+    // place. Failures are thrown from the iteration as StateError
     // ("MP3 export was cancelled." for a cancelled run). The buffer is let go
     // once its WAV file is written. Cancelling, or dropping the stream, stops
     // a running ffmpeg.
@@ -42,6 +53,7 @@ private:
 
     const FfmpegAudioExportClient *_client;
     WaveFileEncoder _encoder;
+    std::shared_ptr<zt::async::TimerFactory> _timers;
 };
 
 }  // namespace zentrik

@@ -31,4 +31,14 @@ void ProgressRelay::_wake() {
     if (const auto waiter = std::exchange(_waiter, nullptr)) waiter.resume();
 }
 
+QCoro::Task<void> closeWhenDone(QCoro::Task<void> run, std::shared_ptr<ProgressRelay> relay) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(run);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    relay->close(failure);
+}
+
 }  // namespace zentrik

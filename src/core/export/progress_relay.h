@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 #include <coroutine>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace zentrik {
@@ -38,5 +41,9 @@ private:
     std::exception_ptr _error;
     std::coroutine_handle<> _waiter;
 };
+
+// Awaits `run`, then closes `relay` with the run's failure, if any: the
+// consumer of the relay learns how the producer ended.
+QCoro::Task<void> closeWhenDone(QCoro::Task<void> run, std::shared_ptr<ProgressRelay> relay);
 
 }  // namespace zentrik

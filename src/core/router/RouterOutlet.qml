@@ -17,12 +17,12 @@ Item {
         "metronome": "qrc:/qt/qml/Zentrik/App/MetronomePage.qml",
         "live": "qrc:/qt/qml/Zentrik/App/LivePage.qml",
         "desktopSongs": "qrc:/qt/qml/Zentrik/App/DesktopSongsPage.qml",
-        "desktopSetlists": "qrc:/qt/qml/Zentrik/Setlists/qml/DesktopSetlistsPage.qml",
+        "desktopSetlists": "qrc:/qt/qml/Zentrik/App/DesktopSetlistsPage.qml",
         "desktopSettings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml",
         "songs": "qrc:/qt/qml/Zentrik/App/SongsPage.qml",
         "songEditor": "qrc:/qt/qml/Zentrik/App/SongEditorPage.qml",
-        "setlists": "qrc:/qt/qml/Zentrik/Setlists/qml/SetlistsPage.qml",
-        "setlistEditor": "qrc:/qt/qml/Zentrik/Setlists/qml/SetlistEditorPage.qml",
+        "setlists": "qrc:/qt/qml/Zentrik/App/SetlistsPage.qml",
+        "setlistEditor": "qrc:/qt/qml/Zentrik/App/SetlistEditorPage.qml",
         "settings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml"
     })
     function pageSource(name) {

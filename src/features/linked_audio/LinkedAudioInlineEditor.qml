@@ -24,8 +24,11 @@ Column {
         property int step
         variant: ZTButtonVariant.Secondary
         implicitHeight: 36
-        leftPadding: 10
-        rightPadding: 10
+        // Narrower than the kit's least button width, so that the row fits a
+        // phone's card.
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        leftPadding: 8
+        rightPadding: 8
         onPressed: inline.editor.adjustOffset(step)
     }
 
@@ -73,12 +76,12 @@ Column {
     }
     Row {
         id: steps
-        spacing: 6
+        spacing: 4
         StepButton { id: minus100; objectName: "songLinkedAudioOffsetMinus100Button"; label: "\u2212100"; step: -100 }
         StepButton { id: minus10; objectName: "songLinkedAudioOffsetMinus10Button"; label: "\u221210"; step: -10 }
         ZTTextField {
             objectName: "songLinkedAudioOffsetField"
-            width: Math.max(72, inline.width - minus100.width - minus10.width - plus10.width - plus100.width
+            width: Math.max(64, inline.width - minus100.width - minus10.width - plus10.width - plus100.width
                                     - 4 * steps.spacing)
             label: "Offset (ms)"
             horizontalAlignment: TextInput.AlignHCenter

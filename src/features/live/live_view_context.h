@@ -10,6 +10,9 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -51,15 +54,40 @@ private:
 };
 
 // A settable holder of what is open in an editor, or none (initially none).
+// Listeners hear of every set and of every clear that removed a value, so the
+// shell's Play follows whoever writes the holder. UI thread.
 template <typename Record>
 class ActiveEditorHolder {
 public:
+    using Listener = std::function<void()>;
+
     const std::optional<Record> &value() const { return _value; }
-    void set(Record record) { _value = std::move(record); }
-    void clear() { _value.reset(); }
+    void set(Record record) {
+        _value = std::move(record);
+        notify();
+    }
+    void clear() {
+        if (!_value) return;
+        _value.reset();
+        notify();
+    }
+    // The key removes the listener again.
+    std::uint64_t listen(Listener listener) {
+        _listeners.emplace(++_lastKey, std::move(listener));
+        return _lastKey;
+    }
+    void unlisten(std::uint64_t key) { _listeners.erase(key); }
 
 private:
+    void notify() const {
+        // A listener may remove itself.
+        const auto listeners = _listeners;
+        for (const auto &[key, listener] : listeners) listener();
+    }
+
     std::optional<Record> _value;
+    std::map<std::uint64_t, Listener> _listeners;
+    std::uint64_t _lastKey = 0;
 };
 
 using ActiveEditorSongHolder = ActiveEditorHolder<Song>;

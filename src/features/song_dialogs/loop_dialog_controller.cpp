@@ -94,7 +94,6 @@ Dialog *LoopDialogController::adopt(Dialog *dialog, Put put) {
         put(*dialog->result());
         emit changed();
     });
-    connect(dialog, &RecordDialogController::closed, dialog, &QObject::deleteLater);
     return dialog;
 }
 

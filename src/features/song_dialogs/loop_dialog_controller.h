@@ -56,7 +56,8 @@ protected:
 
 private:
     // Hands the sub-dialog's result to `put` once it is accepted, unless this
-    // dialog has closed; the sub-dialog goes when it closes.
+    // dialog has closed. The sub-dialog stays until this one goes: its view
+    // reads it until the view itself is gone.
     template <typename Dialog, typename Put>
     Dialog *adopt(Dialog *dialog, Put put);
     void edit(auto change);

@@ -26,6 +26,7 @@ const char *const titleField = "title";
 const char *const startBpmField = "startBpm";
 const char *const countInBarsField = "countInBars";
 const char *const endBarField = "endBar";
+const char *const linkedAudioOffsetField = "linkedAudioOffset";
 
 std::string toText(const QString &text) {
     return text.toStdString();
@@ -290,6 +291,12 @@ void SongEditorForm::setLinkedAudio(std::optional<LinkedAudioFile> linkedAudio) 
     publish();
 }
 
+void SongEditorForm::setLinkedAudioOffsetField(std::optional<std::string> text,
+                                               std::optional<std::int64_t> maximum) {
+    _linkedAudioOffsetText = std::move(text);
+    _linkedAudioOffsetMaximum = maximum;
+}
+
 Song SongEditorForm::draftSong() const {
     const Song &song = *_song;
     const std::string_view title = trimWhitespace(_titleText);
@@ -363,6 +370,9 @@ FormValidation SongEditorForm::currentValidation() const {
     if (_countInEnabled)
         validation.check(countInBarsField, validateIntField(_countInBarsText, "Count-in bars", 1));
     validation.check(endBarField, validateIntField(_endBarText, "End bar", 1));
+    if (_linkedAudioOffsetText)
+        validation.check(linkedAudioOffsetField,
+                         validateIntField(*_linkedAudioOffsetText, "Offset", 0, _linkedAudioOffsetMaximum));
     return validation;
 }
 
@@ -460,6 +470,7 @@ void SongEditorForm::publish() {
     state.startBpmError = QString::fromStdString(_shownValidation.errorOf(startBpmField));
     state.countInBarsError = QString::fromStdString(_shownValidation.errorOf(countInBarsField));
     state.endBarError = QString::fromStdString(_shownValidation.errorOf(endBarField));
+    state.linkedAudioOffsetError = QString::fromStdString(_shownValidation.errorOf(linkedAudioOffsetField));
     state.isRegenerating = _isRegenerating;
     if (_song) {
         const TempoMapView tempoMap = tempoMapView(draftSong(), sortedByBar(_tempoChanges));

@@ -65,6 +65,8 @@ public:
     // elsewhere replaces a title text that still reads the old title).
     void setSong(Song song);
     const std::optional<Song> &song() const { return _song; }
+    // A song is loaded and the form has not left: edits still count.
+    bool isOpen() const { return _song.has_value() && !_left; }
 
     // Field edits.
     Q_INVOKABLE void setTitleText(const QString &text);
@@ -101,6 +103,11 @@ public:
     // file is deleted after the next auto-save that succeeds.
     void queueFileDeletion(std::string path) { _pendingFileDeletions.enqueue(std::move(path)); }
     const FileDeletionQueue &pendingFileDeletions() const { return _pendingFileDeletions; }
+    // The backing track's offset field, kept by its section: its text is
+    // checked with the form's own fields ("Offset", from 0 to `maximum` when
+    // one is given), so that an invalid offset holds back the auto-save. None
+    // while no file is attached.
+    void setLinkedAudioOffsetField(std::optional<std::string> text, std::optional<std::int64_t> maximum);
 
     // validateIntField for the dialogs' QML: the error, or empty text; a
     // maximum that is not a number means none.
@@ -168,6 +175,8 @@ private:
     std::vector<SongEvent> _songEvents;
     std::vector<SongBarBeatPattern> _beatPatterns;
     std::optional<LinkedAudioFile> _linkedAudio;
+    std::optional<std::string> _linkedAudioOffsetText;
+    std::optional<std::int64_t> _linkedAudioOffsetMaximum;
     FileDeletionQueue _pendingFileDeletions;
     FormValidation _shownValidation;
     bool _isRegenerating = false;

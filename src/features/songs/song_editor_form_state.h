@@ -40,6 +40,7 @@ class SongEditorFormState {
     Q_PROPERTY(QString startBpmError MEMBER startBpmError CONSTANT)
     Q_PROPERTY(QString countInBarsError MEMBER countInBarsError CONSTANT)
     Q_PROPERTY(QString endBarError MEMBER endBarError CONSTANT)
+    Q_PROPERTY(QString linkedAudioOffsetError MEMBER linkedAudioOffsetError CONSTANT)
     Q_PROPERTY(bool isRegenerating MEMBER isRegenerating CONSTANT)
     Q_PROPERTY(QString tempoMapUnavailableText MEMBER tempoMapUnavailableText CONSTANT)
     Q_PROPERTY(QVariantList tempoMapTiles MEMBER tempoMapTiles CONSTANT)
@@ -63,6 +64,7 @@ public:
     QString startBpmError;
     QString countInBarsError;
     QString endBarError;
+    QString linkedAudioOffsetError;
     bool isRegenerating = false;
     // Not empty when the tempo map is rejected; the tiles are empty then.
     QString tempoMapUnavailableText;

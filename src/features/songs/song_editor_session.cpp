@@ -1,9 +1,13 @@
 #include "features/songs/song_editor_session.h"
 
+#include "core/errors.h"
 #include "core/repositories/song_repository.h"
 #include "features/live/live_view_context.h"
 
 #include "async/guarded.h"
+#include "async/unawaited.h"
+
+#include <QPointer>
 
 namespace zentrik {
 
@@ -75,6 +79,35 @@ void SongEditorSession::closeForm() {
     form->leave();
     emit formChanged();
     form.release()->deleteLater();
+}
+
+QCoro::Task<std::optional<Song>> SongEditorSession::prepareLiveView() {
+    QPointer<SongEditorForm> form(_form.get());
+    if (!_dependencies || !form) co_return std::nullopt;
+    SongRepository &songs = _dependencies->songs;
+    LiveViewContextNotifier &liveViewContext = _dependencies->liveViewContext;
+    const std::string songId = _songId.toStdString();
+    co_await form->flush();
+    std::optional<Song> song = co_await songs.getSongById(songId);
+    // A song read after the form has gone opens nothing.
+    if (!song || !form || !form->isOpen()) co_return std::nullopt;
+    liveViewContext.setValue(makeSongViewContext(*song));
+    co_return song;
+}
+
+void SongEditorSession::openLiveView(const QJSValue &onOpened, const QJSValue &onDone) {
+    zt::async::unawaited([](QCoro::Task<std::optional<Song>> prepared, QJSValue onOpened,
+                            QJSValue onDone) -> QCoro::Task<void> {
+        QString failure;
+        std::optional<Song> song;
+        try {
+            song = co_await std::move(prepared);
+        } catch (...) {
+            failure = QString::fromStdString(errorText(std::current_exception()));
+        }
+        if (song && onOpened.isCallable()) onOpened.call({QString::fromStdString(song->id())});
+        if (onDone.isCallable()) onDone.call(failure.isEmpty() ? QJSValueList{} : QJSValueList{failure});
+    }(prepareLiveView(), onOpened, onDone));
 }
 
 }  // namespace zentrik

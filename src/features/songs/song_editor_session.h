@@ -6,8 +6,11 @@
 #include "sqlite/watch.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <QJSValue>
 #include <QObject>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <memory>
 
@@ -22,12 +25,19 @@ class SongEditorDependencies final : public QObject {
     QML_UNCREATABLE("Made by the application")
 public:
     SongEditorDependencies(SongRepository &songs, SongEditorFormServices formServices,
-                           ActiveEditorSongHolder &activeEditorSong, QObject *parent = nullptr)
-        : QObject(parent), songs(songs), formServices(formServices), activeEditorSong(activeEditorSong) {}
+                           ActiveEditorSongHolder &activeEditorSong, LiveViewContextNotifier &liveViewContext,
+                           QObject *parent = nullptr)
+        : QObject(parent),
+          songs(songs),
+          formServices(formServices),
+          activeEditorSong(activeEditorSong),
+          liveViewContext(liveViewContext) {}
 
     SongRepository &songs;
     SongEditorFormServices formServices;
     ActiveEditorSongHolder &activeEditorSong;
+    // Set by the live access bar of the mobile editor.
+    LiveViewContextNotifier &liveViewContext;
 };
 
 // What the editor screen shows besides the form.
@@ -65,6 +75,16 @@ public:
     void setSongId(const QString &songId);
     const SongEditorSessionState &state() const { return _state; }
     SongEditorForm *form() const { return _form.get(); }
+
+    // The live access bar's action (mobile variant): saves a pending edit
+    // (when the form is valid), reads the song again and, while the form is
+    // still shown, makes that song the live view's. The song, or none when
+    // there was nothing to open.
+    QCoro::Task<std::optional<Song>> prepareLiveView();
+    // prepareLiveView() for QML: `onOpened` gets the song id once the live
+    // view may open; `onDone` is called in every case, with the error's text
+    // on failure.
+    Q_INVOKABLE void openLiveView(const QJSValue &onOpened, const QJSValue &onDone);
 
 signals:
     void dependenciesChanged();

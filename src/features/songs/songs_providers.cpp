@@ -22,7 +22,7 @@ const Provider<SongEditorDependencies> songEditorDependenciesProvider(
             SongEditorFormServices{ref.read(songEditorControllerProvider),
                                    ref.read(linkedAudioFileStorageProvider), ref.read(timerFactoryProvider),
                                    ref.read(songEditorSaveQueueProvider)},
-            ref.read(activeEditorSongProvider));
+            ref.read(activeEditorSongProvider), ref.read(liveViewContextProvider));
     });
 
 const Provider<SongsScreenController> songsScreenControllerProvider(

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <coroutine>
 
 namespace zentrik {
@@ -49,15 +50,60 @@ private:
     QMetaObject::Connection _failed;
 };
 
+// How often ffmpeg reports how far it has got.
+const QString kStatisticsPeriod = QStringLiteral("0.05");
+
 // Standard output, then standard error, leaving out a blank one.
-std::string combinedOutput(QProcess &process) {
+std::string combinedOutput(const QByteArray &standardOutput, QProcess &process) {
     QStringList parts;
-    for (const QByteArray &bytes : {process.readAllStandardOutput(), process.readAllStandardError()}) {
+    for (const QByteArray &bytes : {standardOutput, process.readAllStandardError()}) {
         const QString text = QString::fromLocal8Bit(bytes);
         if (!text.trimmed().isEmpty()) parts << text;
     }
     return parts.join('\n').toStdString();
 }
+
+// Splits ffmpeg's standard output into its progress reports ("key=value"
+// lines, of which "out_time_us" is the media done) and everything else, which
+// is kept for a failure's message.
+class ProgressReader {
+public:
+    explicit ProgressReader(FfmpegAudioExportClient::StatisticsCallback onStatistics)
+        : _onStatistics(std::move(onStatistics)) {}
+
+    void read(const QByteArray &bytes) {
+        _pending += bytes;
+        qsizetype end = 0;
+        while ((end = _pending.indexOf('\n')) >= 0) {
+            const QByteArray line = _pending.left(end + 1);
+            _pending.remove(0, end + 1);
+            take(line);
+        }
+    }
+    // What was not a progress report, with an unfinished last line.
+    QByteArray otherOutput() const { return _other + _pending; }
+
+private:
+    void take(const QByteArray &line) {
+        const QByteArray text = line.trimmed();
+        const qsizetype equals = text.indexOf('=');
+        const bool isReport = equals > 0 && std::all_of(text.begin(), text.begin() + equals, [](char c) {
+                                  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                              });
+        if (!isReport) {
+            _other += line;
+            return;
+        }
+        if (text.left(equals) != "out_time_us" || !_onStatistics) return;
+        bool isNumber = false;
+        const qint64 micros = text.mid(equals + 1).toLongLong(&isNumber);
+        if (isNumber && micros >= 0) _onStatistics(std::chrono::milliseconds(micros / 1000));
+    }
+
+    FfmpegAudioExportClient::StatisticsCallback _onStatistics;
+    QByteArray _pending;
+    QByteArray _other;
+};
 
 std::string logged(const std::string &output) {
     return QString::fromStdString(output).left(kLoggedOutputLength).toStdString();
@@ -71,13 +117,15 @@ const std::string kNotFound =
 }  // namespace
 
 QCoro::Task<FfmpegTranscodeResult> ProcessFfmpegAudioExportClient::execute(
-    FfmpegCommand command, StatisticsCallback /*onStatistics*/, ExportCancellation cancellation) const {
+    FfmpegCommand command, StatisticsCallback onStatistics, ExportCancellation cancellation) const {
     if (cancellation.isCancelled()) co_return FfmpegTranscodeCancelled{};
     const auto program = _resolveFfmpegPath();
     if (!program) co_return FfmpegTranscodeFailure{.output = kNotFound};
 
-    // No banner and errors only: a failure's output is then its cause.
-    QStringList arguments{"-hide_banner", "-loglevel", "error"};
+    // No banner and errors only: a failure's output is then its cause. The
+    // progress comes as reports on standard output.
+    QStringList arguments{"-hide_banner", "-loglevel", "error",         "-nostats",
+                          "-progress",    "pipe:1",    "-stats_period", kStatisticsPeriod};
     for (const auto &argument : command.arguments()) arguments << QString::fromStdString(argument);
     logger().info("Executing: " + program->toStdString() + " " + arguments.join(' ').toStdString());
 
@@ -86,6 +134,9 @@ QCoro::Task<FfmpegTranscodeResult> ProcessFfmpegAudioExportClient::execute(
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     const auto killOnCancel = cancellation.onCancel([&process] { process.kill(); });
+    ProgressReader progress(std::move(onStatistics));
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
+                     [&process, &progress] { progress.read(process.readAllStandardOutput()); });
     process.start();
     // A named awaiter: GCC 12 destroys some temporaries of a co_await
     // expression twice, and this one holds connections.
@@ -97,7 +148,8 @@ QCoro::Task<FfmpegTranscodeResult> ProcessFfmpegAudioExportClient::execute(
         logger().severe("Failed to run ffmpeg process.", reason);
         co_return FfmpegTranscodeFailure{.output = "Failed to execute ffmpeg: " + reason};
     }
-    const std::string output = combinedOutput(process);
+    progress.read(process.readAllStandardOutput());
+    const std::string output = combinedOutput(progress.otherOutput(), process);
     if (cancellation.isCancelled()) {
         logger().info("ffmpeg was stopped: the export was cancelled.");
         co_return FfmpegTranscodeCancelled{};

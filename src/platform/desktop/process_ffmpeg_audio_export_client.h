@@ -16,7 +16,8 @@ namespace zentrik {
 // the null device. The program is looked up on every run: on the search path,
 // else at the fallback paths. A run counts as a success only on a normal exit
 // with status 0; a crash or kill is a failure, and cancelling kills the
-// process. No statistics are reported. UI thread.
+// process. ffmpeg reports its progress twenty times a second on standard output;
+// each report's media time goes to the statistics callback. UI thread.
 class ProcessFfmpegAudioExportClient final : public FfmpegAudioExportClient {
 public:
     explicit ProcessFfmpegAudioExportClient(

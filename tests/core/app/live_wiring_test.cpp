@@ -123,5 +123,28 @@ TEST_F(LiveWiringTest, TheSetlistEditorsSetlistIsHeldUntilClosedOrDeleted) {
     EXPECT_FALSE(container.read(activeEditorSetlistProvider).value());
 }
 
+TEST_F(LiveWiringTest, TheSongEditorsSongReachesThePlayButtonUntilCleared) {
+    auto app = std::make_unique<App>(container);
+    auto &songs = container.read(activeEditorSongProvider);
+    int changes = 0;
+    QObject::connect(app.get(), &App::activeEditorSongChanged, [&] { ++changes; });
+
+    songs.set(liveSong("s1", 2));  // the editor's session, from C++
+    EXPECT_EQ(app->activeEditorSongId(), "s1");
+    EXPECT_EQ(changes, 1);
+    songs.clear();  // deleted from the list
+    EXPECT_EQ(app->activeEditorSongId(), "");
+    EXPECT_EQ(changes, 2);
+    songs.set(liveSong("s2", 2));
+    app->clearActiveEditorSong();  // no song chosen, or the section left
+    EXPECT_FALSE(songs.value());
+    EXPECT_EQ(changes, 4);
+    app->clearActiveEditorSong();
+    EXPECT_EQ(changes, 4) << "clearing an empty holder is no change";
+
+    app.reset();
+    songs.set(liveSong("s3", 2));  // no App listens any more
+}
+
 }  // namespace
 }  // namespace zentrik

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <map>
 
@@ -30,6 +32,21 @@ namespace {
 
 using testing::DrainedStream;
 using testing::runTask;
+
+// The values rise, begin and end with the first and last stage, and pass
+// every stage's fixed value (resolved, each file mixed, each file in place) in
+// order; what the mix and ffmpeg measure in between depends on the machine.
+void expectStages(const std::vector<double> &values, const std::vector<double> &stages) {
+    ASSERT_FALSE(values.empty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.front(), stages.front());
+    EXPECT_EQ(values.back(), stages.back());
+    auto at = values.begin();
+    for (const double stage : stages) {
+        at = std::find(at, values.end(), stage);
+        EXPECT_NE(at, values.end()) << "no stage " << stage;
+    }
+}
 
 struct Probe {
     int sampleRate = 0;
@@ -132,7 +149,7 @@ protected:
 TEST_F(ExportEndToEndTest, ATwoBarSongBecomesAConstantBitRateMp3) {
     const auto drained = exportNow(SongExportSource{"song"}, everything());
     ASSERT_FALSE(drained.error) << testing::errorTextOf(drained);
-    EXPECT_EQ(drained.values, (std::vector{0.15, 0.45000000000000007, 1.0}));
+    expectStages(drained.values, {0.15, 0.45000000000000007, 1.0});
     EXPECT_EQ(outputFiles(), QStringList{"Song_2024-05-01T20-15-30.mp3"});
     const Probe mp3 = probe(outputPath());
     EXPECT_EQ(mp3.sampleRate, 44100);
@@ -167,7 +184,7 @@ TEST_F(ExportEndToEndTest, ASetlistCutAtAManualWaitGivesTwoFiles) {
                             SetlistTransitionStep({"pause", SetlistTransitionStepType::pauseTimer, 1})})}})));
     const auto drained = exportNow(SetlistExportSource{"set"}, everything(), ExportMp3Layout::cutOnManual);
     ASSERT_FALSE(drained.error) << testing::errorTextOf(drained);
-    EXPECT_EQ(drained.values, (std::vector{0.15, 0.30000000000000004, 0.575, 0.725, 1.0}));
+    expectStages(drained.values, {0.15, 0.30000000000000004, 0.575, 0.725, 1.0});
     EXPECT_EQ(outputFiles(),
               (QStringList{"Song_2024-05-01T20-15-30_part01.mp3", "Song_2024-05-01T20-15-30_part02.mp3"}));
     EXPECT_NEAR(probe(outputFolder() + "/Song_2024-05-01T20-15-30_part01.mp3").seconds, 4.0, 0.06);
@@ -198,7 +215,7 @@ TEST_F(ExportEndToEndTest, AMissingFailingOrKilledFfmpegFailsTheExportAndLeavesN
         if (c.script) fake.install(*c.script);
         const auto drained = exportNow(SongExportSource{"song"}, everything());
         EXPECT_EQ(testing::errorTextOf(drained), c.error);
-        EXPECT_EQ(drained.values, (std::vector{0.15, 0.45000000000000007}));
+        expectStages(drained.values, {0.15, 0.45000000000000007});
         EXPECT_TRUE(outputFiles().isEmpty()) << outputFiles().join(", ").toStdString();
         EXPECT_TRUE(temp.entries().isEmpty()) << temp.entries().join(", ").toStdString();
     }
@@ -212,7 +229,7 @@ TEST_F(ExportEndToEndTest, CancellingKillsFfmpegAndLeavesNothing) {
     const auto drained =
         exportNow(SongExportSource{"song"}, everything(), ExportMp3Layout::singleFile, cancellation);
     EXPECT_FALSE(drained.error);
-    EXPECT_EQ(drained.values, (std::vector{0.15, 0.45000000000000007}));
+    expectStages(drained.values, {0.15, 0.45000000000000007});
     EXPECT_TRUE(testing::hasEnded(pidFile));
     EXPECT_TRUE(outputFiles().isEmpty());
     EXPECT_TRUE(temp.entries().isEmpty());

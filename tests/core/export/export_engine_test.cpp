@@ -2,6 +2,7 @@
 #include "core/timing/song_fixtures.h"
 #include "platform/mobile/in_process_ffmpeg_audio_export_client.h"
 #include "support/export_fakes.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -78,7 +79,8 @@ protected:
                  withClickLoader ? static_cast<const ClickSoundClipLoader &>(clickLoader) : refusingClicks,
              .ffmpegClient =
                  withFfmpegClient ? static_cast<const FfmpegAudioExportClient &>(ffmpeg) : missingFfmpeg,
-             .pathRepair = pathRepair});
+             .pathRepair = pathRepair,
+             .progressTimers = timers});
     }
 
     // Runs an export to its end; `onValue` may act on each value as it comes.
@@ -101,6 +103,8 @@ protected:
     const UnsupportedClickSoundClipLoader refusingClicks;
     const InProcessFfmpegAudioExportClient missingFfmpeg;
     const testing::UnchangedPathRepair pathRepair;
+    // Never advanced: the mix and the WAV file report nothing of their own.
+    std::shared_ptr<testing::FakeClock> timers = std::make_shared<testing::FakeClock>();
     bool withClickLoader = true;
     bool withFfmpegClient = true;
     ExportCancellation cancellation;
@@ -119,10 +123,11 @@ TEST_F(ExportEngineTest, ASongGoesFromResolvedToMixedToWritten) {
 
 TEST_F(ExportEngineTest, EncodingProgressFollowsFfmpegsStatistics) {
     using std::chrono::milliseconds;
-    // Of 4 s: nothing, half (twice), and past the end, which waits for the file.
+    // Of 4 s: nothing (after the WAV file's tenth), half (twice), and past the
+    // end, which waits for the file.
     ffmpeg.statistics = {milliseconds(0), milliseconds(2000), milliseconds(2000), milliseconds(5000)};
     EXPECT_EQ(run(SongExportSource{"a"}).values,
-              (std::vector{0.15, 0.45000000000000007, 0.7250000000000001, 1.0}));
+              (std::vector{0.15, 0.45000000000000007, 0.505, 0.7525000000000002, 1.0}));
 }
 
 TEST_F(ExportEngineTest, EachFileOwnsAnEqualShare) {
@@ -278,10 +283,10 @@ TEST_F(ExportEngineTest, CancellingWhileFfmpegFinishesRemovesTheFileItPutInPlace
     // and the MP3 is moved into place before the engine hears of it.
     ffmpeg.statistics = {milliseconds(2000)};
     const auto drained = run(SongExportSource{"a"}, ExportMp3Layout::singleFile, [this](double value) {
-        if (value == 0.7250000000000001) cancellation.cancel();
+        if (value == 0.7525000000000002) cancellation.cancel();
     });
     EXPECT_FALSE(drained.error);
-    EXPECT_EQ(drained.values, (std::vector{0.15, 0.45000000000000007, 0.7250000000000001}));
+    EXPECT_EQ(drained.values, (std::vector{0.15, 0.45000000000000007, 0.7525000000000002}));
     EXPECT_TRUE(outputFiles().isEmpty()) << outputFiles().join(", ").toStdString();
     EXPECT_TRUE(temp.entries().isEmpty()) << temp.entries().join(", ").toStdString();
 }

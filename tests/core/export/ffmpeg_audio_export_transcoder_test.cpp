@@ -1,5 +1,6 @@
 #include "core/export/ffmpeg_audio_export_transcoder.h"
 #include "support/export_fakes.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "support/small_filesystem.h"
 
@@ -30,8 +31,8 @@ protected:
 
     DrainedStream transcode(RenderedAudioBuffer input, std::string path = {}) {
         if (path.empty()) path = outputPath();
-        return runTask(testing::drain(FfmpegAudioExportTranscoder(ffmpeg).transcodeToMp3(
-            std::move(input), path, ExportCancellation())));
+        return runTask(testing::drain(FfmpegAudioExportTranscoder(ffmpeg, {}, timers)
+                                          .transcodeToMp3(std::move(input), path, ExportCancellation())));
     }
 
     QStringList outputFolderEntries() const {
@@ -40,6 +41,8 @@ protected:
 
     testing::ScratchTempDir temp;
     testing::FakeFfmpegClient ffmpeg;
+    // Never advanced: the WAV file's writing reports nothing.
+    std::shared_ptr<testing::FakeClock> timers = std::make_shared<testing::FakeClock>();
 };
 
 TEST_F(FfmpegAudioExportTranscoderTest, EncodesAWaveFileFromItsWorkFolderIntoThePlace) {
@@ -83,7 +86,8 @@ TEST_F(FfmpegAudioExportTranscoderTest, EncodesAWaveFileFromItsWorkFolderIntoThe
 TEST_F(FfmpegAudioExportTranscoderTest, ProgressRisesBelowOneUntilTheFileIsInPlace) {
     ffmpeg.statistics = {milliseconds(0),   milliseconds(1000), milliseconds(1000), milliseconds(3000),
                          milliseconds(500), milliseconds(4000), milliseconds(6000)};
-    EXPECT_EQ(transcode(buffer()).values, (std::vector{0.25, 0.75, 1.0}));
+    // The WAV file takes the first tenth, ffmpeg the rest.
+    EXPECT_EQ(transcode(buffer()).values, (std::vector{0.1, 0.325, 0.775, 1.0}));
     // Without a duration there is nothing to measure against.
     EXPECT_EQ(transcode(buffer(microseconds::zero())).values, std::vector{1.0});
 }
@@ -162,13 +166,13 @@ TEST_F(FfmpegAudioExportTranscoderTest, AFullDiskForTheWaveFileSaysSoAndKeepsThe
 TEST_F(FfmpegAudioExportTranscoderTest, DroppingTheStreamStopsTheRunAndCleansUp) {
     ffmpeg.statistics = {milliseconds(1000)};
     ffmpeg.hangUntilCancelled = true;
-    const FfmpegAudioExportTranscoder transcoder(ffmpeg);
+    const FfmpegAudioExportTranscoder transcoder(ffmpeg, {}, timers);
     auto firstValueOnly = [&]() -> QCoro::Task<double> {
         auto stream = transcoder.transcodeToMp3(buffer(), outputPath(), ExportCancellation());
         auto value = co_await stream.begin();
         co_return *value;
     };
-    EXPECT_EQ(runTask(firstValueOnly()), 0.25);
+    EXPECT_EQ(runTask(firstValueOnly()), 0.325);
     // The run ends on its own once stopped.
     EXPECT_TRUE(QTest::qWaitFor([&] { return temp.entries().isEmpty(); }));
     EXPECT_TRUE(outputFolderEntries().isEmpty());

@@ -37,9 +37,26 @@ TEST(ProcessFfmpegAudioExportClientTest, PassesEveryArgumentWhole) {
     EXPECT_EQ(result, FfmpegTranscodeResult(FfmpegTranscodeSuccess{}));
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    // Every run without the banner and with errors only.
+    // Every run without the banner, with errors only and with progress reports.
     EXPECT_EQ(file.readAll().toStdString(),
-              "-hide_banner\n-loglevel\nerror\n-y\n-i\n/tmp/in put.wav\n-b:a\n192000\n" + tricky + "\n");
+              "-hide_banner\n-loglevel\nerror\n-nostats\n-progress\npipe:1\n-stats_period\n0.05\n"
+              "-y\n-i\n/tmp/in put.wav\n-b:a\n192000\n" +
+                  tricky + "\n");
+}
+
+TEST(ProcessFfmpegAudioExportClientTest, ReportsTheMediaTimeOfEachProgressReport) {
+    const testing::FakeFfmpegOnPath ffmpeg;
+    ffmpeg.install(
+        "printf 'frame=0\\nout_time_us=N/A\\nprogress=continue\\nout_time_us=250000\\nspeed=40x\\n'; "
+        "printf 'a note\\nout_time_us=1500000\\nprogress=end\\n'; echo 'boom' >&2; exit 1");
+    std::vector<std::chrono::milliseconds> reported;
+    const auto result =
+        runTask(pathOnly().execute(FfmpegCommand({{"-version"}}),
+                                   [&](std::chrono::milliseconds done) { reported.push_back(done); }, {}));
+    EXPECT_EQ(reported, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(250),
+                                                                std::chrono::milliseconds(1500)}));
+    // Only what is not a report reaches a failure's message.
+    EXPECT_EQ(result, FfmpegTranscodeResult(FfmpegTranscodeFailure{.output = "a note\n\nboom\n"}));
 }
 
 TEST(ProcessFfmpegAudioExportClientTest, OnlyANormalExitWithStatusZeroIsASuccess) {
@@ -76,7 +93,8 @@ TEST(ProcessFfmpegAudioExportClientTest, LooksAtTheFallbackPathsWhenPathHasNoFfm
                       {{"-version"}}),
               FfmpegTranscodeResult(FfmpegTranscodeSuccess{}));
     EXPECT_EQ(testing::messagesOf(capture, "ProcessFfmpegAudioExportClient").at(0),
-              "Executing: " + fallback.toStdString() + " -hide_banner -loglevel error -version");
+              "Executing: " + fallback.toStdString() +
+                  " -hide_banner -loglevel error -nostats -progress pipe:1 -stats_period 0.05 -version");
 
     const auto missing =
         execute(ProcessFfmpegAudioExportClient({elsewhere.filePath("absent").toStdString()}), {{"-version"}});

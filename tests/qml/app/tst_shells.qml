@@ -98,6 +98,22 @@ TestCase {
         compare(shell.activeSongId, "")
     }
 
+    function test_theSongsPageIsTwoPanesWithAPlaceholderUntilASongIsChosen() {
+        const shell = desktop()
+        shell.router.go("/songs")
+        const page = findChild(shell, "page:/songs").children[0].item
+        const placeholder = findChild(page, "songPlaceholder")
+        verify(placeholder.visible)
+        compare(placeholder.title, "Select a song to edit")
+        // The list takes two parts of the width and the editor three, 24 apart.
+        const editorPane = placeholder.parent
+        fuzzyCompare(editorPane.x - 24, (page.width - 24) / 5 * 2, 0.01)
+        fuzzyCompare(editorPane.width, (page.width - 24) / 5 * 3, 0.01)
+        compare(editorPane.radius, 20)
+        shell.router.go("/songs/s1")
+        verify(!findChild(findChild(shell, "page:/songs/s1").children[0].item, "songPlaceholder").visible)
+    }
+
     function test_pagesGetTheirLocationParametersAndRouter() {
         const shell = desktop()
         shell.router.go("/songs/a%20b")

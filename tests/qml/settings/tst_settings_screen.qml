@@ -19,6 +19,11 @@ TestCase {
         SettingsScreen { width: scene.width; height: scene.height }
     }
 
+    Component {
+        id: pageComponent
+        SettingsPage { pageKey: "/settings" }
+    }
+
     // A click that the next one cannot turn into a double click.
     function tap(item, x, y) {
         mouseClick(item, x, y, Qt.LeftButton, Qt.NoModifier, Qt.styleHints.mouseDoubleClickInterval + 10)
@@ -36,6 +41,21 @@ TestCase {
         return body.item
     }
     function text(item) { return item.text }
+
+    // The desktop page: a card of corner radius 20, at most 700 wide, centred;
+    // narrower sections fill it.
+    function test_theDesktopPageIsACentredCardAtMost700Wide() {
+        const wide = createTemporaryObject(pageComponent, scene, { width: 1200, height: 800 })
+        const panel = findChild(wide, "settingsPanel")
+        compare(panel.width, 700)
+        compare(panel.x, 250)
+        compare(panel.radius, 20)
+        verify(panel.clip)
+        verify(!findChild(wide, "settingsScreen").ownsPageFrame)
+        const narrow = createTemporaryObject(pageComponent, scene, { width: 600, height: 800 })
+        compare(findChild(narrow, "settingsPanel").width, 600)
+        compare(findChild(narrow, "settingsPanel").x, 0)
+    }
 
     function test_everySectionStartsCollapsed() {
         const screen = makeScreen()

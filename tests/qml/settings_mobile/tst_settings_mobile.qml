@@ -24,6 +24,9 @@ TestCase {
     function test_theRoutesPageBringsItsOwnFrameOnMobile() {
         const page = createTemporaryObject(pageComponent, scene)
         verify(findChild(page, "settingsScreen").ownsPageFrame)
+        const panel = findChild(page, "settingsPanel")
+        compare(panel.width, scene.width)
+        compare(panel.radius, 0)
     }
 
     function test_noDeviceSectionAndNoUpdateButton() {

@@ -1,12 +1,15 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import Zentrik.App
 import Zentrik.Setlists
 import Zentrik.Widgets
 
 // One setlist as item cards, changed through the setlists controller and
 // rebuilt from each stored copy the watch delivers. With its own page frame it
-// has a title bar; embedded (the desktop's right pane) the content alone.
+// has a title bar with an Export action (`exportRequested`); embedded (the
+// desktop's right pane) the content alone. On the mobile layout the live
+// access bar floats over the cards and runs `openLive`.
 Item {
     id: screen
 
@@ -15,6 +18,11 @@ Item {
     readonly property SetlistDetailsWatch watch: setlistId === "" ? null : App.setlists.watchSetlist(setlistId)
     readonly property var editorState: watch ? watch.state : null
     property TransitionStepDialog stepDialog: null
+    property bool isMobileLayout: false
+    // The live access bar's action (mobile layout).
+    property var openLive: null
+
+    signal exportRequested(string setlistId, string title)
 
     function openStepDialog(itemId, stepId) {
         screen.stepDialog = App.transitionStepDialogs.open(screen.watch, itemId, stepId)
@@ -44,10 +52,23 @@ Item {
         anchors { left: parent.left; leftMargin: 24; top: parent.top; topMargin: 20 }
         visible: screen.ownsPageFrame
         height: visible ? implicitHeight + 20 : 0
+        // Clear of the Export action.
+        width: screen.width - 24 - 72
+        elide: Text.ElideRight
         text: screen.editorState ? screen.editorState.title : "Setlist"
         textFormat: Text.PlainText
         font: AppTheme.headlineLarge
         color: AppTheme.text
+    }
+    ZTIconButton {
+        objectName: "setlistEditorExportButton"
+        anchors { right: parent.right; rightMargin: 16; verticalCenter: titleBar.verticalCenter }
+        visible: screen.ownsPageFrame && screen.editorState !== null && screen.editorState.status === "ready"
+        icon: "download"
+        accessibleName: "Export"
+        ToolTip.text: "Export"
+        ToolTip.visible: isHovered
+        onActivated: screen.exportRequested(screen.setlistId, screen.editorState.title)
     }
 
     Item {
@@ -83,8 +104,10 @@ Item {
         ListView {
             id: cards
             objectName: "setlistItemsList"
-            anchors { fill: parent; margins: 16 }
+            anchors { fill: parent; leftMargin: 16; rightMargin: 16; topMargin: 16 }
             visible: screen.editorState !== null && screen.editorState.status === "ready"
+            // Room below the last card for the floating live access bar.
+            bottomMargin: screen.isMobileLayout ? 100 : 16
             clip: true
             spacing: 12
             model: screen.editorState ? screen.editorState.items : []
@@ -96,6 +119,12 @@ Item {
                 onStepDialogRequested: (itemId, stepId) => screen.openStepDialog(itemId, stepId)
             }
         }
+    }
+
+    ZTLiveAccessBar {
+        objectName: "setlistLiveButton"
+        visible: screen.isMobileLayout && screen.editorState !== null && screen.editorState.status === "ready"
+        action: screen.openLive
     }
 
     TransitionStepDialogView {

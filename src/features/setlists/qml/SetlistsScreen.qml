@@ -3,10 +3,11 @@ import Zentrik.App
 import Zentrik.Setlists
 import Zentrik.Widgets
 
-// All setlists, newest first: create one, and per setlist add a song, rename
-// or delete it. With its own page frame it has a title bar and a floating add
-// button; embedded (the desktop's left pane) a header row with "New Setlist".
-// A tap is reported by `setlistTapped`.
+// All setlists, newest first: create one, and per setlist export it, add a
+// song, rename or delete it. With its own page frame it has a title bar and a
+// floating add button; embedded (the desktop's left pane) a header row with
+// "New Setlist". A tap is reported by `setlistTapped`, "Export" by
+// `exportRequested`.
 Item {
     id: screen
 
@@ -16,6 +17,8 @@ Item {
     readonly property var listState: controller.listState
 
     signal setlistTapped(string setlistId)
+    // The row menu's "Export"; the application opens the export sheet.
+    signal exportRequested(string setlistId, string title)
 
     function promptCreate() {
         nameDialog.setlistId = ""
@@ -33,7 +36,9 @@ Item {
 
     function openRowMenu(row) {
         ZTSheets.showZTSheet(screen, rowMenu).then(action => {
-            if (action === "addSong") {
+            if (action === "export") {
+                screen.exportRequested(row.id, row.title)
+            } else if (action === "addSong") {
                 songBrowser.setlistId = row.id
                 songBrowser.open()
             } else if (action === "rename") {
@@ -156,10 +161,12 @@ Item {
         Column {
             id: menuColumn
             property var sheet
+            objectName: "setlistRowMenu"
             spacing: 4
             bottomPadding: 16
             Repeater {
-                model: [{ action: "addSong", label: "Add song" },
+                model: [{ action: "export", label: "Export" },
+                        { action: "addSong", label: "Add song" },
                         { action: "rename", label: "Rename" },
                         { action: "delete", label: "Delete" }]
                 delegate: ZTListTile {

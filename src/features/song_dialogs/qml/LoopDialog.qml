@@ -16,7 +16,6 @@ RecordDialog {
 
     function openSubDialog(component, properties) {
         const sub = component.createObject(dialog.parent, properties)
-        sub.closed.connect(() => sub.destroy())
         sub.open()
         return sub
     }
@@ -43,9 +42,10 @@ RecordDialog {
     buttonPrefix: "songLoop"
     width: 520
 
-    Component { id: tempoChangeDialog; TempoChangeDialog {} }
-    Component { id: songEventDialog; SongEventDialog {} }
-    Component { id: beatPatternDialog; BeatPatternDialog {} }
+    // A closed sub-dialog goes.
+    Component { id: tempoChangeDialog; TempoChangeDialog { onClosed: destroy() } }
+    Component { id: songEventDialog; SongEventDialog { onClosed: destroy() } }
+    Component { id: beatPatternDialog; BeatPatternDialog { onClosed: destroy() } }
 
     DialogField {
         fieldName: "songLoopStartBarField"

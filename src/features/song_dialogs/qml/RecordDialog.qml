@@ -26,7 +26,8 @@ Dialog {
     modal: true
     anchors.centerIn: Overlay.overlay
     width: 440
-    height: Math.min(implicitHeight, (parent ? parent.height : 800) - 48)
+    // Within the window, whatever item opened it.
+    height: Math.min(implicitHeight, (Overlay.overlay ? Overlay.overlay.height : 800) - 48)
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: controller.title

@@ -22,6 +22,7 @@ RecordDialog {
     }
 
     ZTStepper {
+        objectName: "tempoChangeBpmStepper"
         Layout.fillWidth: true
         label: "BPM"
         value: dialog.tempoChange.bpm

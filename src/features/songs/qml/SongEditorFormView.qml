@@ -13,9 +13,14 @@ Item {
 
     property SongEditorForm form
     property bool isMobileLayout: false
+    // The backing-track section, placed after the accent overview.
+    property Component linkedAudioSection: null
     readonly property var formState: form ? form.state : null
 
     signal dialogRequested(string kind, string recordId)
+
+    // A snack bar message from outside the form (its dialogs).
+    function showMessage(text) { snackBars.show(text) }
 
     Connections {
         target: view.form
@@ -152,6 +157,12 @@ Item {
                 visible: view.formState !== null && view.formState.hasBeatPatterns
                 width: column.width
                 bars: view.form ? view.form.expandedBars : []
+            }
+
+            Loader {
+                width: column.width
+                active: view.linkedAudioSection !== null
+                sourceComponent: view.linkedAudioSection
             }
 
             ZTButton {

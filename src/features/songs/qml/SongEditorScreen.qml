@@ -15,10 +15,16 @@ Item {
     property bool ownsPageFrame: false
     property bool isMobileLayout: false
     property SongEditorDependencies dependencies
+    // The backing-track section the application places in the form.
+    property Component linkedAudioSection: null
     readonly property SongEditorForm form: session.form
+    // Given the song id, opens the live route; null on the desktop.
+    property var openLive: null
 
     signal exportRequested(string songId)
     signal dialogRequested(string kind, string recordId)
+
+    function showMessage(text) { formView.showMessage(text) }
 
     SongEditorSession {
         id: session
@@ -84,11 +90,21 @@ Item {
         }
 
         SongEditorFormView {
+            id: formView
             anchors.fill: parent
             visible: session.form !== null
             form: session.form
             isMobileLayout: screen.isMobileLayout
+            linkedAudioSection: screen.linkedAudioSection
             onDialogRequested: (kind, recordId) => screen.dialogRequested(kind, recordId)
+        }
+
+        ZTLiveAccessBar {
+            objectName: "songEditorLiveButton"
+            visible: screen.openLive !== null && session.form !== null
+            action: () => new Promise((resolve, reject) => session.openLiveView(
+                songId => screen.openLive(songId),
+                error => error === undefined ? resolve() : reject(error)))
         }
     }
 }

@@ -22,7 +22,8 @@ SongsTestBench::SongsTestBench(QObject *parent)
       _list(std::make_unique<SongsScreenController>(SongsScreenController::Services{
           .songs = _songs, .storage = _storage, .activeEditorSong = _active})),
       _editor(std::make_unique<SongEditorDependencies>(
-          _songs, SongEditorFormServices{_controller, _storage, _clock, _saves}, _active)) {}
+          _songs, SongEditorFormServices{_controller, _storage, _clock, _saves}, _active, _liveViewContext)) {
+}
 
 SongsTestBench::~SongsTestBench() = default;
 

@@ -60,6 +60,7 @@ private:
     SongEditorSaveQueue _saves;
     SongEditorController _controller{_songs};
     ActiveEditorSongHolder _active;
+    LiveViewContextNotifier _liveViewContext;
     std::unique_ptr<SongsScreenController> _list;
     std::unique_ptr<SongEditorDependencies> _editor;
 };

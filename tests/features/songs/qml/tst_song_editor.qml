@@ -125,4 +125,22 @@ TestCase {
         SongsTestBench.advance(500)
         compare(SongsTestBench.storedTitle("gone"), "")
     }
+
+    function test_theLiveAccessBarSavesThenOpensTheSongsLiveView() {
+        SongsTestBench.addSong("song", "Plain")
+        const screen = openEditor("song")
+        verify(!tile(screen, "songEditorLiveButton").visible, "only where the page opens the live view")
+        const opened = []
+        screen.openLive = (songId) => opened.push(songId)
+        const bar = tile(screen, "songEditorLiveButton")
+        verify(bar.visible)
+
+        screen.form.setTitleText("Live")
+        bar.activated()
+        verify(bar.isBusy)
+        tryVerify(() => opened.length === 1)
+        compare(opened[0], "song")
+        compare(SongsTestBench.storedTitle("song"), "Live", "saved before the live view opens")
+        tryVerify(() => !bar.isBusy)
+    }
 }

@@ -1,7 +1,9 @@
 import QtQuick
+import Zentrik.Export
+import Zentrik.Setlists
 
 // The page of "/setlists" on the mobile variant: the list in its own page
-// frame; a tap opens the setlist's editor page.
+// frame; a tap opens the setlist's editor page, "Export" the export sheet.
 Item {
     id: page
 
@@ -12,5 +14,6 @@ Item {
     SetlistsScreen {
         anchors.fill: parent
         onSetlistTapped: setlistId => page.router.go("/setlists/" + setlistId)
+        onExportRequested: (setlistId, title) => ExportSheet.showExportSheet(page, "setlist", setlistId, title)
     }
 }

@@ -1,5 +1,7 @@
 import QtQuick
 import Zentrik.App
+import Zentrik.Export
+import Zentrik.Setlists
 import Zentrik.Widgets
 
 // The desktop page of "/setlists" and "/setlists/<id>": the list (two parts of
@@ -38,6 +40,7 @@ Item {
             ownsPageFrame: false
             selectedSetlistId: page.setlistId
             onSetlistTapped: setlistId => page.router.go("/setlists/" + setlistId)
+            onExportRequested: (setlistId, title) => ExportSheet.showExportSheet(page, "setlist", setlistId, title)
         }
     }
     Rectangle {
