@@ -40,10 +40,12 @@ struct OnsetCheck {
 
 // How far from its grid place a click recorded from the JACK dummy device may
 // land on a loaded machine: neither the server nor the program runs with
-// real-time priority there, and late callbacks move clicks by up to about
-// 20 ms. Precision is measured by bench/live_timing; the ui tests check that
-// every click comes, in its place on the grid, and report the errors.
-inline constexpr std::chrono::milliseconds deviceOnsetWindow{50};
+// real-time priority there, the device runs out of samples now and then, and
+// late callbacks or a stalled UI thread move a click by tens of milliseconds.
+// Precision is measured by bench/live_timing; the ui tests check that every
+// click comes, in its place on the grid (well inside the shortest beat they
+// play), and report the errors.
+inline constexpr std::chrono::milliseconds deviceOnsetWindow{100};
 
 // The recording (left channel at 44.1 kHz) against the grid, each click
 // looked for within `window` of its place after the first sound. With

@@ -2,6 +2,8 @@
 
 namespace zentrik::testing {
 
+using namespace std::chrono_literals;
+
 bool openSection(ProgramDriver &program, int branch, const QString &page) {
     return program.click(QStringLiteral("destination%1").arg(branch)) && program.waitShown(page);
 }
@@ -75,6 +77,50 @@ bool setSongLengthAndTempo(ProgramDriver &program, const QString &title, int end
            program.fill(QStringLiteral("songEditorBpmField"), QString::number(bpm)) &&
            program.waitProperty(songTile(title), QStringLiteral("subtitle"),
                                 QStringLiteral("%1 BPM · 4/4").arg(bpm));
+}
+
+bool addTempoChange(ProgramDriver &program, int bar, int bpm) {
+    return program.click(QStringLiteral("songEditorAddTempoChangeButton")) &&
+           program.fill(QStringLiteral("tempoChangeBarIndexField"), QString::number(bar)) &&
+           program.fill(QStringLiteral("tempoChangeBpmField"), QString::number(bpm)) &&
+           program.click(QStringLiteral("tempoChangeSaveButton")) &&
+           program.waitGone(QStringLiteral("tempoChangeSaveButton")) &&
+           program.waitProperty(QStringLiteral("tempoMapSegmentTile-%1").arg(bar), QStringLiteral("subtitle"),
+                                QStringLiteral("%1 BPM · 4/4").arg(bpm));
+}
+
+bool addLoopWithEnding(ProgramDriver &program, int start, int end, int repeats, int endingPass) {
+    const QString endingLength = QStringLiteral("songLoopAlternativeEndingLength-%1").arg(endingPass);
+    return program.click(QStringLiteral("songEditorAddLoopButton")) &&
+           program.fill(QStringLiteral("songLoopStartBarField"), QString::number(start)) &&
+           program.fill(QStringLiteral("songLoopEndBarField"), QString::number(end)) &&
+           program.fill(QStringLiteral("songLoopRepeatCountField"), QString::number(repeats)) &&
+           program.click(QStringLiteral("songLoopAlternativeEndingToggle-%1").arg(endingPass)) &&
+           program.waitText(endingLength, QStringLiteral("1")) &&
+           program.click(QStringLiteral("songLoopSaveButton")) &&
+           program.waitGone(QStringLiteral("songLoopSaveButton")) &&
+           program.waitShown(QStringLiteral("songLoopTile-*"));
+}
+
+bool addVoiceEvent(ProgramDriver &program, int bar, const QString &text) {
+    return program.click(QStringLiteral("songEditorAddSongEventButton")) &&
+           program.fill(QStringLiteral("songEventBarIndexField"), QString::number(bar)) &&
+           program.fill(QStringLiteral("songEventLabelField"), text) &&
+           program.click(QStringLiteral("songEventAudioCueTypeField")) &&
+           program.click(QStringLiteral("dropdownSheet/text=Voice")) &&
+           program.waitGone(QStringLiteral("dropdownSheet")) &&
+           program.fill(QStringLiteral("songEventBarsBeforeField"), QStringLiteral("0")) &&
+           program.fill(QStringLiteral("songEventVoiceTextField"), text) &&
+           program.click(QStringLiteral("songEventSaveButton")) &&
+           program.waitGone(QStringLiteral("songEventSaveButton")) &&
+           program.waitShown(QStringLiteral("songEventTile-*"));
+}
+
+bool attachBackingTrack(ProgramDriver &program, const QString &fileName) {
+    return program.click(QStringLiteral("songEditorAttachLinkedAudioButton")) &&
+           program.click(QStringLiteral("fileDialogListView/text=") + fileName) &&
+           program.click(QStringLiteral("text=Open")) &&
+           program.waitShown(QStringLiteral("songLinkedAudioDisplayNameText"), 60s);
 }
 
 bool createSetlist(ProgramDriver &program, const QString &title) {

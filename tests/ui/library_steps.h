@@ -25,6 +25,16 @@ bool openSong(ProgramDriver &program, const QString &title);
 // until the songs list shows the saved tempo.
 bool setSongLengthAndTempo(ProgramDriver &program, const QString &title, int endBar, int bpm);
 
+// In the open song's editor, through its dialogs: a tempo change of 4/4 at
+// `bar`; a loop over `start`..`end` played `repeats` more times whose pass
+// `endingPass` ends on an alternative ending of one bar (its default); an event
+// at `bar` whose voice cue says `text`, sounding on its bar; the backing
+// track picked from the Documents folder (imported by the program).
+bool addTempoChange(ProgramDriver &program, int bar, int bpm);
+bool addLoopWithEnding(ProgramDriver &program, int start, int end, int repeats, int endingPass);
+bool addVoiceEvent(ProgramDriver &program, int bar, const QString &text);
+bool attachBackingTrack(ProgramDriver &program, const QString &fileName);
+
 bool createSetlist(ProgramDriver &program, const QString &title);
 bool deleteSetlist(ProgramDriver &program, const QString &title);
 bool addSongToSetlist(ProgramDriver &program, const QString &setlist, const QString &song);
