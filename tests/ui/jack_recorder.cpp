@@ -1,5 +1,7 @@
 #include "ui/jack_recorder.h"
 
+#include "support/recorded_clicks.h"
+
 #include <jack/jack.h>
 
 #include <QThread>
@@ -19,25 +21,28 @@ JackRecorder::~JackRecorder() {
     }
 }
 
-bool JackRecorder::open() {
+bool JackRecorder::open(const std::string &clientPrefix) {
     jack_status_t status{};
     _client = jack_client_open("zentrik-test-recorder", JackNoStartServer, &status);
     if (!_client) {
         _error = "no JACK server (status " + std::to_string(static_cast<int>(status)) + ")";
         return false;
     }
-    _sampleRate = static_cast<int>(jack_get_sample_rate(_client));
+    if (jack_get_sample_rate(_client) != recordingRate) {
+        _error = "the JACK server does not run at 44.1 kHz";
+        return false;
+    }
     _input = jack_port_register(_client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(_client, &JackRecorder::process, this);
     if (!_input || jack_activate(_client) != 0) {
         _error = "cannot activate the JACK recorder";
         return false;
     }
-    return true;
+    return connectTo(clientPrefix);
 }
 
-bool JackRecorder::connectToProgram(const std::string &clientPrefix, std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
+bool JackRecorder::connectTo(const std::string &clientPrefix) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
         const char **ports = jack_get_ports(_client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
         std::vector<std::string> names;

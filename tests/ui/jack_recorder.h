@@ -23,19 +23,20 @@ public:
     JackRecorder(const JackRecorder &) = delete;
     JackRecorder &operator=(const JackRecorder &) = delete;
 
-    // False (with `error()`) when no JACK server answers.
-    bool open();
-    // Connects to the first output port of the client whose name starts
-    // with `clientPrefix` once it has one (waits up to `timeout`).
-    bool connectToProgram(const std::string &clientPrefix, std::chrono::milliseconds timeout);
+    // Opens the recorder on the JACK server and connects it to the first
+    // output port of the client whose name starts with `clientPrefix` once it
+    // has one (the program's PortAudio client). False (with `error()`) when no
+    // server answers, no such port comes within 20 s or the server does not
+    // run at 44.1 kHz.
+    bool open(const std::string &clientPrefix);
     void start();
     // The recording so far, at the server's rate.
     std::vector<float> stop();
-    int sampleRate() const { return _sampleRate; }
     const std::string &error() const { return _error; }
     const std::string &source() const { return _source; }
 
 private:
+    bool connectTo(const std::string &clientPrefix);
     static int process(jack_nframes_t frames, void *self);
 
     jack_client_t *_client = nullptr;
@@ -43,7 +44,6 @@ private:
     std::vector<float> _buffer;
     std::atomic<std::size_t> _written{0};
     std::atomic<bool> _recording{false};
-    int _sampleRate = 0;
     std::string _error;
     std::string _source;
 };

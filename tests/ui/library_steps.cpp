@@ -41,6 +41,12 @@ bool deletePreset(ProgramDriver &program, const QString &name) {
            program.waitGone(presetTile(name));
 }
 
+bool openLiveView(ProgramDriver &program, const QString &kind) {
+    return program.click(QStringLiteral("playButton")) &&
+           program.waitText(QStringLiteral("livePage/liveContextHeader"), QStringLiteral("LIVE – ") + kind) &&
+           program.waitShown(QStringLiteral("livePage/livePlayStopButton"));
+}
+
 QString presetTile(const QString &name) {
     return QStringLiteral("preset-tile-*&title=") + name;
 }

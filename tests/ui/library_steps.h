@@ -47,6 +47,10 @@ bool addPauseStep(ProgramDriver &program, int index, int seconds);
 bool createPreset(ProgramDriver &program, const QString &name);
 bool deletePreset(ProgramDriver &program, const QString &name);
 
+// The rail's Play: the live view of what the section shows, its header
+// naming `kind` ("METRONOME", "SONG", "SETLIST").
+bool openLiveView(ProgramDriver &program, const QString &kind);
+
 // The path of the song's tile in the list and of the setlist's row.
 QString songTile(const QString &title);
 QString setlistRow(const QString &title);

@@ -4,7 +4,7 @@
 
 #include "ui/click_onsets.h"
 #include "ui/jack_recorder.h"
-#include "ui/program_driver.h"
+#include "ui/library_steps.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -24,18 +24,12 @@ TEST(LiveUiTest, SpaceStartsAndStopsTheMetronomeWhoseClicksReachTheDevice) {
     ProgramDriver program(home);
     ASSERT_TRUE(program.start()) << program.lastError().toStdString() << program.output().toStdString();
     JackRecorder recorder(60s);
-    ASSERT_TRUE(recorder.open()) << recorder.error();
-    ASSERT_TRUE(recorder.connectToProgram("PortAudio", 20s)) << recorder.error();
-    ASSERT_EQ(recorder.sampleRate(), recordingRate);
+    ASSERT_TRUE(recorder.open("PortAudio")) << recorder.error();
 
-    ASSERT_TRUE(program.click("playButton")) << program.lastError().toStdString();
+    ASSERT_STEP(openLiveView(program, QStringLiteral("METRONOME")));
     const QString button = QStringLiteral("livePage/livePlayStopButton");
     const auto label = [&] { return program.property(button, QStringLiteral("label")).toString(); };
-    ASSERT_TRUE(program.waitShown(button)) << program.shownItems().toStdString();
     EXPECT_EQ(label(), QStringLiteral("Play"));
-    ASSERT_TRUE(
-        program.waitText(QStringLiteral("livePage/liveContextHeader"), QStringLiteral("LIVE – METRONOME")))
-        << program.lastError().toStdString();
 
     recorder.start();
     ASSERT_TRUE(program.key(QStringLiteral("Space")));

@@ -88,11 +88,8 @@ TEST_F(SongUiTest, PlaysLiveOnItsGridWithItsBackingTrackFromTheDownbeat) {
     ASSERT_STEP(makeTune(program));
 
     JackRecorder recorder(90s);
-    ASSERT_TRUE(recorder.open()) << recorder.error();
-    ASSERT_TRUE(recorder.connectToProgram("PortAudio", 20s)) << recorder.error();
-    ASSERT_STEP(program.click(QStringLiteral("playButton")));
-    ASSERT_STEP(
-        program.waitText(QStringLiteral("livePage/liveContextHeader"), QStringLiteral("LIVE – SONG")));
+    ASSERT_TRUE(recorder.open("PortAudio")) << recorder.error();
+    ASSERT_STEP(openLiveView(program, QStringLiteral("SONG")));
     const QString button = QStringLiteral("livePage/livePlayStopButton");
 
     recorder.start();
