@@ -178,6 +178,65 @@ std::string_view Cursor::text(int column) const {
     return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(_statement.handle(), column))};
 }
 
+RowInserter Connection::inserter(std::string_view sql) {
+    detail::Statement &statement = prepared(sql);
+    if (statement.directWrites().empty())
+        throw Error("An inserter is for statements that write rows: \"" + std::string(sql) + "\"");
+    return RowInserter(*this, statement);
+}
+
+RowInserter::RowInserter(Connection &connection, detail::Statement &statement)
+    : _connection(connection), _statement(statement) {}
+
+RowInserter::~RowInserter() {
+    _statement.reset();
+}
+
+RowInserter &RowInserter::add(std::int64_t value) {
+    check(sqlite3_bind_int64(_statement.handle(), _next++, value));
+    return *this;
+}
+
+RowInserter &RowInserter::add(std::string_view text) {
+    check(sqlite3_bind_text64(_statement.handle(), _next++, text.data(), text.size(), SQLITE_TRANSIENT,
+                              SQLITE_UTF8));
+    return *this;
+}
+
+RowInserter &RowInserter::addNull() {
+    check(sqlite3_bind_null(_statement.handle(), _next++));
+    return *this;
+}
+
+void RowInserter::run() {
+    const int count = sqlite3_bind_parameter_count(_statement.handle());
+    if (_next != count + 1) {
+        const int given = _next - 1;
+        _statement.reset();
+        _next = 1;
+        throw Error("The statement has " + std::to_string(count) + " parameters, " + std::to_string(given) +
+                    " were given");
+    }
+    _next = 1;
+    if (sqlite3_step(_statement.handle()) != SQLITE_DONE) {
+        // Reset only once the error has been read.
+        struct ResetOnExit {
+            sqlite3_stmt *handle;
+            ~ResetOnExit() { sqlite3_reset(handle); }
+        } resetOnExit{_statement.handle()};
+        _connection._changes.statementFailed();
+        _connection.throwLastError();
+    }
+    sqlite3_reset(_statement.handle());
+    _connection._changes.statementSucceeded(sqlite3_changes64(_connection._db) > 0 ? _statement.directWrites()
+                                                                                   : TableSet{});
+    _connection.reportIfCommitted();
+}
+
+void RowInserter::check(int rc) {
+    if (rc != SQLITE_OK) _connection.throwLastError();
+}
+
 std::optional<Row> Connection::queryOne(std::string_view sql, const Params &params) {
     auto rows = query(sql, params);
     if (rows.empty()) return std::nullopt;

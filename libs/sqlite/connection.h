@@ -66,6 +66,35 @@ private:
     detail::Statement &_statement;
 };
 
+// One writing statement run once per row with its values bound in place, in
+// the order of its parameters, instead of gathered into Params first: for
+// writing many rows fast. Nothing is bound between rows, so every parameter
+// is bound before each run. The statement is reset when the inserter goes,
+// and its SQL text must not run elsewhere while it lives.
+class RowInserter {
+public:
+    ~RowInserter();
+    RowInserter(const RowInserter &) = delete;
+    RowInserter &operator=(const RowInserter &) = delete;
+
+    // The next parameter; SqliteError when the statement has no more.
+    RowInserter &add(std::int64_t value);
+    RowInserter &add(std::string_view text);
+    RowInserter &addNull();
+    // Runs the statement with the values added since the last run, which
+    // must fill every parameter. SqliteError on failure.
+    void run();
+
+private:
+    friend class Connection;
+    RowInserter(Connection &connection, detail::Statement &statement);
+    void check(int rc);
+
+    Connection &_connection;
+    detail::Statement &_statement;
+    int _next = 1;
+};
+
 // One SQLite connection, used by one thread only (the database worker): WAL
 // journal, synchronous=NORMAL, prepared statements kept by SQL text, every
 // value a bound parameter. It reports, after each commit, the tables that the
@@ -98,6 +127,8 @@ public:
     // A batch: the statement once per parameter set, in order, in one
     // transaction (a savepoint when one is open). Gives the rows changed.
     std::int64_t executeMany(std::string_view sql, const std::vector<Params> &parameterSets);
+    // Runs one writing statement once per row (see RowInserter).
+    RowInserter inserter(std::string_view sql);
     // Runs several statements without parameters, one after another (a
     // schema script); statements before a failing one stay applied unless the
     // script runs in a transaction.
@@ -139,6 +170,7 @@ public:
 
 private:
     friend class Cursor;
+    friend class RowInserter;
     class TransactionScope {
     public:
         explicit TransactionScope(Connection &connection);

@@ -49,7 +49,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // One song "s1" with a record of each kind, for the song pages and their
-// dialogs, and one setlist "l1" of two songs, for the setlist pages.
+// dialogs, a plain song "s2", and one setlist "l1" of the two, for the setlist pages.
 void seed(SongRepository &songs, SetlistRepository &setlists) {
     const SongLoopAlternativeEnding ending({"s1-a1",
                                             2,
@@ -77,19 +77,32 @@ void seed(SongRepository &songs, SetlistRepository &setlists) {
                    {AccentLevel::high, AccentLevel::normal, AccentLevel::low, AccentLevel::mute},
                    Subdivision::two,
                    std::nullopt})}})));
-    const auto item = [](std::string id, std::string title) {
+    // The setlist's second song: an estimate of the setlist needs every song it names.
+    QCoro::waitFor(songs.saveSong(Song({.id = "s2",
+                                        .title = "Encore",
+                                        .createdAt = DateTime(std::chrono::seconds(1700000100)),
+                                        .startBpm = 120,
+                                        .beatsPerBar = 4,
+                                        .beatUnit = 4,
+                                        .countInBars = 0,
+                                        .endBar = 16,
+                                        .tempoChanges = {},
+                                        .loops = {},
+                                        .songEvents = {},
+                                        .beatPatterns = {}})));
+    const auto item = [](std::string id, std::string songId, std::string title) {
         return SetlistItem({.id = id,
-                            .songId = "song-" + id,
+                            .songId = std::move(songId),
                             .songTitle = std::move(title),
                             .playbackEnabled = true,
                             .playAttachedAudio = true,
                             .transitionSteps = {}});
     };
-    QCoro::waitFor(
-        setlists.saveSetlist(Setlist({.id = "l1",
-                                      .title = "Friday Gig",
-                                      .createdAt = DateTime(std::chrono::seconds(1700000000)),
-                                      .items = {item("a", "Opening Number"), item("b", "Encore")}})));
+    QCoro::waitFor(setlists.saveSetlist(
+        Setlist({.id = "l1",
+                 .title = "Friday Gig",
+                 .createdAt = DateTime(std::chrono::seconds(1700000000)),
+                 .items = {item("a", "s1", "Opening Number"), item("b", "s2", "Encore")}})));
 }
 
 // Gives "s1" a backing track: a generated WAV file of 20 s in `folder`.

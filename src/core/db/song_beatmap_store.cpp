@@ -18,7 +18,6 @@
 namespace zentrik {
 namespace {
 
-using db::InsertValue;
 using db::TableRow;
 using zt::sqlite::Connection;
 
@@ -50,58 +49,82 @@ void describeEntry(Sink &sink, std::string &id, const std::string &songId, std::
     sink("audioCueTriggersJson", std::string_view(db::encodeAudioCueTriggers(entry.audioCueTriggers())));
 }
 
-// Fills an insert value.
-struct RowWriter {
-    InsertValue &value;
+// Walks the table's columns in order (as columnList gives them) beside an
+// entry's description; Derived takes each value as a text, an integer or a
+// null. The description and the table must agree on the column order.
+template <typename Derived>
+struct ColumnWalk {
+    int column = 0;
 
-    void operator()(std::string_view field, std::string_view text) { value.set(field, std::string(text)); }
-    void operator()(std::string_view field, std::int64_t number) { value.set(field, number); }
     template <typename T>
     void operator()(std::string_view field, const std::optional<T> &optional) {
-        value.set(field, optional);
+        auto &self = static_cast<Derived &>(*this);
+        if (optional) {
+            self(field, std::conditional_t<std::is_same_v<T, std::string>, std::string_view, T>(*optional));
+        } else {
+            self.null(field);
+        }
+    }
+
+protected:
+    int enter(std::string_view field) {
+        if (db::tables::songBeatmapEntries.columns[static_cast<std::size_t>(column)].field != field)
+            throw std::logic_error("Beat-map column " + std::string(field) + " is out of order");
+        return column++;
+    }
+};
+
+// Binds a row to the insert statement.
+struct RowBinder : ColumnWalk<RowBinder> {
+    using ColumnWalk::operator();
+    zt::sqlite::RowInserter &inserter;
+
+    explicit RowBinder(zt::sqlite::RowInserter &inserter) : inserter(inserter) {}
+    void operator()(std::string_view field, std::string_view text) {
+        enter(field);
+        inserter.add(text);
+    }
+    void operator()(std::string_view field, std::int64_t number) {
+        enter(field);
+        inserter.add(number);
+    }
+    void null(std::string_view field) {
+        enter(field);
+        inserter.addNull();
     }
 };
 
 // Compares with the cursor's current row, which holds the table's columns in
-// their order (as columnList gives them).
-struct RowComparer {
+// their order.
+struct RowComparer : ColumnWalk<RowComparer> {
+    using ColumnWalk::operator();
     const zt::sqlite::Cursor &row;
-    int column = 0;
     bool equal = true;
 
+    explicit RowComparer(const zt::sqlite::Cursor &row) : row(row) {}
     void operator()(std::string_view field, std::string_view text) {
-        next(field, row.isText(column) && row.text(column) == text);
+        const int at = enter(field);
+        equal = equal && row.isText(at) && row.text(at) == text;
     }
     void operator()(std::string_view field, std::int64_t number) {
-        next(field, row.isInteger(column) && row.integer(column) == number);
+        const int at = enter(field);
+        equal = equal && row.isInteger(at) && row.integer(at) == number;
     }
-    template <typename T>
-    void operator()(std::string_view field, const std::optional<T> &optional) {
-        if (optional) {
-            (*this)(field,
-                    std::conditional_t<std::is_same_v<T, std::string>, std::string_view, T>(*optional));
-        } else {
-            next(field, row.isNull(column));
-        }
-    }
-
-private:
-    void next(std::string_view field, bool same) {
-        // The description and the table must agree on the column order.
-        if (db::tables::songBeatmapEntries.columns[static_cast<std::size_t>(column)].field != field)
-            throw std::logic_error("Beat-map column " + std::string(field) + " is out of order");
-        equal = equal && same;
-        ++column;
+    void null(std::string_view field) {
+        const int at = enter(field);
+        equal = equal && row.isNull(at);
     }
 };
 
-InsertValue beatmapEntryCompanion(const std::string &songId, std::size_t position,
-                                  const SongBeatmapEntry &entry) {
-    InsertValue value(db::tables::songBeatmapEntries);
-    RowWriter writer{value};
-    std::string id;
-    describeEntry(writer, id, songId, position, entry);
-    return value;
+const std::string &insertBeatmapRow() {
+    static const std::string sql = [] {
+        std::string text = R"(INSERT INTO "song_beatmap_entries" ()" +
+                           db::columnList(db::tables::songBeatmapEntries) + ") VALUES (";
+        for (std::size_t i = 0; i < db::tables::songBeatmapEntries.columns.size(); ++i)
+            text += i ? ", ?" : "?";
+        return text + ")";
+    }();
+    return sql;
 }
 
 SongBeatmapEntry mapBeatmapEntry(const TableRow &row) {
@@ -149,7 +172,7 @@ void storeIfChanged(Connection &connection, const std::string &songId, const Son
         std::size_t i = 0;
         for (; same && rows.next(); ++i) {
             anyStored = true;
-            RowComparer comparer{rows};
+            RowComparer comparer(rows);
             if (i < entries.size()) describeEntry(comparer, id, songId, i, entries[i]);
             same = i < entries.size() && comparer.equal;
         }
@@ -157,17 +180,21 @@ void storeIfChanged(Connection &connection, const std::string &songId, const Son
     }
     if (same) return;
     if (anyStored) db::deleteWhere(connection, db::tables::songBeatmapEntries, "song_id", songId);
-    std::vector<InsertValue> values;
-    values.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        values.push_back(beatmapEntryCompanion(songId, i, entries[i]));
-    db::insertBatch(connection, values);
+    // Bound in place: a first start after a restore writes every row of the library.
+    zt::sqlite::RowInserter inserter = connection.inserter(insertBeatmapRow());
+    std::string id;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        RowBinder binder(inserter);
+        describeEntry(binder, id, songId, i, entries[i]);
+        inserter.run();
+    }
 }
 
 }  // namespace
 
 void SongDao::replaceBeatmap(Connection &connection, const Song &song) {
-    storeIfChanged(connection, song.id(), SongPlaybackBeatmapBuilder().build(song));
+    connection.transaction(
+        [&] { storeIfChanged(connection, song.id(), SongPlaybackBeatmapBuilder().build(song)); });
 }
 
 void SongDao::refreshAllBeatmaps(

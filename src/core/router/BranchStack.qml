@@ -4,7 +4,7 @@ import Zt.Router
 
 // The page stack of one branch: one page per row of its navigator. Pages
 // whose key is unchanged stay alive with their state; the top page is shown,
-// entering with its route's transition.
+// entering with its route's transition. A branch never shown builds no page.
 Item {
     id: stack
 
@@ -14,10 +14,15 @@ Item {
     // Page name → component URL (RouterOutlet's page table).
     required property var pageSource
 
+    // The pages are built when the stack is first shown, then kept.
+    property bool _built: false
+
     clip: true
+    onVisibleChanged: if (visible) _built = true
+    Component.onCompleted: _built = visible
 
     Repeater {
-        model: stack.navigator
+        model: stack._built ? stack.navigator : null
 
         Item {
             id: page

@@ -74,116 +74,120 @@ Item {
         easing.type: Easing.InOutCubic
     }
 
-    Item {
-        id: picture
-        objectName: "splashPicture"
+    // Released once the child shows alone: its blurred copies hold textures.
+    Loader {
         anchors.fill: parent
-        visible: !splash.showsOnlyChild
-        opacity: 1 - splash._crossFade
-        readonly property real glowOpacity: 0.14 + 0.10 * splash._pulse
-        readonly property real edgeDepth: 0.055 + 0.04 * splash._pulse
-        readonly property real cornerSize: 0.075 + 0.055 * splash._pulse
-
-        Rectangle {
+        active: !splash.showsOnlyChild
+        sourceComponent: Item {
+            id: picture
+            objectName: "splashPicture"
             anchors.fill: parent
-            color: "#0A0A0F"
-        }
+            opacity: 1 - splash._crossFade
+            readonly property real glowOpacity: 0.14 + 0.10 * splash._pulse
+            readonly property real edgeDepth: 0.055 + 0.04 * splash._pulse
+            readonly property real cornerSize: 0.075 + 0.055 * splash._pulse
 
-        Item {
-            anchors.fill: parent
-            opacity: picture.glowOpacity
+            Rectangle {
+                anchors.fill: parent
+                color: "#0A0A0F"
+            }
 
-            Repeater {
-                // Edge bands, each fading from its edge inwards.
-                model: [
-                    { edge: "top", horizontal: false, reversed: false },
-                    { edge: "bottom", horizontal: false, reversed: true },
-                    { edge: "left", horizontal: true, reversed: false },
-                    { edge: "right", horizontal: true, reversed: true }
-                ]
-                Rectangle {
-                    required property var modelData
-                    readonly property real depth: modelData.horizontal ? picture.width * picture.edgeDepth
-                                                                       : picture.height * picture.edgeDepth
-                    x: modelData.edge === "right" ? picture.width - width : 0
-                    y: modelData.edge === "bottom" ? picture.height - height : 0
-                    width: modelData.horizontal ? depth : picture.width
-                    height: modelData.horizontal ? picture.height : depth
-                    gradient: Gradient {
-                        orientation: modelData.horizontal ? Gradient.Horizontal : Gradient.Vertical
-                        GradientStop { position: modelData.reversed ? 1 : 0; color: AppTheme.withOpacity(AppTheme.accent, 0.82) }
-                        GradientStop { position: modelData.reversed ? 0.65 : 0.35; color: AppTheme.withOpacity(AppTheme.accent, 0.18) }
-                        GradientStop { position: modelData.reversed ? 0 : 1; color: "transparent" }
+            Item {
+                anchors.fill: parent
+                opacity: picture.glowOpacity
+
+                Repeater {
+                    // Edge bands, each fading from its edge inwards.
+                    model: [
+                        { edge: "top", horizontal: false, reversed: false },
+                        { edge: "bottom", horizontal: false, reversed: true },
+                        { edge: "left", horizontal: true, reversed: false },
+                        { edge: "right", horizontal: true, reversed: true }
+                    ]
+                    Rectangle {
+                        required property var modelData
+                        readonly property real depth: modelData.horizontal ? picture.width * picture.edgeDepth
+                                                                           : picture.height * picture.edgeDepth
+                        x: modelData.edge === "right" ? picture.width - width : 0
+                        y: modelData.edge === "bottom" ? picture.height - height : 0
+                        width: modelData.horizontal ? depth : picture.width
+                        height: modelData.horizontal ? picture.height : depth
+                        gradient: Gradient {
+                            orientation: modelData.horizontal ? Gradient.Horizontal : Gradient.Vertical
+                            GradientStop { position: modelData.reversed ? 1 : 0; color: AppTheme.withOpacity(AppTheme.accent, 0.82) }
+                            GradientStop { position: modelData.reversed ? 0.65 : 0.35; color: AppTheme.withOpacity(AppTheme.accent, 0.18) }
+                            GradientStop { position: modelData.reversed ? 0 : 1; color: "transparent" }
+                        }
+                    }
+                }
+                Repeater {
+                    // Corner glows: a box in each corner with a radial gradient centred on the corner.
+                    model: [Qt.point(0, 0), Qt.point(1, 0), Qt.point(0, 1), Qt.point(1, 1)]
+                    RadialGradient {
+                        required property point modelData
+                        x: modelData.x * (picture.width - width)
+                        y: modelData.y * (picture.height - height)
+                        width: picture.width * picture.cornerSize
+                        height: picture.height * picture.cornerSize
+                        horizontalOffset: (modelData.x - 0.5) * width
+                        verticalOffset: (modelData.y - 0.5) * height
+                        horizontalRadius: 1.15 * Math.min(width, height)
+                        verticalRadius: horizontalRadius
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: AppTheme.withOpacity(AppTheme.accent, 0.9) }
+                            GradientStop { position: 0.34; color: AppTheme.withOpacity(AppTheme.accent, 0.22) }
+                            GradientStop { position: 1; color: "transparent" }
+                        }
                     }
                 }
             }
-            Repeater {
-                // Corner glows: a box in each corner with a radial gradient centred on the corner.
-                model: [Qt.point(0, 0), Qt.point(1, 0), Qt.point(0, 1), Qt.point(1, 1)]
-                RadialGradient {
-                    required property point modelData
-                    x: modelData.x * (picture.width - width)
-                    y: modelData.y * (picture.height - height)
-                    width: picture.width * picture.cornerSize
-                    height: picture.height * picture.cornerSize
-                    horizontalOffset: (modelData.x - 0.5) * width
-                    verticalOffset: (modelData.y - 0.5) * height
-                    horizontalRadius: 1.15 * Math.min(width, height)
-                    verticalRadius: horizontalRadius
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: AppTheme.withOpacity(AppTheme.accent, 0.9) }
-                        GradientStop { position: 0.34; color: AppTheme.withOpacity(AppTheme.accent, 0.22) }
-                        GradientStop { position: 1; color: "transparent" }
-                    }
-                }
-            }
-        }
 
-        Item {
-            id: logoGroup
-            anchors.centerIn: parent
-            width: 336
-            height: logo.height
-            opacity: splash._fadeIn
-            scale: splash._pulseScale
-
-            Image {
-                id: logo
-                objectName: "splashLogo"
+            Item {
+                id: logoGroup
+                anchors.centerIn: parent
                 width: 336
-                height: sourceSize.height > 0 ? width * sourceSize.height / sourceSize.width : width
-                source: "qrc:/assets/images/splash_logo.png"
-                smooth: true
-                mipmap: true
-                z: 1
-            }
-            ColorOverlay {
-                id: tinted
-                anchors.fill: logo
-                source: logo
-                // Violet where the logo is; the copies below take 25 % of it.
-                color: AppTheme.accent
-                visible: false
-            }
-            GaussianBlur {
-                anchors.fill: logo
-                source: tinted
-                radius: 64
-                samples: 65
-                deviation: 28
-                opacity: 0.25 * 0.42
-                scale: 1.08
-                transparentBorder: true
-            }
-            GaussianBlur {
-                anchors.fill: logo
-                source: tinted
-                radius: 32
-                samples: 65
-                deviation: 12
-                opacity: 0.25 * 0.6
-                scale: 1.03
-                transparentBorder: true
+                height: logo.height
+                opacity: splash._fadeIn
+                scale: splash._pulseScale
+
+                Image {
+                    id: logo
+                    objectName: "splashLogo"
+                    width: 336
+                    height: sourceSize.height > 0 ? width * sourceSize.height / sourceSize.width : width
+                    source: "qrc:/assets/images/splash_logo.png"
+                    smooth: true
+                    mipmap: true
+                    z: 1
+                }
+                ColorOverlay {
+                    id: tinted
+                    anchors.fill: logo
+                    source: logo
+                    // Violet where the logo is; the copies below take 25 % of it.
+                    color: AppTheme.accent
+                    visible: false
+                }
+                GaussianBlur {
+                    anchors.fill: logo
+                    source: tinted
+                    radius: 64
+                    samples: 65
+                    deviation: 28
+                    opacity: 0.25 * 0.42
+                    scale: 1.08
+                    transparentBorder: true
+                }
+                GaussianBlur {
+                    anchors.fill: logo
+                    source: tinted
+                    radius: 32
+                    samples: 65
+                    deviation: 12
+                    opacity: 0.25 * 0.6
+                    scale: 1.03
+                    transparentBorder: true
+                }
             }
         }
     }

@@ -161,6 +161,30 @@ TEST_F(ConnectionTest, ACursorStepsThroughRowsInPlaceAndServesQueriesOnly) {
     EXPECT_THROW(connection->cursor("DELETE FROM t"), Error);
 }
 
+TEST_F(ConnectionTest, AnInserterRunsOneWritingStatementPerRowWithItsValuesBoundInPlace) {
+    connection->execute("CREATE TABLE t (n INTEGER PRIMARY KEY, s TEXT)");
+    commits.clear();
+    connection->transaction([&] {
+        RowInserter rows = connection->inserter("INSERT INTO t (n, s) VALUES (?, ?)");
+        rows.add(1).add("one").run();
+        rows.add(2).addNull().run();
+        // Too few values, then a failing row: neither is written, and the
+        // inserter goes on with the next row.
+        rows.add(3);
+        EXPECT_THROW(rows.run(), Error);
+        rows.add(1).add("again");
+        EXPECT_THROW(rows.run(), SqliteError);
+        rows.add(3).add("three").run();
+    });
+    const auto stored = connection->query("SELECT n, s FROM t ORDER BY n");
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].get<std::string>("s"), "one");
+    EXPECT_FALSE(stored[1].get<std::optional<std::string>>("s").has_value());
+    EXPECT_EQ(stored[2].get<std::string>("s"), "three");
+    EXPECT_EQ(commits, (std::vector<TableSet>{{"t"}}));
+    EXPECT_THROW(connection->inserter("SELECT n FROM t"), Error);
+}
+
 TEST_F(ConnectionTest, SqliteFailuresCarryTheirCodes) {
     connection->executeScript(R"(
         CREATE TABLE parent (id TEXT PRIMARY KEY);

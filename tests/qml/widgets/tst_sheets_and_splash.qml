@@ -50,7 +50,10 @@ TestCase {
         verify(!splash.exitStarted)
         splash._holdFinished()
         verify(splash.exitStarted)
+        verify(findChild(splash, "splashPicture") !== null)
         tryVerify(() => splash.showsOnlyChild)
+        // Its picture, with the blurred copies' textures, is released.
+        compare(findChild(splash, "splashPicture"), null)
     }
 
     function test_splashWaitsForReadiness() {

@@ -79,7 +79,9 @@ RecordDialog {
         color: AppTheme.text
     }
 
-    // Only the endings in view are built: a large repeat count has many.
+    // Only the endings in view are built: a large repeat count has many. The
+    // model is the count, so an edit inside an ending keeps its delegate (and
+    // the keyboard focus) and only a new number of passes rebuilds the list.
     ListView {
         objectName: "songLoopAlternativeEndings"
         Layout.fillWidth: true
@@ -87,23 +89,23 @@ RecordDialog {
         clip: true
         spacing: 8
         interactive: contentHeight > height
-        model: dialog.loop.endings
+        model: dialog.loop.endings.length
         delegate: AlternativeEndingSection {
-            required property var modelData
+            required property int index
             width: ListView.view.width
-            ending: modelData
-            lengthError: dialog.loop.errors["songLoopAlternativeEndingLength-" + modelData.pass] || ""
-            onEnabledToggled: (on) => dialog.loop.setEndingEnabled(modelData.pass, on)
-            onLengthEdited: (text) => dialog.loop.setEndingLength(modelData.pass, text)
-            onAddTempoChange: dialog.openTempoChange(modelData.pass, "")
-            onEditTempoChange: (id) => dialog.openTempoChange(modelData.pass, id)
-            onDeleteTempoChange: (id) => dialog.loop.deleteTempoChange(modelData.pass, id)
-            onAddSongEvent: dialog.openSongEvent(modelData.pass, "")
-            onEditSongEvent: (id) => dialog.openSongEvent(modelData.pass, id)
-            onDeleteSongEvent: (id) => dialog.loop.deleteSongEvent(modelData.pass, id)
-            onAddBeatPattern: dialog.openBeatPattern(modelData.pass, "")
-            onEditBeatPattern: (id) => dialog.openBeatPattern(modelData.pass, id)
-            onDeleteBeatPattern: (id) => dialog.loop.deleteBeatPattern(modelData.pass, id)
+            ending: dialog.loop.endings[index]
+            lengthError: dialog.loop.errors["songLoopAlternativeEndingLength-" + ending.pass] || ""
+            onEnabledToggled: (on) => dialog.loop.setEndingEnabled(ending.pass, on)
+            onLengthEdited: (text) => dialog.loop.setEndingLength(ending.pass, text)
+            onAddTempoChange: dialog.openTempoChange(ending.pass, "")
+            onEditTempoChange: (id) => dialog.openTempoChange(ending.pass, id)
+            onDeleteTempoChange: (id) => dialog.loop.deleteTempoChange(ending.pass, id)
+            onAddSongEvent: dialog.openSongEvent(ending.pass, "")
+            onEditSongEvent: (id) => dialog.openSongEvent(ending.pass, id)
+            onDeleteSongEvent: (id) => dialog.loop.deleteSongEvent(ending.pass, id)
+            onAddBeatPattern: dialog.openBeatPattern(ending.pass, "")
+            onEditBeatPattern: (id) => dialog.openBeatPattern(ending.pass, id)
+            onDeleteBeatPattern: (id) => dialog.loop.deleteBeatPattern(ending.pass, id)
         }
     }
 }

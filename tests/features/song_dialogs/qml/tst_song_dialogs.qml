@@ -150,5 +150,21 @@ Item {
             compare(controller.endings[1].tempoChanges.length, 2)
             compare(dialog.openSongEvent(2, "e").title, "Edit song event")
         }
+
+        // Each keystroke changes the loop's state; the ending being typed in
+        // keeps its field and the focus.
+        function test_typingAnEndingsLengthKeepsEveryKeystroke() {
+            const controller = DialogTestBench.loop(true)
+            const dialog = open(loopDialog, { loop: controller })
+            let field = null
+            tryVerify(() => (field = findChild(dialog.contentItem, "songLoopAlternativeEndingLength-2")) !== null)
+            field.forceActiveFocus()
+            field.selectAll()
+            keyClick("1")
+            keyClick("2")
+            compare(controller.endings[1].lengthText, "12")
+            verify(field.activeFocus)
+            compare(findChild(dialog.contentItem, "songLoopAlternativeEndingLength-2"), field)
+        }
     }
 }
