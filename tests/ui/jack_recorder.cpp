@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zentrik::testing {
@@ -66,6 +67,22 @@ bool JackRecorder::connectTo(const std::string &clientPrefix) {
 void JackRecorder::start() {
     _written = 0;
     _recording = true;
+}
+
+bool JackRecorder::waitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
+    const auto frames = static_cast<std::size_t>(recordingRate * quiet.count() / 1000);
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        // The frames before `written` are complete: the JACK thread only appends.
+        const std::size_t written = _written.load();
+        if (written >= frames && std::all_of(_buffer.begin() + static_cast<std::ptrdiff_t>(written - frames),
+                                             _buffer.begin() + static_cast<std::ptrdiff_t>(written),
+                                             [](float sample) { return std::fabs(sample) <= 1e-3f; }))
+            return true;
+        QThread::msleep(50);
+    }
+    _error = "the program's output did not fall silent";
+    return false;
 }
 
 std::vector<float> JackRecorder::stop() {

@@ -30,6 +30,9 @@ public:
     // run at 44.1 kHz.
     bool open(const std::string &clientPrefix);
     void start();
+    // Waits (up to `timeout`) until the last `quiet` of the recording is
+    // silent: what the program played last has reached the device.
+    bool waitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
     // The recording so far, at the server's rate.
     std::vector<float> stop();
     const std::string &error() const { return _error; }

@@ -7,7 +7,6 @@
 #include "ui/library_steps.h"
 
 #include <QGuiApplication>
-#include <QThread>
 
 #include <cstdio>
 
@@ -41,11 +40,12 @@ TEST(LiveUiTest, SpaceStartsAndStopsTheMetronomeWhoseClicksReachTheDevice) {
     ASSERT_TRUE(program.key(QStringLiteral("Space")));
     EXPECT_TRUE(program.waitUntil([&] { return label() == QStringLiteral("Play"); }));
     EXPECT_TRUE(program.waitText(position, QStringLiteral("Stopped")));
-    QThread::msleep(600);  // what was played last reaches the device
+    // The clicks stop: half a second of silence comes, which a click every half
+    // second never leaves.
+    ASSERT_TRUE(recorder.waitForQuiet(500ms, 10s)) << recorder.error();
     const std::vector<float> left = recorder.stop();
 
-    // A click every half second from the first, accented on each downbeat, and
-    // none after the stop.
+    // A click every half second from the first, accented on each downbeat.
     const auto starts = soundStarts(left, recordingRate / 10);
     ASSERT_GE(starts.size(), 9u) << "clicks heard: " << starts.size();
     std::vector<ExpectedClick> grid;
@@ -54,7 +54,6 @@ TEST(LiveUiTest, SpaceStartsAndStopsTheMetronomeWhoseClicksReachTheDevice) {
     const OnsetCheck check = compareWithGrid(left, ClickSoundSet::tock, grid, deviceOnsetWindow);
     EXPECT_EQ(check.missing, 0u);
     printOnsets("Metronome", check);
-    EXPECT_LT(starts.back(), static_cast<std::int64_t>(left.size()) - recordingRate * 3 / 10);
 
     // Once stopped, Escape closes the live view.
     ASSERT_TRUE(program.key(QStringLiteral("Escape")));

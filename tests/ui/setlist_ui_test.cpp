@@ -70,6 +70,7 @@ TEST(SetlistUiTest, ASetlistWithACountInAndAPausePlaysThroughOnTheGrid) {
     EXPECT_TRUE(program.waitText(QStringLiteral("livePage/liveSongTitle"), QStringLiteral("Two")));
     ASSERT_TRUE(program.waitText(message, QStringLiteral("Setlist complete"), 30s))
         << program.lastError().toStdString();
+    ASSERT_TRUE(recorder.waitForQuiet(300ms, 10s)) << recorder.error();
     const std::vector<float> left = recorder.stop();
 
     // Two stretches of clicks, the pause between them.

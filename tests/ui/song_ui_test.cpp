@@ -103,6 +103,8 @@ TEST_F(SongUiTest, PlaysLiveOnItsGridWithItsBackingTrackFromTheDownbeat) {
         << program.lastError().toStdString();
     // The song ends by itself.
     ASSERT_STEP(program.waitProperty(button, QStringLiteral("label"), QStringLiteral("Play"), 30s));
+    // The last click reaches the device after the screen shows its tick.
+    ASSERT_TRUE(recorder.waitForQuiet(300ms, 10s)) << recorder.error();
     const std::vector<float> left = recorder.stop();
 
     const auto grid = tuneGrid();
