@@ -9,22 +9,36 @@
 // Scenarios: (a) a song with tempo and meter changes, a loop with an
 // alternative ending and a backing track; (b) a setlist whose count-in step
 // runs into its song; (c) interval training across two tempo steps. Each runs
-// idle, with the UI thread busy (5 ms tasks back to back), and on a device
-// clock running 100 ppm fast against the steady clock.
+// idle, with the UI thread busy (5 ms tasks back to back), on a device clock
+// running 100 ppm fast against the steady clock, and with the real live
+// screen shown over the controller in a 1440 x 900 window: its beat flashes,
+// tempo pulses and glow share the UI thread with the ticks, as in the program.
 //
 // Build it optimised: cmake --preset release && cmake --build build-release
-// --target live_timing. Arguments: --quick for short runs (the ctest smoke
-// run); a scenario letter (a, b or c) to run only that one. With
-// LIVE_TIMING_DEBUG set, every pulse's expected and found place is listed.
+// --target live_timing. Run it on a display, such as Xvfb's: xvfb-run -a -s
+// "-screen 0 1920x1080x24" build-release/bin/live_timing (the screen is
+// drawn on whatever Qt platform is in force; the row names it). Arguments:
+// --quick for short runs (the ctest smoke run); a scenario letter (a, b or c)
+// to run only that one; --mode and the start of a mode's name ("live") to run
+// only that mode. With LIVE_TIMING_DEBUG set, every pulse's expected
+// and found place is listed.
 
 #include "core/timing/song_fixtures.h"
 #include "features/live/live_audio_rig.h"
+#include "support/backing_track_marks.h"
 
-#include <QCoreApplication>
+#include "core/widgets/app_fonts.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickView>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace zentrik {
@@ -34,9 +48,36 @@ using namespace std::chrono_literals;
 using namespace testing;
 
 struct Mode {
-    const char *name;
+    std::string name;
     bool busy;
     double skewPpm;
+    bool screen = false;
+};
+
+// The live screen of the program over the rig's controller, shown while it plays.
+class ShownLiveScreen {
+public:
+    ShownLiveScreen(LiveScreenController &controller, const LiveViewContext &context) {
+        const char *kind = std::holds_alternative<SongViewContext>(*context.get())      ? "song"
+                           : std::holds_alternative<SetlistViewContext>(*context.get()) ? "setlist"
+                                                                                        : "metronome";
+        _view.setInitialProperties(
+            {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(&controller)},
+             {QStringLiteral("contextKind"), QString::fromLatin1(kind)}});
+        _view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        _view.setResizeMode(QQuickView::SizeRootObjectToView);
+        _view.resize(1440, 900);
+        _view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/LiveScreen/LiveScreen.qml")));
+        if (_view.status() != QQuickView::Ready) {
+            for (const auto &error : _view.errors())
+                std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+            std::exit(1);
+        }
+        _view.show();
+    }
+
+private:
+    QQuickView _view;
 };
 
 struct Scenario {
@@ -58,8 +99,8 @@ Song songWithTrack(Song song, const std::string &track) {
 }
 
 void printRow(const char *scenario, const Mode &mode, const LiveTimingResult &result) {
-    std::printf("%-34s %-22s %4zu %7zu %7zu   %6.0f / %6.0f / %6.0f", scenario, mode.name, result.expected,
-                result.missing, result.doubled, result.onsetErrorMicroseconds.p50,
+    std::printf("%-34s %-22s %4zu %7zu %7zu   %6.0f / %6.0f / %6.0f", scenario, mode.name.c_str(),
+                result.expected, result.missing, result.doubled, result.onsetErrorMicroseconds.p50,
                 result.onsetErrorMicroseconds.p99, result.onsetErrorMicroseconds.max);
     if (result.trackOffsetAtStart)
         std::printf("   %+6.1f   %+8.1f / %+8.1f", *result.trackOffsetAtStart,
@@ -75,19 +116,24 @@ void printRow(const char *scenario, const Mode &mode, const LiveTimingResult &re
 int main(int argc, char **argv) {
     using namespace zentrik;
     using namespace zentrik::testing;
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    registerAppFonts();
     bool quick = false;
     std::string only;
+    std::string onlyMode;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
+        else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc)
+            onlyMode = argv[++i];
         else
             only = std::string("(") + argv[i] + ")";
     }
 
     QTemporaryDir folder;
     const auto track = folder.filePath("track.wav").toStdString();
-    LiveAudioRig::writeBackingTrack(track, quick ? 20 : 90);
+    writeMarkedBackingTrack(track, quick ? 20 : 90);
     const std::int64_t tailBars = quick ? 2 : 40;
 
     const std::vector<Scenario> scenarios{
@@ -141,7 +187,10 @@ int main(int argc, char **argv) {
          20},
     };
     const Mode modes[] = {
-        {"idle", false, 0.0}, {"UI busy (5 ms tasks)", true, 0.0}, {"device +100 ppm", false, 100.0}};
+        {"idle", false, 0.0},
+        {"UI busy (5 ms tasks)", true, 0.0},
+        {"device +100 ppm", false, 100.0},
+        {"live screen (" + QGuiApplication::platformName().toStdString() + ")", false, 0.0, true}};
 
     std::printf(
         "live_timing: onset error in microseconds (|error| p50 / p99 / max); backing track: offset of its\n"
@@ -155,10 +204,15 @@ int main(int argc, char **argv) {
     for (const auto &scenario : scenarios) {
         if (!only.empty() && !std::string(scenario.name).starts_with(only)) continue;
         for (const auto &mode : modes) {
-            if (quick && (mode.busy || mode.skewPpm != 0.0)) continue;  // the smoke run checks that it works
+            if (!onlyMode.empty() && !mode.name.starts_with(onlyMode)) continue;
+            // The smoke run checks that it works, the screen included.
+            if (quick && (mode.busy || mode.skewPpm != 0.0)) continue;
             LiveAudioRig rig(scenario.seconds + 5, mode.skewPpm);
             auto [context, songStart, stopAfter] = scenario.prepare(rig);
+            std::optional<ShownLiveScreen> screen;
+            if (mode.screen) screen.emplace(rig.controller(), context);
             rig.play(context, std::chrono::seconds(scenario.seconds), stopAfter, mode.busy);
+            screen.reset();
             printRow(scenario.name, mode, rig.analyse(songStart));
         }
     }

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 MainWindow::MainWindow() {
@@ -12,4 +14,13 @@ MainWindow::MainWindow() {
         setPosition(available.x() + (available.width() - width()) / 2,
                     available.y() + (available.height() - height()) / 2);
     }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Quit)) {
+        event->accept();
+        QCoreApplication::quit();
+        return;
+    }
+    QQuickView::keyPressEvent(event);
 }

@@ -6,4 +6,9 @@
 class MainWindow : public QQuickView {
 public:
     MainWindow();
+
+protected:
+    // The platform's quit keys (Cmd-Q, Ctrl+Q where no application menu
+    // has them) ask the application to quit, as its menu does on macOS.
+    void keyPressEvent(QKeyEvent *event) override;
 };

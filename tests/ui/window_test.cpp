@@ -22,12 +22,21 @@ TEST(MainWindowTest, OpensCentredAt1440x900AndLeavesTheSplash) {
     ProgramUnderTest program(QStringLiteral(ZENTRIK_PROGRAM));
     ASSERT_TRUE(program.start());
     // Once the splash has cross-faded: the application frame, or the audio
-    // failure screen on a machine without an output device; both show white titles.
+    // failure screen on a machine without an output device; both show white
+    // titles. The page must also stand still over two screenshots: midway
+    // through the cross-fade only part of the window has its final colour.
     const auto windowRendered = [](const QImage &shot) {
         const QRect page = boundsOfColour(shot, pageBackground);
         return page.width() >= 900 && countNearColour(shot, page, white, 40) > 200;
     };
-    const QImage shot = program.waitForScreen(windowRendered, 60s);
+    QRect previous;
+    const auto windowSettled = [&](const QImage &shot) {
+        const QRect page = boundsOfColour(shot, pageBackground);
+        const bool settled = windowRendered(shot) && page == previous;
+        previous = page;
+        return settled;
+    };
+    const QImage shot = program.waitForScreen(windowSettled, 60s);
     ASSERT_TRUE(windowRendered(shot)) << program.output().toStdString();
 
     const QRect page = boundsOfColour(shot, pageBackground);

@@ -2,37 +2,21 @@
 
 #include "core/playback/system_audio_playback_session.h"
 #include "core/playback/system_mixer_client.h"
-#include "core/playback/wave_file_encoder.h"
 #include "core/timing/beat_duration.h"
+#include "support/backing_track_marks.h"
 #include "support/run_task.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 namespace zentrik::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Marks off any simple beat grid, so that they rarely sit on a click.
-constexpr double markOffsetSeconds = 0.123;
-constexpr double markPeriodSeconds = 0.997;
-constexpr std::int64_t markFrames = 64;
 constexpr std::int64_t searchFrames = recordingRate * 3 / 1000;
-
-// The noise of every mark, the same each time.
-std::vector<float> markNoise() {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> amplitude(-0.5f, 0.5f);
-    std::vector<float> noise;
-    for (std::int64_t i = 0; i < markFrames; ++i) noise.push_back(amplitude(random));
-    return noise;
-}
 
 std::optional<ClickSoundVariant> variantOf(const ShownPulse &pulse) {
     if (pulse.pulse > 1) return ClickSoundVariant::subdivision;
@@ -93,20 +77,6 @@ LiveAudioRig::~LiveAudioRig() {
 void LiveAudioRig::addSong(const Song &song) {
     _songs.put(song);
     runTask(_songs.regenerateBeatmap(song.id()));
-}
-
-void LiveAudioRig::writeBackingTrack(const std::string &path, int seconds) {
-    std::vector<float> samples(static_cast<std::size_t>(seconds) * recordingRate, 0.0f);
-    const auto noise = markNoise();
-    for (int mark = 0; markOffsetSeconds + mark * markPeriodSeconds < seconds; ++mark) {
-        const auto start =
-            static_cast<std::size_t>((markOffsetSeconds + mark * markPeriodSeconds) * recordingRate);
-        for (std::size_t i = 0; i < noise.size() && start + i < samples.size(); ++i)
-            samples[start + i] = noise[i];
-    }
-    QFile file(QString::fromStdString(path));
-    file.open(QIODevice::WriteOnly);
-    file.write(WaveFileEncoder().encode(1, samples, recordingRate));
 }
 
 void LiveAudioRig::play(LiveViewContext context, std::chrono::milliseconds limit,
@@ -187,22 +157,10 @@ LiveTimingResult LiveAudioRig::analyse(std::optional<std::size_t> songStartPulse
     result.onsetErrorMicroseconds = figuresOf(errors);
 
     if (songStartPulse && *songStartPulse < grid.size()) {
-        const auto noise = markNoise();
-        const double downbeat = anchor + grid[*songStartPulse];
-        for (int mark = 0;; ++mark) {
-            const double expected =
-                downbeat + std::floor((markOffsetSeconds + mark * markPeriodSeconds) * recordingRate);
-            if (expected + markFrames >= static_cast<double>(left.size())) break;
-            const auto found = matchAt(left, noise, std::llround(expected), searchFrames);
-            if (std::getenv("LIVE_TIMING_DEBUG"))
-                std::fprintf(
-                    stderr, "mark %d: expected %.1f found %lld (wide %lld)\n", mark, expected,
-                    static_cast<long long>(found),
-                    static_cast<long long>(matchAt(left, noise, std::llround(expected), recordingRate / 2)));
-            if (found < 0) break;
-            const double offset = static_cast<double>(found) - expected;
-            if (!result.trackOffsetAtStart) result.trackOffsetAtStart = offset;
-            result.trackOffsetAtEnd = offset;
+        const auto offsets = markOffsets(left, anchor + grid[*songStartPulse], searchFrames);
+        if (!offsets.empty()) {
+            result.trackOffsetAtStart = offsets.front();
+            result.trackOffsetAtEnd = offsets.back();
         }
     }
     return result;

@@ -55,9 +55,6 @@ public:
     LiveScreenController &controller() { return *_controller; }
     // Stores the song with the beat map the real builder makes.
     void addSong(const Song &song);
-    // Writes a backing track of `seconds` to `path`: silence with a short noise
-    // mark about every second.
-    static void writeBackingTrack(const std::string &path, int seconds);
 
     // Plays the context from Play until the controller is idle again (at most
     // `limit`), or, with `stopAfter`, until then; a busy UI thread runs 5 ms

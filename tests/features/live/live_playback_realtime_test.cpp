@@ -4,6 +4,7 @@
 
 #include "core/timing/song_fixtures.h"
 #include "features/live/live_audio_rig.h"
+#include "support/backing_track_marks.h"
 
 #include <QTemporaryDir>
 
@@ -18,7 +19,7 @@ using namespace testing;
 TEST(LivePlaybackRealtimeTest, ASetlistCountsInAndPlaysItsSongsOnTheGridThroughTheMixer) {
     QTemporaryDir folder;
     const auto track = folder.filePath("track.wav").toStdString();
-    LiveAudioRig::writeBackingTrack(track, 4);
+    writeMarkedBackingTrack(track, 4);
 
     LiveAudioRig rig(12);
     auto songFields = plainSong(2).copyWith({.startBpm = 200}).fields();

@@ -1,0 +1,100 @@
+// A setlist played through with the keyboard in the real program: two songs
+// made in the editor, a count-in before the first and a pause before the
+// second; what reaches the JACK dummy device is checked against each song's
+// ideal grid.
+
+#include "ui/click_onsets.h"
+#include "ui/jack_recorder.h"
+#include "ui/library_steps.h"
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace zentrik::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<ExpectedClick> plainBars(int bars, double bpm) {
+    std::vector<ExpectedClick> grid;
+    appendPlainBars(grid, 0.0, bars, bpm);
+    return grid;
+}
+
+// The clicks of one stretch of sound, from its first click.
+OnsetCheck checkStretch(const std::vector<float> &left, std::int64_t from, std::int64_t to,
+                        const std::vector<ExpectedClick> &grid, const char *name) {
+    const std::vector<float> stretch(left.begin() + from,
+                                     left.begin() + std::min<std::int64_t>(to, left.size()));
+    const OnsetCheck check = compareWithGrid(stretch, ClickSoundSet::tock, grid, deviceOnsetWindow);
+    printOnsets(name, check);
+    return check;
+}
+
+TEST(SetlistUiTest, ASetlistWithACountInAndAPausePlaysThroughOnTheGrid) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+    ScratchHome home;
+    ProgramDriver program(home);
+    ASSERT_TRUE(program.start()) << program.lastError().toStdString() << program.output().toStdString();
+
+    ASSERT_STEP(openSongs(program));
+    ASSERT_STEP(createSong(program, QStringLiteral("One")));
+    ASSERT_STEP(setSongLengthAndTempo(program, QStringLiteral("One"), 2, 100));
+    ASSERT_STEP(createSong(program, QStringLiteral("Two")));
+    ASSERT_STEP(setSongLengthAndTempo(program, QStringLiteral("Two"), 2, 150));
+    ASSERT_STEP(openSetlists(program));
+    ASSERT_STEP(createSetlist(program, QStringLiteral("Show")));
+    ASSERT_STEP(addSongToSetlist(program, QStringLiteral("Show"), QStringLiteral("One")));
+    ASSERT_STEP(addSongToSetlist(program, QStringLiteral("Show"), QStringLiteral("Two")));
+    ASSERT_STEP(openSetlist(program, QStringLiteral("Show")));
+    ASSERT_STEP(addCountInStep(program, 0, 2));
+    ASSERT_STEP(addPauseStep(program, 1, 2));
+
+    JackRecorder recorder(90s);
+    ASSERT_TRUE(recorder.open("PortAudio")) << recorder.error();
+    ASSERT_STEP(openLiveView(program, QStringLiteral("SETLIST")));
+
+    recorder.start();
+    ASSERT_STEP(program.key(QStringLiteral("Space")));
+    const QString message = QStringLiteral("livePage/liveTransitionMessage");
+    EXPECT_TRUE(program.waitText(message, QStringLiteral("Count-in: 2 bars")))
+        << program.lastError().toStdString();
+    EXPECT_TRUE(program.waitText(QStringLiteral("livePage/liveSongTitle"), QStringLiteral("One")));
+    EXPECT_TRUE(program.waitUntil(
+        [&] { return program.property(message, QStringLiteral("text")).toString().startsWith("Pause: "); },
+        30s))
+        << program.property(message, QStringLiteral("text")).toString().toStdString();
+    EXPECT_TRUE(program.waitText(QStringLiteral("livePage/liveSongTitle"), QStringLiteral("Two")));
+    ASSERT_TRUE(program.waitText(message, QStringLiteral("Setlist complete"), 30s))
+        << program.lastError().toStdString();
+    ASSERT_TRUE(recorder.waitForQuiet(300ms, 10s)) << recorder.error();
+    const std::vector<float> left = recorder.stop();
+
+    // Two stretches of clicks, the pause between them.
+    const auto starts = soundStarts(left, recordingRate / 10);
+    ASSERT_FALSE(starts.empty());
+    std::size_t second = 1;
+    while (second < starts.size() && starts[second] - starts[second - 1] < recordingRate * 3 / 2) ++second;
+    ASSERT_LT(second, starts.size()) << "no pause heard";
+    const double pause = static_cast<double>(starts[second] - starts[second - 1]) / recordingRate;
+    // The two seconds' pause from One's last click, and at most that beat and
+    // the start of Two besides (counted in device frames, which fall behind the
+    // program's clock on a loaded machine).
+    EXPECT_GT(pause, 1.9);
+    EXPECT_LT(pause, 2.0 + 0.6 + 1.0);
+
+    const std::int64_t margin = recordingRate / 100;
+    // The count-in runs into One on one grid: 2 + 2 bars at 100 BPM.
+    const auto one =
+        checkStretch(left, starts.front() - margin, starts[second] - margin, plainBars(4, 100), "One");
+    EXPECT_EQ(one.missing, 0u);
+    const auto two = checkStretch(left, starts[second] - margin, left.size(), plainBars(2, 150), "Two");
+    EXPECT_EQ(two.missing, 0u);
+    EXPECT_EQ(starts.size() - second, 8u) << "clicks of Two";
+}
+
+}  // namespace
+}  // namespace zentrik::testing
