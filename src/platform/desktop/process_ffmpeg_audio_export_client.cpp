@@ -1,5 +1,6 @@
 #include "platform/desktop/process_ffmpeg_audio_export_client.h"
 
+#include "async/guarded.h"
 #include "log/logger.h"
 
 #include <QProcess>
@@ -135,8 +136,9 @@ QCoro::Task<FfmpegTranscodeResult> ProcessFfmpegAudioExportClient::execute(
     process.setStandardInputFile(QProcess::nullDevice());
     const auto killOnCancel = cancellation.onCancel([&process] { process.kill(); });
     ProgressReader progress(std::move(onStatistics));
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
-                     [&process, &progress] { progress.read(process.readAllStandardOutput()); });
+    QObject::connect(
+        &process, &QProcess::readyReadStandardOutput, &process,
+        zt::async::guarded([&process, &progress] { progress.read(process.readAllStandardOutput()); }));
     process.start();
     // A named awaiter: GCC 12 destroys some temporaries of a co_await
     // expression twice, and this one holds connections.
