@@ -26,6 +26,11 @@ inline Song plainSong(std::int64_t endBar) {
                  .beatPatterns = {}});
 }
 
+// The plain song at another tempo, with its tempo changes.
+inline Song plainSong(std::int64_t endBar, std::int64_t bpm, std::vector<SongTempoChange> changes = {}) {
+    return plainSong(endBar).copyWith({.startBpm = bpm, .tempoChanges = std::move(changes)});
+}
+
 inline SongTempoChange tempoChange(std::string id, std::int64_t bar, std::int64_t bpm,
                                    std::int64_t beatsPerBar, std::int64_t beatUnit) {
     return SongTempoChange(

@@ -1,5 +1,5 @@
 #include "features/song_dialogs/loop_dialog_controller.h"
-#include "features/song_dialogs/bench/song_fixture.h"
+#include "core/timing/song_fixtures.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_linked_audio_files.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 // A song of 16 bars in 4/4 at 120 BPM that changes to 90 BPM in 3/4 at bar 5.
 Song song() {
-    return testing::dialogTestSong(16, {SongTempoChange({"c", 5, 90, 3, 4})});
+    return testing::plainSong(16, 120, {SongTempoChange({"c", 5, 90, 3, 4})});
 }
 
 class LoopDialogControllerTest : public ::testing::Test {

@@ -1,14 +1,14 @@
 #include "core/domain/song.h"
+#include "core/timing/song_fixtures.h"
 #include "features/song_dialogs/beat_pattern_dialog_model.h"
-#include "features/song_dialogs/bench/song_fixture.h"
-#include "features/songs/form_validation.h"
-#include "features/songs/record_ids.h"
-#include "features/songs/tempo_field.h"
-#include "features/songs/whole_number_field.h"
 #include "features/song_dialogs/loop_dialog_model.h"
-#include "features/songs/song_editor_texts.h"
 #include "features/song_dialogs/song_event_dialog_model.h"
 #include "features/song_dialogs/tempo_change_dialog_model.h"
+#include "features/songs/form_validation.h"
+#include "features/songs/record_ids.h"
+#include "features/songs/song_editor_texts.h"
+#include "features/songs/tempo_field.h"
+#include "features/songs/whole_number_field.h"
 
 #include <gtest/gtest.h>
 
@@ -260,7 +260,7 @@ std::vector<std::pair<std::int64_t, bool>> passes(const LoopDialogModel &model) 
 }
 
 TEST(LoopDialogModelTest, NewLoopHasRepeatCountTwoAndThreeDisabledEndings) {
-    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::plainSong(16, 120), std::nullopt, 16, countingIds());
     EXPECT_EQ(model.title(), "Add loop");
     EXPECT_EQ(model.repeatCountText(), "2");
     EXPECT_EQ(passes(model),
@@ -270,14 +270,14 @@ TEST(LoopDialogModelTest, NewLoopHasRepeatCountTwoAndThreeDisabledEndings) {
 
 TEST(LoopDialogModelTest, StoredEndingsBecomeDraftsOfTheirPasses) {
     const SongLoop stored({"l", 2, 4, 1, {endingOf("a", 2, 3), endingOf("b", 2, 5), endingOf("c", 7, 1)}});
-    LoopDialogModel model(testing::dialogTestSong(16), stored, 16, countingIds());
+    LoopDialogModel model(testing::plainSong(16, 120), stored, 16, countingIds());
     EXPECT_EQ(passes(model), (std::vector<std::pair<std::int64_t, bool>>{{1, false}, {2, true}}));
     EXPECT_EQ(model.drafts()[1].id, "a");
     EXPECT_EQ(model.drafts()[1].lengthText, "3");
 }
 
 TEST(LoopDialogModelTest, StartAndEndBarChecks) {
-    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::plainSong(16, 120), std::nullopt, 16, countingIds());
     model.setStartBarText("8");
     model.setEndBarText("4");
     EXPECT_EQ(model.save(), std::nullopt);
@@ -294,7 +294,7 @@ TEST(LoopDialogModelTest, StartAndEndBarChecks) {
 }
 
 TEST(LoopDialogModelTest, DraftsFollowTheRepeatCount) {
-    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::plainSong(16, 120), std::nullopt, 16, countingIds());
     model.updateAlternativeEndingEnabled(1, true);
     model.updateAlternativeEndingLength(1, " 02 ");
     model.putAlternativeEndingTempoChange(1, SongTempoChange({"t", 1, 90, 3, 4}));
@@ -328,7 +328,7 @@ TEST(LoopDialogModelTest, DraftsFollowTheRepeatCount) {
 }
 
 TEST(LoopDialogModelTest, RepeatCountIsCappedSoThatTheSongCanStillUnroll) {
-    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::plainSong(16, 120), std::nullopt, 16, countingIds());
     model.setStartBarText("1");
     model.setEndBarText("1");
     model.setRepeatCountText("100000");
@@ -342,7 +342,7 @@ TEST(LoopDialogModelTest, RepeatCountIsCappedSoThatTheSongCanStillUnroll) {
     EXPECT_EQ(model.drafts().size(), static_cast<std::size_t>(maxPlaybackBars));
     const auto saved = model.save();
     ASSERT_TRUE(saved);
-    Song song = testing::dialogTestSong(1);
+    Song song = testing::plainSong(1, 120);
     song = Song([&] {
         auto fields = song.fields();
         fields.loops = {saved->loop};
@@ -353,7 +353,7 @@ TEST(LoopDialogModelTest, RepeatCountIsCappedSoThatTheSongCanStillUnroll) {
 
 TEST(LoopDialogModelTest, SavedEndingsAreTheEnabledDraftsWithTheirNumbers) {
     const SongLoop stored({"l", 2, 4, 1, {endingOf("a", 2, 3)}});
-    LoopDialogModel model(testing::dialogTestSong(16), stored, 16, countingIds());
+    LoopDialogModel model(testing::plainSong(16, 120), stored, 16, countingIds());
     model.updateAlternativeEndingEnabled(1, true);
     model.updateAlternativeEndingLength(1, "+2");
     const auto saved = model.save();
@@ -366,7 +366,7 @@ TEST(LoopDialogModelTest, SavedEndingsAreTheEnabledDraftsWithTheirNumbers) {
 }
 
 TEST(LoopDialogModelTest, EntriesStaySortedAndDeleteAtOnce) {
-    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::plainSong(16, 120), std::nullopt, 16, countingIds());
     model.putAlternativeEndingTempoChange(2, SongTempoChange({"b", 3, 90, 4, 4}));
     model.putAlternativeEndingTempoChange(2, SongTempoChange({"a", 1, 90, 4, 4}));
     model.putAlternativeEndingTempoChange(2, SongTempoChange({"b", 0, 80, 4, 4}));
@@ -381,7 +381,7 @@ TEST(LoopDialogModelTest, EntriesStaySortedAndDeleteAtOnce) {
 TEST(LoopDialogModelTest, ReplacedEndingCueFilesAreHandedOverOnlyOnSave) {
     const SongEvent withFile({"e", 1, "x", fileCue("/storage/old.wav", 100), 0});
     const SongLoop stored({"l", 1, 2, 1, {endingOf("a", 1, 2, {withFile})}});
-    LoopDialogModel model(testing::dialogTestSong(16), stored, 16, countingIds());
+    LoopDialogModel model(testing::plainSong(16, 120), stored, 16, countingIds());
     model.putAlternativeEndingSongEvent(
         1, SongEvent({"e", 1, "x", AudioCue({.type = AudioCueType::lowPulse, .volumePercent = 100}), 0}));
     model.putAlternativeEndingSongEvent(1, SongEvent({"f", 1, "y", fileCue("/storage/new.wav", 100), 0}));
@@ -406,7 +406,7 @@ class EndingConfigTest : public ::testing::TestWithParam<EndingConfigCase> {};
 
 TEST_P(EndingConfigTest, TempoInForceAtTheEndingBar) {
     const auto &c = GetParam();
-    LoopDialogModel model(testing::dialogTestSong(c.songEndBar, c.songChanges), std::nullopt, 16,
+    LoopDialogModel model(testing::plainSong(c.songEndBar, 120, c.songChanges), std::nullopt, 16,
                           countingIds());
     model.setStartBarText(c.startBarText);
     model.updateAlternativeEndingEnabled(1, true);
@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LoopDialogModelTest, EndingLengthGivesTheSubDialogsHighestBar) {
-    LoopDialogModel model(testing::dialogTestSong(16), std::nullopt, 16, countingIds());
+    LoopDialogModel model(testing::plainSong(16, 120), std::nullopt, 16, countingIds());
     model.updateAlternativeEndingLength(1, "4");
     EXPECT_EQ(model.maximumAlternativeEndingLength(1), 4);
     model.updateAlternativeEndingLength(1, "");

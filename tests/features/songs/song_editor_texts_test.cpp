@@ -5,6 +5,8 @@
 #include "features/songs/tempo_field.h"
 #include "features/songs/whole_number_field.h"
 
+#include "core/timing/song_fixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace zentrik {
@@ -59,21 +61,6 @@ TEST(TempoFieldTest, BpmTextStepsAndValidator) {
     EXPECT_EQ(validateBpm("120"), std::nullopt);
 }
 
-Song songOf(std::int64_t endBar, std::vector<SongTempoChange> changes) {
-    return Song({.id = "s",
-                 .title = "S",
-                 .createdAt = {},
-                 .startBpm = 120,
-                 .beatsPerBar = 4,
-                 .beatUnit = 4,
-                 .countInBars = 0,
-                 .endBar = endBar,
-                 .tempoChanges = std::move(changes),
-                 .loops = {},
-                 .songEvents = {},
-                 .beatPatterns = {}});
-}
-
 SongTempoChange change(std::string id, std::int64_t bar, std::int64_t bpm, std::int64_t beats = 4) {
     return SongTempoChange({std::move(id), bar, bpm, beats, 4});
 }
@@ -96,27 +83,29 @@ std::vector<TileText> tilesOf(const Song &song) {
 }
 
 TEST(TempoMapViewTest, OneTilePerSegmentWithMenusOnlyWhereAChangeStarts) {
-    EXPECT_EQ(tilesOf(songOf(32, {})), (std::vector<TileText>{{"Bars 1-32", "120 BPM · 4/4", {}}}));
-    EXPECT_EQ(tilesOf(songOf(32, {change("b", 17, 90, 3), change("a", 9, 100)})),
+    EXPECT_EQ(tilesOf(testing::plainSong(32, 120, {})),
+              (std::vector<TileText>{{"Bars 1-32", "120 BPM · 4/4", {}}}));
+    EXPECT_EQ(tilesOf(testing::plainSong(32, 120, {change("b", 17, 90, 3), change("a", 9, 100)})),
               (std::vector<TileText>{{"Bars 1-8", "120 BPM · 4/4", {}},
                                      {"Bars 9-16", "100 BPM · 4/4", "a"},
                                      {"Bars 17-32", "90 BPM · 3/4", "b"}}));
     // Two at one bar: the later in the list sets the values, the menu acts on
     // the first in sorted order.
     EXPECT_EQ(
-        tilesOf(songOf(32, {change("x", 9, 100), change("y", 9, 140)})),
+        tilesOf(testing::plainSong(32, 120, {change("x", 9, 100), change("y", 9, 140)})),
         (std::vector<TileText>{{"Bars 1-8", "120 BPM · 4/4", {}}, {"Bars 9-32", "140 BPM · 4/4", "x"}}));
     // A change at bar 1 replaces the start state and gives the first tile a menu.
-    EXPECT_EQ(tilesOf(songOf(8, {change("one", 1, 60)})),
+    EXPECT_EQ(tilesOf(testing::plainSong(8, 120, {change("one", 1, 60)})),
               (std::vector<TileText>{{"Bars 1-8", "60 BPM · 4/4", "one"}}));
 }
 
 TEST(TempoMapViewTest, ARejectedTempoMapShowsOnlyTheError) {
-    const auto outside = tempoMapView(songOf(32, {change("far", 40, 100)}), {change("far", 40, 100)});
+    const auto outside =
+        tempoMapView(testing::plainSong(32, 120, {change("far", 40, 100)}), {change("far", 40, 100)});
     EXPECT_TRUE(outside.tiles.empty());
     EXPECT_EQ(outside.unavailableText,
               "Tempo map unavailable: Invalid argument (change.barIndex): must be between 1 and 32: 40");
-    EXPECT_EQ(tempoMapView(songOf(0, {}), {}).unavailableText,
+    EXPECT_EQ(tempoMapView(testing::plainSong(0, 120, {}), {}).unavailableText,
               "Tempo map unavailable: Invalid argument (song.endBar): must be at least 1: 0");
 }
 

@@ -4,11 +4,11 @@
 // song of 8 bars in 4/4 at 120 BPM: for the Qt Quick tests and the
 // screenshots (QML singleton DialogTestBench of Zentrik.SongDialogsTestBench).
 
+#include "core/timing/song_fixtures.h"
 #include "features/song_dialogs/beat_pattern_dialog_controller.h"
 #include "features/song_dialogs/loop_dialog_controller.h"
 #include "features/song_dialogs/song_event_dialog_controller.h"
 #include "features/song_dialogs/tempo_change_dialog_controller.h"
-#include "song_fixture.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_linked_audio_files.h"
 #include "support/run_task.h"
@@ -51,7 +51,7 @@ public:
     }
 
     Q_INVOKABLE QObject *loop(bool editing) {
-        const Song song = testing::dialogTestSong(8);
+        const Song song = testing::plainSong(8, 120);
         const SongLoopAlternativeEnding ending({"a",
                                                 2,
                                                 2,
