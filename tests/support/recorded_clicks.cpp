@@ -18,8 +18,7 @@ constexpr std::int64_t templateFrames = 256;
 
 std::unique_ptr<zt::mixer::Output> PacedRecordingOutputs::createOutput(std::optional<int>) {
     auto output = std::make_unique<zt::mixer::NullOutput>(zt::mixer::NullOutput::Pacing::SteadyClock,
-                                                          recording, std::chrono::microseconds{0},
-                                                          zt::mixer::NullOutputTiming{.skewPpm = skewPpm});
+                                                          recording, std::chrono::microseconds{0}, device);
     current = output.get();
     return output;
 }
@@ -47,6 +46,10 @@ void runEventLoopFor(std::chrono::milliseconds duration) {
     QEventLoop loop;
     QTimer::singleShot(duration, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+std::int64_t gridFrames(std::chrono::microseconds span) {
+    return (span.count() * recordingRate + 500'000) / 1'000'000;
 }
 
 Figures figuresOf(std::vector<double> values) {

@@ -28,14 +28,14 @@ namespace zentrik::testing {
 inline constexpr int recordingRate = 44100;
 
 // Every output is a null output paced like a sound card, recording into
-// `recording`, its clock `skewPpm` faster than the steady clock.
+// `recording`, keeping time as `device` says (skew, lost cycles).
 class PacedRecordingOutputs final : public zt::mixer::OutputBackend {
 public:
     std::vector<zt::mixer::OutputDevice> listDevices() override { return {{0, "Null", true}}; }
     std::unique_ptr<zt::mixer::Output> createOutput(std::optional<int>) override;
 
     zt::mixer::Recording *recording = nullptr;
-    double skewPpm = 0.0;
+    zt::mixer::NullOutputTiming device;
     // The output last created.
     zt::mixer::NullOutput *current = nullptr;
 };
@@ -69,6 +69,10 @@ void awaitOnEventLoop(QCoro::Task<T> task) {
 }
 
 void runEventLoopFor(std::chrono::milliseconds duration);
+
+// The frames a span of time on the grid lasts at the recording rate, to the
+// nearest frame.
+std::int64_t gridFrames(std::chrono::microseconds span);
 
 // |value|: the median, the 99th percentile and the largest.
 struct Figures {

@@ -47,12 +47,12 @@ TEST(LivePlaybackRealtimeTest, ASetlistCountsInAndPlaysItsSongsOnTheGridThroughT
     EXPECT_EQ(rig.messages().back(), "Setlist complete");
     ASSERT_EQ(rig.pulses().size(), 12u) << "one count-in bar and two song bars";
     const auto result = rig.analyse(4);
-    EXPECT_EQ(result.missing, 0u);
+    EXPECT_EQ(result.found, result.expected);
     EXPECT_EQ(result.doubled, 0u);
     // Generous for a shared machine; the benchmark measures the real figures.
-    EXPECT_LT(result.onsetErrorMicroseconds.max, 5000.0);
-    ASSERT_TRUE(result.trackOffsetAtStart);
-    EXPECT_LT(std::abs(*result.trackOffsetAtStart), 0.005 * recordingRate);
+    EXPECT_LT(result.errorFrames.max, 0.005 * recordingRate);
+    ASSERT_TRUE(result.trackOffset);
+    EXPECT_LT(std::abs(*result.trackOffset), 0.005 * recordingRate);
 }
 
 }  // namespace

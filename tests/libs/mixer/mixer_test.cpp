@@ -408,6 +408,41 @@ TEST_F(MixerTest, UnderflowsReportedByTheOutputAreCounted) {
     EXPECT_EQ(mixer.underflowCount(), 3u);
 }
 
+TEST(NullOutputTest, ADeviceThatLosesCyclesRendersFewerBlocksThanTimePassedAndSaysSo) {
+    // 2 % and 10 % of the cycles, in bursts of 1 to 4: the time between the
+    // blocks it asks for jumps by the lost cycles, and each gap comes with an
+    // underflow.
+    for (const double share : {0.02, 0.10}) {
+        SCOPED_TRACE(share);
+        async::SteadyClock steady;
+        Mixer device(steady);
+        Recording recording(4000 * kBlock);
+        auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual, &recording, microseconds(0),
+                                                   NullOutputTiming{.lostCycleShare = share});
+        NullOutput &null = *output;
+        device.start(std::move(output), {});
+        std::int64_t bursts = 0;
+        std::int64_t longest = 0;
+        for (int block = 0; block < 4000; ++block) {
+            const auto lostBefore = null.lostCycles();
+            null.pump();
+            const auto lost = null.lostCycles() - lostBefore;
+            if (lost > 0) ++bursts;
+            longest = std::max(longest, lost);
+        }
+        EXPECT_EQ(null.renderedFrames(), 4000 * kBlock);
+        EXPECT_NEAR(static_cast<double>(null.lostCycles()) / static_cast<double>(4000 + null.lostCycles()),
+                    share, share / 4);
+        EXPECT_LE(longest, 4);
+        EXPECT_EQ(device.underflowCount(), static_cast<std::uint64_t>(bursts)) << "one report per gap";
+        EXPECT_EQ(null.nextBlockTime(),
+                  microseconds(
+                      std::llround(static_cast<double>((4000 + null.lostCycles()) * kBlock) * 1e6 / kRate)));
+        EXPECT_EQ(recording.samples().size(), static_cast<std::size_t>(2 * 4000 * kBlock))
+            << "every block asked for is recorded";
+    }
+}
+
 TEST_F(MixerTest, DropoutsAreLoggedAtMostOncePerQuietPeriod) {
     using namespace std::chrono_literals;
     _output->simulateUnderflow();
