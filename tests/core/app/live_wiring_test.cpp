@@ -42,7 +42,6 @@ struct LiveWiringFixture : ::testing::Test {
         appVariantProvider.overrideWithValue(AppVariant::desktop),
         audioEngineProvider.overrideWithInstance(engine),
         timerFactoryProvider.overrideWithInstance(clock),
-        outputSampleClockProvider.overrideWithInstance(clock),
         songRepositoryProvider.overrideWithInstance(songs),
         presetRepositoryProvider.overrideWithInstance(presets),
         metronomeSettingsRepositoryProvider.overrideWithInstance(metronomeStore),
@@ -50,7 +49,7 @@ struct LiveWiringFixture : ::testing::Test {
         linkedAudioPathRepairServiceProvider.overrideWithInstance(pathRepair),
         liveMetronomeTransportProvider.overrideWith([this](zt::providers::Ref &) {
             return std::make_shared<AudioEngineLiveMetronomeTransport>(
-                engine, clock, std::make_unique<FakeMetronomeScheduler>(clock));
+                engine, std::make_unique<FakeMetronomeScheduler>(clock), std::chrono::microseconds(0));
         }),
     }};
 

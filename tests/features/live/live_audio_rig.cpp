@@ -59,7 +59,7 @@ LiveAudioRig::LiveAudioRig(int recordingSeconds, zt::mixer::NullOutputTiming dev
     _outputs.recording = &_recording;
     _outputs.device = device;
     mixer.song = 1.0;
-    _transport = std::make_unique<AudioEngineLiveMetronomeTransport>(_engine, _mixer.sampleClock());
+    _transport = std::make_unique<AudioEngineLiveMetronomeTransport>(_engine);
     _planLoader = std::make_unique<LivePlaybackPlanLoader>(_songs);
     _controller = std::make_unique<LiveScreenController>(LiveScreenController::Services{
         .context = _context,
