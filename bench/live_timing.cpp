@@ -115,7 +115,7 @@ void printLine(const char *scenario, const Mode &mode, const LiveTimingResult &r
     std::printf(
         "live_timing %s %s: clicks %zu/%zu, late %s, device-frame error p50/p99/max %s/%s/%s samples, "
         "backing track %s samples\n",
-        scenario, mode.name.c_str(), result.found, result.expected, "-",
+        scenario, mode.name.c_str(), result.found, result.expected, std::to_string(result.lateStarts).c_str(),
         orDash(any ? std::optional(result.errorFrames.p50) : std::nullopt).c_str(),
         orDash(any ? std::optional(result.errorFrames.p99) : std::nullopt).c_str(),
         orDash(any ? std::optional(result.errorFrames.max) : std::nullopt).c_str(),
@@ -190,6 +190,9 @@ int main(int argc, char **argv) {
          quick ? 14 : 40},
         {"c",
          [&](LiveAudioRig &rig) {
+             // The signal sounds when the 1 s timer notices an interval's end,
+             // off the grid: silent here, so that it masks no click.
+             rig.mixer.cue = 0.0;
              rig.metronome.state =
                  rig.metronome.state.copyWith({.bpm = 100,
                                                .subdivision = Subdivision::two,

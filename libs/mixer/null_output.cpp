@@ -2,6 +2,9 @@
 
 #include "mixer/error.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -110,6 +113,11 @@ void NullOutput::renderBlock(std::chrono::microseconds callbackTime, double due)
 }
 
 void NullOutput::runPaced() noexcept {
+    // As a sound card's audio thread, where the system allows it, so that a
+    // busy machine does not delay the device's blocks.
+    sched_param parameters{};
+    parameters.sched_priority = sched_get_priority_max(SCHED_FIFO) / 2 + 1;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
     const auto start = std::chrono::steady_clock::now();
     const auto startMicros = static_cast<double>(
         std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch()).count());

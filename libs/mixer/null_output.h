@@ -1,10 +1,10 @@
 #pragma once
 
 // An output without a device, for tests and benchmarks. Either paced by the
-// steady clock on a thread of its own, one block per block duration, like a
-// sound card; or pumped by hand, rendering blocks on the calling thread with
-// the block times a sound card would report (from a given origin, one block
-// duration apart). Either way it can record what it renders.
+// steady clock on a thread of its own (at real-time priority where allowed),
+// one block per block duration, like a sound card; or pumped by hand, rendering blocks on the calling thread
+// with the block times a sound card would report (from a given origin, one block duration apart). Either way
+// it can record what it renders.
 //
 // The simulated device's clock may run off the steady clock by a skew in parts
 // per million, as a sound card's crystal does: at +100 ppm its blocks come

@@ -110,6 +110,17 @@ std::int64_t matchAt(const std::vector<float> &left, const std::vector<float> &p
     return best;
 }
 
+std::vector<std::int64_t> soundStarts(const std::vector<float> &left, std::int64_t quietFrames) {
+    std::vector<std::int64_t> starts;
+    std::int64_t lastSound = -quietFrames - 1;
+    for (std::int64_t frame = 0; frame < static_cast<std::int64_t>(left.size()); ++frame) {
+        if (std::fabs(left[static_cast<std::size_t>(frame)]) <= 1e-3f) continue;
+        if (frame - lastSound > quietFrames) starts.push_back(frame);
+        lastSound = frame;
+    }
+    return starts;
+}
+
 double gainAt(const std::vector<float> &left, const std::vector<float> &pattern, std::int64_t frame) {
     double product = 0;
     double patternEnergy = 0;

@@ -92,6 +92,9 @@ std::vector<float> leftChannel(const zt::mixer::Recording &recording);
 // recording best (normalised cross-correlation above 0.2), or -1.
 std::int64_t matchAt(const std::vector<float> &left, const std::vector<float> &pattern, std::int64_t expected,
                      std::int64_t searchFrames);
+// The frames where sound starts after at least `quietFrames` of silence.
+std::vector<std::int64_t> soundStarts(const std::vector<float> &left, std::int64_t quietFrames);
+
 // The pattern's gain at a frame: how loud the recording holds it there (1 for
 // the pattern as it is, 2 for two copies on top of each other).
 double gainAt(const std::vector<float> &left, const std::vector<float> &pattern, std::int64_t frame);

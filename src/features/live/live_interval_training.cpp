@@ -117,7 +117,7 @@ void LiveScreenController::_armIntervalStep() {
 
 void LiveScreenController::_applyPendingIntervalStep() {
     _pendingIntervalStep = false;
-    const auto &settings = _services.metronome.metronomeState().intervalSettings();
+    const auto settings = _services.metronome.metronomeState().intervalSettings();
     if (settings && _stopwatchStart && settings->maxDuration() &&
         _stopwatchElapsed() >= *settings->maxDuration())
         _stop();

@@ -78,6 +78,7 @@ LiveAudioRig::LiveAudioRig(int recordingSeconds, zt::mixer::NullOutputTiming dev
         const auto &state = _controller->state();
         const auto message = state.transitionMessage().value_or("");
         if (_messages.empty() || _messages.back() != message) _messages.push_back(message);
+        if (message == "Setlist complete" && !_stopFrame) noteStop();
         if (!state.isPlaying() || state.beatIndex() < 1) return;
         const ShownPulse pulse{state.bpm(),       state.beatUnit(),   state.pulseCount(),
                                state.beatIndex(), state.pulseIndex(), state.accentLevel()};
@@ -104,6 +105,7 @@ void LiveAudioRig::play(LiveViewContext context, std::chrono::milliseconds limit
     _context.setValue(std::move(context));
     awaitOnEventLoop(_engine.initialize());
     runEventLoopFor(300ms);  // preloading done, the output runs steadily
+    const auto lateBefore = _mixer.lateStartCount();
     {
         const UiThreadLoad uiLoad(load);
         _controller->togglePlayback();
@@ -111,15 +113,31 @@ void LiveAudioRig::play(LiveViewContext context, std::chrono::milliseconds limit
         runEventLoopFor(200ms);
         while (std::chrono::steady_clock::now() < end && (stopAfter || !_controller->state().canLeave()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (stopAfter) _controller->togglePlayback();
+        if (stopAfter) {
+            _controller->togglePlayback();
+            noteStop();
+        }
     }
-    runEventLoopFor(300ms);               // the last click plays out
+    runEventLoopFor(300ms);  // the last click plays out
+    _lateStarts = _mixer.lateStartCount() - lateBefore;
     awaitOnEventLoop(_engine.dispose());  // the recording is complete
+}
+
+void LiveAudioRig::noteStop() {
+    // The block being rendered may still hold what the Stop ends; the next one may not.
+    _stopFrame = _mixer.renderedFrames() + _mixer.format().blockFrames;
 }
 
 LiveTimingResult LiveAudioRig::analyse(std::optional<std::size_t> songStartPulse) const {
     LiveTimingResult result;
+    result.lateStarts = _lateStarts;
     const auto left = leftChannel(_recording);
+    if (_stopFrame) {
+        // A sound that begins after 10 ms of silence; the tail of one begun before may go on.
+        const auto starts = soundStarts(left, recordingRate / 100);
+        result.soundsAfterStop = static_cast<std::size_t>(
+            std::ranges::count_if(starts, [this](std::int64_t start) { return start >= *_stopFrame; }));
+    }
     const auto templates = clickTemplates(metronome.state.clickSoundSet());
 
     // Each shown pulse's grid frame from the first, and how far from it the

@@ -47,6 +47,11 @@ struct LiveTimingResult {
     // The backing track's first sample against the first song downbeat's
     // grid frame, in frames (from its first mark).
     std::optional<double> trackOffset;
+    // Sounds that reached the mixer after their frame, during the playback.
+    std::uint64_t lateStarts = 0;
+    // Sounds that began after a Stop (or the end of a setlist) had reached
+    // the mixer, when there was one.
+    std::optional<std::size_t> soundsAfterStop;
 };
 
 // How busy the UI thread is while the controller plays.
@@ -82,6 +87,8 @@ public:
     FakeMixerFactors mixer;
 
 private:
+    void noteStop();
+
     zt::async::SteadyClock _steady;
     zt::mixer::Mixer _mixer{_steady};
     zt::mixer::Recording _recording;
@@ -97,6 +104,9 @@ private:
     std::unique_ptr<LiveScreenController> _controller;
     std::vector<ShownPulse> _pulses;
     std::vector<std::string> _messages;
+    std::uint64_t _lateStarts = 0;
+    // The first frame that a block rendered after a Stop can hold.
+    std::optional<std::int64_t> _stopFrame;
 };
 
 }  // namespace zentrik::testing
