@@ -28,7 +28,6 @@ Mixer::Mixer(const async::Clock &clock, MixerLimits limits)
       _commands(static_cast<std::size_t>(limits.commandCapacity)),
       _scheduled(static_cast<std::size_t>(limits.scheduledCapacity)),
       _ended(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(limits.maxVoices))),
-      _sampleClock(clock),
       _voices(static_cast<std::size_t>(limits.maxVoices + limits.scheduledVoices)) {
     _active.reserve(_voices.size());
     _freeScheduledSlots.reserve(static_cast<std::size_t>(limits.scheduledVoices));
@@ -54,7 +53,6 @@ void Mixer::start(std::unique_ptr<Output> output, const StreamFormat &format) {
     _renderedFrames.store(0, std::memory_order_release);
     _renderSession = _session + 1;
     _scheduledFloor = _scheduledCancels.load(std::memory_order_acquire);
-    _positionBase = static_cast<double>(_sampleClock.now().count());
     output->open(*this, format);
     try {
         output->start();
@@ -306,9 +304,6 @@ void Mixer::render(float *out, std::int64_t frames, const BlockInfo &block) noex
     ScopedFlushDenormals flushDenormals;
     if (block.underflow) _underflows.fetch_add(1, std::memory_order_relaxed);
     _blockClock.beginBlock(_frame, block.callbackTime);
-    const double microsPerFrame = 1e6 / static_cast<double>(_format.sampleRate);
-    _sampleClock.anchor(_positionBase + static_cast<double>(_frame) * microsPerFrame, _blockClock.blockTime(),
-                        2.0 * static_cast<double>(frames) * microsPerFrame);
     Command command;
     while (_commands.pop(command)) apply(command);
     startScheduled(frames);

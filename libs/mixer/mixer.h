@@ -30,13 +30,6 @@
 //
 // Memory. Sources are immutable once added and are freed by stop(), after the
 // output has closed; the audio thread frees nothing.
-//
-// Sample clock. sampleClock() reads the output's sample position as a clock
-// (see SampleClock): the frames rendered so far, placed on the block clock's
-// estimate of when each block began, and extrapolated between blocks. Any
-// thread may read it, at any time, without locking or allocating. It starts at
-// zero, advances only while an output plays, goes on from where it was after
-// a stop and a new start, and follows the new device after an output switch.
 
 #include "async/clock.h"
 #include "mixer/block_clock.h"
@@ -44,7 +37,6 @@
 #include "mixer/limiter.h"
 #include "mixer/output.h"
 #include "mixer/sample_buffer.h"
-#include "mixer/sample_clock.h"
 #include "mixer/spsc_queue.h"
 
 #include <atomic>
@@ -166,9 +158,6 @@ public:
     // Any thread: the frames the output has asked for since the mixer
     // started (the timeline's frame that the next block begins with).
     std::int64_t renderedFrames() const noexcept { return _renderedFrames.load(std::memory_order_acquire); }
-    // Any thread: the output's sample position as a monotonic clock, in
-    // microseconds (see Sample clock above). Lives as long as the mixer.
-    const async::Clock &sampleClock() const noexcept { return _sampleClock; }
 
     // Audio thread.
     void render(float *out, std::int64_t frames, const BlockInfo &block) noexcept override;
@@ -269,7 +258,6 @@ private:
     std::atomic<std::int64_t> _renderedFrames{0};
     std::atomic<std::uint32_t> _scheduledCancels{0};
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
-    SampleClock _sampleClock;
 
     // Audio side.
     // Voices: the control side's slots first, then the scheduled voices.
@@ -284,7 +272,6 @@ private:
     bool _limiterOn = false;
     float _appliedGlobalVolume = 1.0f;
     std::int64_t _frame = 0;
-    double _positionBase = 0.0;  // the sample clock at this start, microseconds
 };
 
 }  // namespace zt::mixer

@@ -38,8 +38,6 @@ NullOutput::NullOutput(Pacing pacing, Recording *recording, std::chrono::microse
       _origin(origin),
       _skewPpm(timing.skewPpm),
       _burstChance(burstChance(timing.lostCycleShare)),
-      _sampleClock(timing.steady != nullptr && pacing == Pacing::Manual ? *timing.steady
-                                                                        : async::steadyClock()),
       _recording(recording) {}
 
 NullOutput::~NullOutput() {
@@ -68,8 +66,7 @@ void NullOutput::pump(std::int64_t blocks) {
     if (_pacing != Pacing::Manual || !_running.load()) throw Error("The null output is not pumped by hand.");
     for (std::int64_t i = 0; i < blocks; ++i) {
         while (losesNextCycle()) _cycles.fetch_add(1, std::memory_order_release);
-        const double due = static_cast<double>(_origin.count()) + dueAfter(_cycles.load());
-        renderBlock(nextBlockTime(), due);
+        renderBlock(nextBlockTime());
         _cycles.fetch_add(1, std::memory_order_release);
     }
 }
@@ -100,11 +97,8 @@ bool NullOutput::losesNextCycle() noexcept {
     return true;
 }
 
-void NullOutput::renderBlock(std::chrono::microseconds callbackTime, double due) noexcept {
+void NullOutput::renderBlock(std::chrono::microseconds callbackTime) noexcept {
     const auto frames = static_cast<std::int64_t>(_format.blockFrames);
-    const double microsPerFrame = 1e6 / _format.sampleRate;
-    _sampleClock.anchor(static_cast<double>(renderedFrames()) * microsPerFrame, due,
-                        2.0 * static_cast<double>(frames) * microsPerFrame * stretch());
     _renderer->render(
         _block.data(), frames,
         {.callbackTime = callbackTime, .underflow = _underflow.exchange(false, std::memory_order_relaxed)});
@@ -119,12 +113,10 @@ void NullOutput::runPaced() noexcept {
     parameters.sched_priority = sched_get_priority_max(SCHED_FIFO) / 2 + 1;
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
     const auto start = std::chrono::steady_clock::now();
-    const auto startMicros = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch()).count());
     const std::int64_t firstCycle = _cycles.load();
     while (_running.load(std::memory_order_acquire)) {
         const std::int64_t cycle = _cycles.load() - firstCycle;
-        if (!losesNextCycle()) renderBlock(steadyNow(), startMicros + dueAfter(cycle));
+        if (!losesNextCycle()) renderBlock(steadyNow());
         _cycles.fetch_add(1, std::memory_order_release);
         const auto due = std::chrono::duration<double, std::micro>(dueAfter(cycle + 1));
         std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::nanoseconds>(due));

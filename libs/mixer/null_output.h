@@ -11,14 +11,9 @@
 // 100 ppm more often. It may also lose cycles, as a device under load or a USB
 // interface does: a lost cycle asks for no block (the device plays a gap and
 // reports an underflow with the next block), so the frames rendered fall
-// behind the time that passed. sampleClock() reads the device's own sample position
-// (see SampleClock): the frames rendered, placed on the times the blocks were
-// due, not on the jittery times the paced thread woke up, so it is the exact
-// position that the mixer's sample clock estimates.
+// behind the time that passed.
 
-#include "async/clock.h"
 #include "mixer/output.h"
-#include "mixer/sample_clock.h"
 
 #include <atomic>
 #include <chrono>
@@ -57,10 +52,6 @@ struct NullOutputTiming {
     // The share of its cycles that the device loses, in bursts of 1 to 4
     // cycles in a row (the same pattern in every run).
     double lostCycleShare = 0.0;
-    // The clock that sampleClock() reads between blocks, on which the
-    // manual block times lie; null: the process's steady clock (always so
-    // when paced).
-    const async::Clock *steady = nullptr;
 };
 
 class NullOutput final : public Output {
@@ -89,8 +80,6 @@ public:
     std::chrono::microseconds nextBlockTime() const noexcept;
     // Cycles the device has lost so far.
     std::int64_t lostCycles() const noexcept { return _lostCycles.load(std::memory_order_acquire); }
-    // Any thread: the device's sample position as a monotonic clock.
-    const async::Clock &sampleClock() const noexcept { return _sampleClock; }
 
 private:
     // Microseconds of steady time per microsecond of the device's time.
@@ -100,8 +89,7 @@ private:
     double dueAfter(std::int64_t cycle) const noexcept;
     // Whether the device loses its next cycle; counts it when it does.
     bool losesNextCycle() noexcept;
-    // `due`: the steady time the block is due, microseconds.
-    void renderBlock(std::chrono::microseconds callbackTime, double due) noexcept;
+    void renderBlock(std::chrono::microseconds callbackTime) noexcept;
     void runPaced() noexcept;
 
     Pacing _pacing;
@@ -111,7 +99,6 @@ private:
     std::mt19937 _lossRandom{20'240'611};
     std::int64_t _burstLeft = 0;
     bool _inBurst = false;
-    SampleClock _sampleClock;
     Renderer *_renderer = nullptr;
     StreamFormat _format;
     std::vector<float> _block;

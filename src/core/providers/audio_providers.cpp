@@ -23,7 +23,8 @@ using zt::providers::unowned;
 namespace {
 
 // The mixer, the audio system it plays on, the client over both and the
-// reporter that logs the device's dropouts, owned together.
+// reporter that logs the device's dropouts and the sounds started late,
+// owned together.
 struct ProcessAudio {
     explicit ProcessAudio(zt::async::TimerFactory &timers)
         : dropouts(mixer, timers, zt::async::steadyClock()) {}
