@@ -87,20 +87,23 @@ QCoro::Task<ResolvedExportProject> resolve(const ExportProjectSourceResolver &re
     co_return projects.at(0);
 }
 
-QCoro::Task<RenderedAudioBuffer> render(ResolvedExportProject project) {
-    auto rendering = OfflinePcmAudioRenderer().render(std::move(project));
-    co_return co_await std::move(rendering);
-}
-
-// The export's stage before ffmpeg: the mix written as the intermediate WAV
-// file, as the export writes it.
+// The export's stage before ffmpeg: the mix written block by block as the
+// intermediate WAV file, as the export writes it.
 double renderAndWriteWave(const ResolvedExportProject &project, const QString &path) {
     const auto start = Clock::now();
-    const RenderedAudioBuffer buffer = wait(render(project));
+    const RenderedAudioBuffer buffer = OfflinePcmAudioRenderer::render(project);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the WAV file");
-    WaveFileEncoder().encodeInPieces(buffer.channelCount(), buffer.samples(),
-                                     [&file](std::string_view piece) { zt::fileio::writeAll(file, piece); });
+    const auto header = WaveFileEncoder().header(buffer.channelCount(), buffer.sampleCount());
+    zt::fileio::writeAll(file, std::string_view(header.data(), header.size()));
+    std::vector<char> bytes(static_cast<std::size_t>(RenderedAudioBuffer::blockFrames * 4));
+    WorkProgress progress;
+    buffer.mixInto(
+        [&](std::span<const float> block) {
+            WaveFileEncoder::encodeSamples(block, bytes.data());
+            zt::fileio::writeAll(file, std::string_view(bytes.data(), block.size() * 2));
+        },
+        ExportCancellation(), progress);
     file.close();
     return secondsSince(start);
 }

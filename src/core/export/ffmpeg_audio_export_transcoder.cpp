@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "fileio/write_all.h"
 #include "log/logger.h"
+#include "mixer/error.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace zentrik {
 namespace {
@@ -42,26 +44,36 @@ private:
     double _last = 0.0;
 };
 
-// Streams the WAV file from the mix: no second full-size copy of the audio.
-// The bytes written are counted in `progress`.
+// Mixes the buffer straight into the WAV file, block by block: the audio is
+// never whole in memory. The frames written are counted in `progress`.
 std::int64_t writeWaveFile(const WaveFileEncoder &encoder, const RenderedAudioBuffer &buffer,
-                           const QString &path, WorkProgress &progress) {
+                           const QString &path, const ExportCancellation &cancellation,
+                           WorkProgress &progress) {
     QFile file(path);
     const auto fail = [&path](const std::string &reason) {
         throw StateError("Could not write " + path.toStdString() + ": " + reason);
     };
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString().toStdString());
+    const auto header = encoder.header(buffer.channelCount(), buffer.sampleCount());
     std::int64_t written = 0;
+    std::vector<char> bytes(
+        static_cast<std::size_t>(RenderedAudioBuffer::blockFrames * buffer.channelCount() * 2));
+    const auto write = [&](std::string_view piece) {
+        zt::fileio::writeAll(file, piece);
+        written += static_cast<std::int64_t>(piece.size());
+    };
     try {
-        // 16-bit samples behind a 44-byte header.
-        progress.setTotal(static_cast<std::int64_t>(buffer.samples().size()) * 2 + 44);
-        encoder.encodeInPieces(buffer.channelCount(), buffer.samples(), [&](std::string_view piece) {
-            zt::fileio::writeAll(file, piece);
-            written += static_cast<std::int64_t>(piece.size());
-            progress.advance(static_cast<std::int64_t>(piece.size()));
-        });
+        write(std::string_view(header.data(), header.size()));
+        buffer.mixInto(
+            [&](std::span<const float> block) {
+                WaveFileEncoder::encodeSamples(block, bytes.data());
+                write(std::string_view(bytes.data(), block.size() * 2));
+            },
+            cancellation, progress);
     } catch (const zt::fileio::WriteError &error) {
         fail(error.what());
+    } catch (const zt::mixer::Error &error) {
+        throw StateError(std::string("Could not read linked audio: ") + error.what());
     }
     return written;
 }
@@ -128,16 +140,16 @@ QCoro::Task<void> FfmpegAudioExportTranscoder::_runTranscode(RenderedAudioBuffer
         throw StateError("Could not create the folder " + outputFolder.toStdString());
 
     const microseconds duration = buffer.duration();
-    const std::size_t sampleCount = buffer.samples().size();
+    const std::int64_t sampleCount = buffer.sampleCount();
     const auto rising = std::make_shared<RisingProgress>(progress);
     const auto waveProgress = std::make_shared<WorkProgress>();
     std::optional<ProgressPoller> wavePoller;
     wavePoller.emplace(
         *_timers, progressInterval, [waveProgress] { return waveProgress->fraction(); },
         [rising](double fraction) { rising->push(fraction * waveShare); });
-    auto writing =
-        zt::async::runInBackground([encoder = _encoder, buffer = std::move(buffer), inputPath, waveProgress] {
-            return writeWaveFile(encoder, buffer, inputPath, *waveProgress);
+    auto writing = zt::async::runInBackground(
+        [encoder = _encoder, buffer = std::move(buffer), inputPath, cancellation, waveProgress] {
+            return writeWaveFile(encoder, buffer, inputPath, cancellation, *waveProgress);
         });
     const std::int64_t byteCount = co_await std::move(writing);
     wavePoller.reset();

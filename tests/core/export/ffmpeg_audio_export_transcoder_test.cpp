@@ -23,8 +23,10 @@ class FfmpegAudioExportTranscoderTest : public ::testing::Test {
 protected:
     // 4 s of quiet stereo.
     static RenderedAudioBuffer buffer(microseconds duration = microseconds(4'000'000)) {
-        return {std::vector<float>(static_cast<std::size_t>(duration.count() * 44100 / 1'000'000 * 2), 0.25f),
-                duration};
+        const auto frames = duration.count() * 44100 / 1'000'000;
+        return OfflinePcmAudioRenderer::render(ResolvedExportProject(
+            SongExportSource{"song"}, duration,
+            {ExportAudioEvent(microseconds::zero(), testing::constantClip(frames, 0.25f), 1.0)}, {}));
     }
 
     std::string outputPath() const { return temp.besidePath("out/deeper/song.mp3").toStdString(); }

@@ -54,8 +54,19 @@ QByteArray renderClickTrack() {
                                         .cueVolumePercent = 100});
     const auto projects =
         runTask(resolver.resolveProjects(SongExportSource{"song"}, options, ExportMp3Layout::singleFile));
-    const auto rendered = runTask(OfflinePcmAudioRenderer().render(projects.at(0)));
-    return WaveFileEncoder().encode(rendered.channelCount(), rendered.samples(), rendered.sampleRate());
+    // As the export writes it: the header, then the mix block by block.
+    const RenderedAudioBuffer rendered = OfflinePcmAudioRenderer::render(projects.at(0));
+    const auto header = WaveFileEncoder().header(rendered.channelCount(), rendered.sampleCount());
+    QByteArray file(header.data(), static_cast<qsizetype>(header.size()));
+    WorkProgress progress;
+    rendered.mixInto(
+        [&file](std::span<const float> block) {
+            QByteArray bytes(static_cast<qsizetype>(block.size() * 2), '\0');
+            WaveFileEncoder::encodeSamples(block, bytes.data());
+            file.append(bytes);
+        },
+        ExportCancellation(), progress);
+    return file;
 }
 
 TEST(GoldenRenderTest, AClickTrackRendersExactlyAsTheReference) {
