@@ -23,9 +23,8 @@
 #include "export_bench_song.h"
 #include "process_memory.h"
 
+#include "core/export/mixed_wave_file.h"
 #include "core/export/offline_pcm_audio_renderer.h"
-#include "core/playback/wave_file_encoder.h"
-#include "fileio/write_all.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroAsyncGenerator>
@@ -91,20 +90,9 @@ QCoro::Task<ResolvedExportProject> resolve(const ExportProjectSourceResolver &re
 // intermediate WAV file, as the export writes it.
 double renderAndWriteWave(const ResolvedExportProject &project, const QString &path) {
     const auto start = Clock::now();
-    const RenderedAudioBuffer buffer = OfflinePcmAudioRenderer::render(project);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the WAV file");
-    const auto header = WaveFileEncoder().header(buffer.channelCount(), buffer.sampleCount());
-    zt::fileio::writeAll(file, std::string_view(header.data(), header.size()));
-    std::vector<char> bytes(static_cast<std::size_t>(RenderedAudioBuffer::blockFrames * 4));
     WorkProgress progress;
-    buffer.mixInto(
-        [&](std::span<const float> block) {
-            WaveFileEncoder::encodeSamples(block, bytes.data());
-            zt::fileio::writeAll(file, std::string_view(bytes.data(), block.size() * 2));
-        },
-        ExportCancellation(), progress);
-    file.close();
+    writeMixedWaveFile(WaveFileEncoder(), OfflinePcmAudioRenderer::render(project), path,
+                       ExportCancellation(), progress);
     return secondsSince(start);
 }
 

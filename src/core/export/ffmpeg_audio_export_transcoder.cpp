@@ -2,9 +2,8 @@
 
 #include "async/run_in_background.h"
 #include "core/errors.h"
-#include "fileio/write_all.h"
+#include "core/export/mixed_wave_file.h"
 #include "log/logger.h"
-#include "mixer/error.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +15,6 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
-#include <vector>
 
 namespace zentrik {
 namespace {
@@ -43,40 +41,6 @@ private:
     std::shared_ptr<ProgressRelay> _relay;
     double _last = 0.0;
 };
-
-// Mixes the buffer straight into the WAV file, block by block: the audio is
-// never whole in memory. The frames written are counted in `progress`.
-std::int64_t writeWaveFile(const WaveFileEncoder &encoder, const RenderedAudioBuffer &buffer,
-                           const QString &path, const ExportCancellation &cancellation,
-                           WorkProgress &progress) {
-    QFile file(path);
-    const auto fail = [&path](const std::string &reason) {
-        throw StateError("Could not write " + path.toStdString() + ": " + reason);
-    };
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString().toStdString());
-    const auto header = encoder.header(buffer.channelCount(), buffer.sampleCount());
-    std::int64_t written = 0;
-    std::vector<char> bytes(
-        static_cast<std::size_t>(RenderedAudioBuffer::blockFrames * buffer.channelCount() * 2));
-    const auto write = [&](std::string_view piece) {
-        zt::fileio::writeAll(file, piece);
-        written += static_cast<std::int64_t>(piece.size());
-    };
-    try {
-        write(std::string_view(header.data(), header.size()));
-        buffer.mixInto(
-            [&](std::span<const float> block) {
-                WaveFileEncoder::encodeSamples(block, bytes.data());
-                write(std::string_view(bytes.data(), block.size() * 2));
-            },
-            cancellation, progress);
-    } catch (const zt::fileio::WriteError &error) {
-        fail(error.what());
-    } catch (const zt::mixer::Error &error) {
-        throw StateError(std::string("Could not read linked audio: ") + error.what());
-    }
-    return written;
-}
 
 // The MP3 while ffmpeg writes it: a hidden file beside the output, removed
 // unless it has been moved into place.
@@ -149,7 +113,7 @@ QCoro::Task<void> FfmpegAudioExportTranscoder::_runTranscode(RenderedAudioBuffer
         [rising](double fraction) { rising->push(fraction * waveShare); });
     auto writing = zt::async::runInBackground(
         [encoder = _encoder, buffer = std::move(buffer), inputPath, cancellation, waveProgress] {
-            return writeWaveFile(encoder, buffer, inputPath, cancellation, *waveProgress);
+            return writeMixedWaveFile(encoder, buffer, inputPath, cancellation, *waveProgress);
         });
     const std::int64_t byteCount = co_await std::move(writing);
     wavePoller.reset();

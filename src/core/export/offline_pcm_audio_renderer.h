@@ -18,7 +18,7 @@ namespace zentrik {
 class RenderedAudioBuffer {
 public:
     // The most frames one block holds.
-    static constexpr std::int64_t blockFrames = 16384;
+    static constexpr std::int64_t blockFrames = 4096;
     using BlockSink = std::function<void(std::span<const float> block)>;
 
     std::int64_t sampleRate() const { return 44100; }
