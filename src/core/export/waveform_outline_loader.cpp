@@ -3,7 +3,6 @@
 #include "core/errors.h"
 #include "log/logger.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -20,14 +19,6 @@ constexpr std::int64_t kMaxRate = 1'000'000;
 const zt::log::Logger &logger() {
     static const zt::log::Logger instance("WaveformOutlineLoader");
     return instance;
-}
-
-QByteArray readWholeFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StateError("Could not read audio file " + path.toStdString() + ": " +
-                         file.errorString().toStdString());
-    return file.readAll();
 }
 
 // Seconds with exactly one decimal: 183400 ms gives "183.4".
@@ -48,9 +39,7 @@ QCoro::Task<ExportAudioClip> WaveformOutlineLoader::loadClip(LinkedAudioFile fil
         co_return ExportAudioClip({}, kUnknownDurationRate, 1);
     }
 
-    QByteArray bytes = readWholeFile(name);
-    std::vector<float> points =
-        co_await _client.readSamplesFromMemory(std::move(bytes), kPointCount, 0.0, -1.0, true);
+    std::vector<float> points = co_await _client.readSamplesFromFile(path, kPointCount, 0.0, -1.0, true);
     const auto count = static_cast<std::int64_t>(points.size());
 
     const auto duration = co_await _durations.readDuration(path);

@@ -4,6 +4,7 @@
 #include "core/export/waveform_outline_loader.h"
 #include "core/playback/asset_bundle.h"
 #include "core/playback/click_sound_set_assets.h"
+#include "mixer/audio_file_reader.h"
 #include "platform/mobile/ffmpeg_linked_audio_clip_loader.h"
 #include "support/export_fakes.h"
 #include "support/run_task.h"
@@ -51,16 +52,21 @@ TEST(AssetClickSoundClipLoaderTest, LoadsEveryVariantInStereoAtItsOwnRate) {
     }
 }
 
-TEST(DecodingLinkedAudioClipLoaderTest, DecodesTheWholeFileTo44100HzStereo) {
+TEST(DecodingLinkedAudioClipLoaderTest, StreamsTheFileAt44100HzStereo) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("track 48k \"mono\".wav");
     testing::writeFile(path, testing::waveFile(1, 48000, 16, testing::sineSamples(440, 48000, 1, 48000)));
     const auto clip = runTask(DecodingLinkedAudioClipLoader().loadClip(fileAt(path)));
+    EXPECT_TRUE(clip.isStreamed());
     EXPECT_EQ(clip.sampleRate(), 44100);
     EXPECT_EQ(clip.channelCount(), 2);
     EXPECT_NEAR(static_cast<double>(clip.frameCount()), 44100.0, 2.0);
+    // What the mix reads of it.
+    const auto reader = clip.source()->reader(44100);
+    std::vector<float> samples(static_cast<std::size_t>(clip.frameCount() + 100) * 2);
+    samples.resize(static_cast<std::size_t>(reader->read(samples.data(), clip.frameCount() + 100)) * 2);
+    EXPECT_NEAR(static_cast<double>(samples.size()) / 2, 44100.0, 2.0);
     double energy = 0;
-    const auto samples = clip.samples();
     for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
         ASSERT_EQ(samples[i], samples[i + 1]);
         energy += samples[i] * samples[i];
@@ -106,15 +112,15 @@ public:
     std::vector<zt::mixer::OutputDevice> listPlaybackDevices() override { return {}; }
     void changeDevice(const zt::mixer::OutputDevice &) override {}
 
-    QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
-                                                          double startSeconds, double endSeconds,
-                                                          bool average) override {
-        reads.push_back({bytes.size(), count, startSeconds, endSeconds, average});
+    QCoro::Task<std::vector<float>> readSamplesFromFile(std::string path, std::int64_t count,
+                                                        double startSeconds, double endSeconds,
+                                                        bool average) override {
+        reads.push_back({std::move(path), count, startSeconds, endSeconds, average});
         co_return std::vector<float>(static_cast<std::size_t>(points), 0.5f);
     }
 
     struct Read {
-        qsizetype bytes;
+        std::string path;
         std::int64_t count;
         double start;
         double end;
@@ -157,7 +163,7 @@ TEST(WaveformOutlineLoaderTest, RatesFollowTheFilesDuration) {
         EXPECT_EQ(clip.channelCount(), 1);
         EXPECT_EQ(clip.frameCount(), 48000);
         EXPECT_EQ(client.reads,
-                  (std::vector<FakeMixerClient::Read>{{c.bytes.size(), 48000, 0.0, -1.0, true}}));
+                  (std::vector<FakeMixerClient::Read>{{path.toStdString(), 48000, 0.0, -1.0, true}}));
         std::string expected = c.log;
         expected.replace(expected.find("{}"), 2, path.toStdString());
         EXPECT_EQ(
