@@ -39,15 +39,25 @@ QCoro::Task<ExportAudioClip> WaveformOutlineLoader::loadClip(LinkedAudioFile fil
         co_return ExportAudioClip({}, kUnknownDurationRate, 1);
     }
 
-    std::vector<float> points = co_await _client.readSamplesFromFile(path, kPointCount, 0.0, -1.0, true);
-    const auto count = static_cast<std::int64_t>(points.size());
-
     const auto duration = co_await _durations.readDuration(path);
     const std::int64_t millis = duration ? duration->count() : 0;
     std::int64_t sampleRate = kUnknownDurationRate;
+    std::int64_t wanted = kPointCount;
     if (millis > 0) {
         sampleRate = std::clamp<std::int64_t>(
-            std::llround(static_cast<double>(count) * 1000.0 / static_cast<double>(millis)), 1, kMaxRate);
+            std::llround(static_cast<double>(kPointCount) * 1000.0 / static_cast<double>(millis)), 1,
+            kMaxRate);
+        // As many points as the whole-number rate covers in the file's
+        // duration, so that points / rate is that duration: an hour at 13 Hz
+        // (48,000 / 3600 s, rounded) takes 46,800 points, not 48,000 (which
+        // would make it 92 s longer).
+        wanted = std::max<std::int64_t>(
+            1, std::llround(static_cast<double>(sampleRate) * static_cast<double>(millis) / 1000.0));
+    }
+
+    std::vector<float> points = co_await _client.readSamplesFromFile(path, wanted, 0.0, -1.0, true);
+    const auto count = static_cast<std::int64_t>(points.size());
+    if (millis > 0) {
         logger().info("Loaded " + std::to_string(count) + " waveform samples (" + secondsText(millis) +
                       "s) from " + path + ".");
     } else {
