@@ -35,7 +35,7 @@
 #include "features/live/live_audio_rig.h"
 #include "support/backing_track_marks.h"
 
-#include "core/widgets/app_fonts.h"
+#include "kit/app_fonts.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

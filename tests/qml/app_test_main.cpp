@@ -1,7 +1,7 @@
 // Qt Quick Test runner for the QML of App's frame: each engine gets an App
 // over a container of the desktop variant with fake audio and stores.
 
-#include "core/app/app.h"
+#include "app/app.h"
 #include "support/fake_app_services.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 // The root's view over its logic with fake audio and stores: what sits under
 // the splash before its cross-fade.
 
-#include "core/app/app.h"
-#include "core/app/zentrik_app.h"
+#include "app/app.h"
+#include "app/zentrik_app.h"
 #include "core/errors.h"
 #include "support/fake_app_services.h"
 #include "support/fake_audio_session.h"

@@ -1,10 +1,11 @@
 // Qt Quick Test runner for the setlist screens: each engine gets an App over
 // a desktop container with in-memory setlists and songs.
 
-#include "core/app/app.h"
+#include "app/app.h"
 #include "core/providers/app_providers.h"
 #include "support/in_memory_setlist_repository.h"
 #include "support/in_memory_song_repository.h"
+#include "support/root_overrides.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -19,10 +20,9 @@ public slots:
 private:
     zentrik::testing::InMemorySetlistRepository _setlists;
     zentrik::testing::InMemorySongRepository _songs;
-    zt::providers::Container _container{
-        {zentrik::appVariantProvider.overrideWithValue(zentrik::AppVariant::desktop),
-         zentrik::setlistRepositoryProvider.overrideWithInstance(_setlists),
-         zentrik::songRepositoryProvider.overrideWithInstance(_songs)}};
+    zt::providers::Container _container{zentrik::testing::rootOverrides(
+        zentrik::AppVariant::desktop, {zentrik::setlistRepositoryProvider.overrideWithInstance(_setlists),
+                                       zentrik::songRepositoryProvider.overrideWithInstance(_songs)})};
     zentrik::App _app{_container};
 };
 

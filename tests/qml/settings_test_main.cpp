@@ -2,7 +2,7 @@
 // container of the fakes of SettingsFixture. The variant is desktop unless
 // ZENTRIK_TEST_MOBILE is defined.
 
-#include "core/app/app.h"
+#include "app/app.h"
 
 #include "features/settings/settings_fixture.h"
 

@@ -3,7 +3,7 @@
 // database file, with fake audio, file picking and time (SongEditorRig
 // stores songs, moves time on and reads what was written).
 
-#include "core/app/app.h"
+#include "app/app.h"
 #include "core/db/app_database.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/file_export_providers.h"

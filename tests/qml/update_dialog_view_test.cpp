@@ -1,6 +1,6 @@
 // The update dialog's view over its logic with a fake URL opener.
 
-#include "core/updates/desktop_update_dialog.h"
+#include "features/updates/desktop_update_dialog.h"
 
 #include "support/recording_url_opener.h"
 

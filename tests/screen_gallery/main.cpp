@@ -3,7 +3,7 @@
 // services and a fake live controller. --grab DIR writes one PNG per page;
 // --page NAME shows one page.
 
-#include "core/widgets/app_fonts.h"
+#include "kit/app_fonts.h"
 #include "page_grabber.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,7 @@
 #include "support/fake_app_services.h"
 
+#include "support/root_overrides.h"
+
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
 
@@ -15,15 +17,15 @@ std::shared_ptr<T> borrowed(T &object) {
 }  // namespace
 
 std::vector<zt::providers::Override> FakeAppServices::overrides(AppVariant variant) {
-    return {
-        appVariantProvider.overrideWithValue(variant),
-        audioEngineProvider.overrideWithValue(borrowed<IAudioEngine>(engine)),
-        metronomeSettingsRepositoryProvider.overrideWithValue(
-            borrowed<MetronomeSettingsRepository>(metronomeSettings)),
-        mixerSettingsRepositoryProvider.overrideWithValue(borrowed<MixerSettingsRepository>(mixerSettings)),
-        presetRepositoryProvider.overrideWithValue(borrowed<PresetRepository>(presets)),
-        songRepositoryProvider.overrideWithValue(borrowed<SongRepository>(songs)),
-        setlistRepositoryProvider.overrideWithValue(borrowed<SetlistRepository>(setlists))};
+    return rootOverrides(
+        variant,
+        {audioEngineProvider.overrideWithValue(borrowed<IAudioEngine>(engine)),
+         metronomeSettingsRepositoryProvider.overrideWithValue(
+             borrowed<MetronomeSettingsRepository>(metronomeSettings)),
+         mixerSettingsRepositoryProvider.overrideWithValue(borrowed<MixerSettingsRepository>(mixerSettings)),
+         presetRepositoryProvider.overrideWithValue(borrowed<PresetRepository>(presets)),
+         songRepositoryProvider.overrideWithValue(borrowed<SongRepository>(songs)),
+         setlistRepositoryProvider.overrideWithValue(borrowed<SetlistRepository>(setlists))});
 }
 
 }  // namespace zentrik::testing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/updates/url_opener.h"
+#include "features/updates/url_opener.h"
 
 #include <vector>
 

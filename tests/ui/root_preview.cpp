@@ -14,15 +14,15 @@
 // editor shown at --go a second before the grab (kind "tempoChange", "loop",
 // "songEvent" or "beatPattern"; with a record id, to edit it).
 
-#include "core/app/app.h"
-#include "core/app/zentrik_app.h"
+#include "app/app.h"
+#include "app/zentrik_app.h"
 #include "core/errors.h"
 #include "core/export/decoding_linked_audio_clip_loader.h"
 #include "core/playback/wave_file_encoder.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
 #include "core/providers/file_export_providers.h"
-#include "core/widgets/app_fonts.h"
+#include "kit/app_fonts.h"
 #include "support/fake_app_services.h"
 #include "support/fake_audio_session.h"
 #include "support/recording_url_opener.h"

@@ -6,9 +6,9 @@
 //
 // Writes FOLDER/settings.png.
 
-#include "core/app/app.h"
-#include "core/widgets/app_fonts.h"
+#include "app/app.h"
 #include "features/settings/settings_fixture.h"
+#include "kit/app_fonts.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

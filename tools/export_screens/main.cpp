@@ -2,9 +2,9 @@
 // PNG per screen; --measure paints the strip of a ten-minute track and prints
 // the time per paint.
 
-#include "core/widgets/app_fonts.h"
 #include "features/linked_audio/linked_audio_waveform_data.h"
 #include "features/linked_audio/linked_audio_waveform_item.h"
+#include "kit/app_fonts.h"
 #include "page_grabber.h"
 
 #include <QCommandLineParser>

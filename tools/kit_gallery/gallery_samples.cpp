@@ -1,6 +1,6 @@
 #include "gallery_samples.h"
 
-#include "core/widgets/expanded_bars_for_qml.h"
+#include "kit/expanded_bars_for_qml.h"
 
 namespace zentrik {
 

@@ -2,8 +2,8 @@
 // at a time. --grab DIR writes one PNG per page; --page NAME --measure SECONDS
 // prints frame and CPU figures for one page.
 
-#include "core/widgets/app_fonts.h"
 #include "frame_meter.h"
+#include "kit/app_fonts.h"
 #include "page_grabber.h"
 
 #include <QGuiApplication>

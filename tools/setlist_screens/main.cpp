@@ -2,10 +2,11 @@
 // --grab DIR writes setlists-list.png, setlist-editor.png and
 // setlist-step-dialog.png.
 
-#include "core/app/app.h"
+#include "app/app.h"
+#include "app/app_container.h"
 #include "core/db/app_database.h"
 #include "core/providers/app_providers.h"
-#include "core/widgets/app_fonts.h"
+#include "kit/app_fonts.h"
 #include "page_grabber.h"
 
 #include <QCoro/QCoroTask>
@@ -92,11 +93,10 @@ int main(int argc, char *argv[]) {
 
     QTemporaryDir folder;
     const auto databasePath = QDir(folder.path()).filePath(QStringLiteral("zentrik.sqlite")).toStdString();
-    auto *container =
-        new zt::providers::Container({appVariantProvider.overrideWithValue(AppVariant::desktop),
-                                      appDatabaseProvider.overrideWith([databasePath](zt::providers::Ref &) {
-                                          return std::make_shared<AppDatabase>(databasePath);
-                                      })});
+    std::vector<zt::providers::Override> overrides = variantServices(AppVariant::desktop);
+    overrides.push_back(appDatabaseProvider.overrideWith(
+        [databasePath](zt::providers::Ref &) { return std::make_shared<AppDatabase>(databasePath); }));
+    auto *container = new zt::providers::Container(std::move(overrides));
     seed(container->read(setlistRepositoryProvider));
 
     QQuickView view;

@@ -2,6 +2,7 @@
 
 #include "core/db/app_database_file.h"
 #include "core/errors.h"
+#include "core/providers/chosen_at_root.h"
 #include "core/repositories/database_preset_repository.h"
 #include "core/repositories/database_setlist_repository.h"
 #include "core/repositories/database_song_repository.h"
@@ -19,9 +20,8 @@ namespace zentrik {
 using zt::providers::Provider;
 using zt::providers::Ref;
 
-const Provider<AppVariant> appVariantProvider("appVariantProvider", [](Ref &) -> std::shared_ptr<AppVariant> {
-    throw UnimplementedError("appVariantProvider must be overridden at root");
-});
+const Provider<AppVariant> appVariantProvider("appVariantProvider",
+                                              chosenAtRoot<AppVariant>("appVariantProvider"));
 
 const Provider<AppDatabase> appDatabaseProvider("appDatabaseProvider", [](Ref &ref) {
     std::shared_ptr<AppDatabase> database = createAppDatabase();

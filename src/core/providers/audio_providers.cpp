@@ -6,8 +6,7 @@
 #include "core/playback/system_mixer_client.h"
 #include "core/playback/system_text_to_speech_client.h"
 #include "core/providers/app_providers.h"
-#include "platform/desktop/output_device_service.h"
-#include "platform/mobile/stub_audio_device_service.h"
+#include "core/providers/chosen_at_root.h"
 
 #include "async/clock.h"
 #include "mixer/dropout_reporter.h"
@@ -62,11 +61,7 @@ const Provider<IAudioEngine> audioEngineProvider("audioEngineProvider", [](Ref &
 });
 
 const Provider<IAudioDeviceService> audioDeviceServiceProvider(
-    "audioDeviceServiceProvider", [](Ref &ref) -> std::shared_ptr<IAudioDeviceService> {
-        if (!isDesktop(ref.read(appVariantProvider))) return std::make_shared<StubAudioDeviceService>();
-        return std::make_shared<OutputDeviceService>(unowned(ref.read(mixerClientProvider)),
-                                                     ref.read(audioEngineProvider));
-    });
+    "audioDeviceServiceProvider", chosenAtRoot<IAudioDeviceService>("audioDeviceServiceProvider"));
 
 const Provider<ForegroundPlaybackService> foregroundPlaybackServiceProvider(
     "foregroundPlaybackServiceProvider",

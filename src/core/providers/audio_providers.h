@@ -22,7 +22,8 @@ extern const zt::providers::Provider<MixerClient> mixerClientProvider;
 extern const zt::providers::Provider<AudioPlaybackSession> audioPlaybackSessionProvider;
 // The one audio engine: everything that sounds, and the shutdown, use it.
 extern const zt::providers::Provider<IAudioEngine> audioEngineProvider;
-// Desktop: the mixer's output devices; mobile: the system default alone.
+// Chosen at the root. Desktop: the mixer's output devices; mobile: the system
+// default alone.
 extern const zt::providers::Provider<IAudioDeviceService> audioDeviceServiceProvider;
 extern const zt::providers::Provider<ForegroundPlaybackService> foregroundPlaybackServiceProvider;
 extern const zt::providers::Provider<TapTempoDetector> tapTempoDetectorProvider;

@@ -2,24 +2,18 @@
 
 #include "core/export/asset_click_sound_clip_loader.h"
 #include "core/export/core_export_engine.h"
-#include "core/export/decoding_linked_audio_clip_loader.h"
 #include "core/export/repository_export_source_loader.h"
-#include "core/export/waveform_outline_loader.h"
 #include "core/files/app_linked_audio_file_storage.h"
 #include "core/files/app_linked_audio_path_repair_service.h"
 #include "core/files/copying_linked_audio_import_service.h"
-#include "core/files/desktop_export_file_service.h"
 #include "core/files/dialog_linked_audio_picker.h"
-#include "core/files/ios_export_file_service.h"
 #include "core/files/system_linked_audio_picker_client.h"
 #include "core/files/system_linked_audio_storage_path_provider.h"
 #include "core/files/system_open_file_dialog.h"
 #include "core/files/system_save_file_dialog.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/audio_providers.h"
-#include "platform/desktop/process_ffmpeg_audio_export_client.h"
-#include "platform/mobile/ffmpeg_linked_audio_clip_loader.h"
-#include "platform/mobile/in_process_ffmpeg_audio_export_client.h"
+#include "core/providers/chosen_at_root.h"
 
 #include <QQuickView>
 
@@ -59,25 +53,15 @@ const Provider<LinkedAudioPathRepairService> linkedAudioPathRepairServiceProvide
     });
 
 const Provider<FfmpegAudioExportClient> ffmpegAudioExportClientProvider(
-    "ffmpegAudioExportClientProvider", [](Ref &ref) -> std::shared_ptr<FfmpegAudioExportClient> {
-        if (isDesktop(ref.read(appVariantProvider)))
-            return std::make_shared<ProcessFfmpegAudioExportClient>();
-        return std::make_shared<InProcessFfmpegAudioExportClient>();
-    });
+    "ffmpegAudioExportClientProvider",
+    chosenAtRoot<FfmpegAudioExportClient>("ffmpegAudioExportClientProvider"));
 
 const Provider<LinkedAudioClipLoader> linkedAudioClipLoaderProvider(
-    "linkedAudioClipLoaderProvider", [](Ref &ref) -> std::shared_ptr<LinkedAudioClipLoader> {
-        if (isDesktop(ref.read(appVariantProvider))) {
-            return std::make_shared<WaveformOutlineLoader>(ref.read(mixerClientProvider));
-        }
-        return std::make_shared<FfmpegLinkedAudioClipLoader>(ref.read(ffmpegAudioExportClientProvider));
-    });
+    "linkedAudioClipLoaderProvider", chosenAtRoot<LinkedAudioClipLoader>("linkedAudioClipLoaderProvider"));
 
 const Provider<LinkedAudioClipLoader> exportLinkedAudioClipLoaderProvider(
-    "exportLinkedAudioClipLoaderProvider", [](Ref &ref) -> std::shared_ptr<LinkedAudioClipLoader> {
-        if (isDesktop(ref.read(appVariantProvider))) return std::make_shared<DecodingLinkedAudioClipLoader>();
-        return unowned(ref.read(linkedAudioClipLoaderProvider));
-    });
+    "exportLinkedAudioClipLoaderProvider",
+    chosenAtRoot<LinkedAudioClipLoader>("exportLinkedAudioClipLoaderProvider"));
 
 const Provider<ClickSoundClipLoader> clickSoundClipLoaderProvider("clickSoundClipLoaderProvider", [](Ref &) {
     return std::make_shared<AssetClickSoundClipLoader>();
@@ -121,12 +105,7 @@ const Provider<OpenFileDialog> openFileDialogProvider("openFileDialogProvider", 
 });
 
 const Provider<ExportFileService> exportFileServiceProvider(
-    "exportFileServiceProvider", [](Ref &ref) -> std::shared_ptr<ExportFileService> {
-        if (isDesktop(ref.read(appVariantProvider))) {
-            return std::make_shared<DesktopExportFileService>(ref.read(saveFileDialogProvider));
-        }
-        return std::make_shared<IosExportFileService>();
-    });
+    "exportFileServiceProvider", chosenAtRoot<ExportFileService>("exportFileServiceProvider"));
 
 const Provider<JsonBackupExporter> backupExporterProvider("backupExporterProvider", [](Ref &ref) {
     return std::make_shared<JsonBackupExporter>(ref.read(songRepositoryProvider),

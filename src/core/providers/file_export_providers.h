@@ -30,12 +30,15 @@ extern const zt::providers::Provider<LinkedAudioPickerClient> linkedAudioPickerC
 extern const zt::providers::Provider<LinkedAudioPicker> linkedAudioPickerProvider;
 extern const zt::providers::Provider<LinkedAudioPathRepairService> linkedAudioPathRepairServiceProvider;
 
-// Desktop: the ffmpeg program; mobile: the in-process library.
+// Chosen at the root. Desktop: the ffmpeg program; mobile: the in-process
+// library.
 extern const zt::providers::Provider<FfmpegAudioExportClient> ffmpegAudioExportClientProvider;
-// What the waveform view shows of a backing track. Desktop: an outline read
+// What the waveform view shows of a backing track, chosen at the root.
+// Desktop: an outline read
 // through the mixer; mobile: the file decoded by ffmpeg.
 extern const zt::providers::Provider<LinkedAudioClipLoader> linkedAudioClipLoaderProvider;
-// What the export mixes of a backing track: the whole file as audio. Desktop:
+// What the export mixes of a backing track: the whole file as audio, chosen
+// at the root. Desktop:
 // decoded by libs/mixer; mobile: the same loader as the waveform's.
 extern const zt::providers::Provider<LinkedAudioClipLoader> exportLinkedAudioClipLoaderProvider;
 extern const zt::providers::Provider<ClickSoundClipLoader> clickSoundClipLoaderProvider;
@@ -47,7 +50,8 @@ extern const zt::providers::Provider<SetlistExportSourceLoader> setlistExportSou
 extern const zt::providers::Provider<IExportEngine> exportEngineProvider;
 extern const zt::providers::Provider<SaveFileDialog> saveFileDialogProvider;
 extern const zt::providers::Provider<OpenFileDialog> openFileDialogProvider;
-// Desktop: a save dialog and a copy; mobile: the share sheet.
+// Chosen at the root. Desktop: a save dialog and a copy; mobile: the share
+// sheet.
 extern const zt::providers::Provider<ExportFileService> exportFileServiceProvider;
 
 extern const zt::providers::Provider<JsonBackupExporter> backupExporterProvider;

@@ -2,7 +2,7 @@
 
 #include "features/settings/app_version.h"
 
-#include "core/updates/download_url.h"
+#include "features/updates/download_url.h"
 
 #include "async/unawaited.h"
 

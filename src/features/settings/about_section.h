@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/updates/update_checker.h"
-#include "core/updates/url_opener.h"
+#include "features/updates/update_checker.h"
+#include "features/updates/url_opener.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>

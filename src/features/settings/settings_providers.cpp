@@ -1,7 +1,7 @@
 #include "features/settings/settings_providers.h"
 
 #include "core/providers/file_export_providers.h"
-#include "core/updates/desktop_url_opener.h"
+#include "features/updates/desktop_url_opener.h"
 
 namespace zentrik {
 

@@ -5,8 +5,8 @@
 
 #include "features/settings/settings_screen_controller.h"
 
-#include "core/updates/update_checker.h"
-#include "core/updates/url_opener.h"
+#include "features/updates/update_checker.h"
+#include "features/updates/url_opener.h"
 
 #include "providers/container.h"
 

@@ -2,10 +2,10 @@
 
 #include "features/settings/settings_providers.h"
 
-#include "core/app/app.h"
 #include "core/domain/click_sound_set.h"
 #include "core/providers/audio_providers.h"
-#include "core/updates/update_settings.h"
+#include "core/providers/engine_container.h"
+#include "features/updates/update_settings.h"
 
 #include "async/guarded.h"
 #include "providers/container.h"
@@ -36,11 +36,11 @@ static_assert(clickSoundSetLabels.size() == enumCount<ClickSoundSet>());
 SettingsScreenServices::SettingsScreenServices(zt::providers::Container &container, QObject *parent)
     : QObject(parent), _container(container) {}
 
-SettingsScreenServices *SettingsScreenServices::create(QQmlEngine *engine, QJSEngine *scriptEngine) {
-    App *app = App::create(engine, scriptEngine);
-    if (!app) return nullptr;
+SettingsScreenServices *SettingsScreenServices::create(QQmlEngine *engine, QJSEngine *) {
+    zt::providers::Container *container = engineContainer(engine);
+    if (!container) return nullptr;
     // The engine owns and deletes its singletons.
-    return new SettingsScreenServices(app->container());
+    return new SettingsScreenServices(*container);
 }
 
 SettingsScreenController *SettingsScreenServices::controller() const {

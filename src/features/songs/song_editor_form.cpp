@@ -3,11 +3,11 @@
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
 #include "core/timing/tempo_map_evaluator.h"
-#include "core/widgets/expanded_bars_for_qml.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/song_editor_texts.h"
 #include "features/songs/tempo_field.h"
 #include "features/songs/whole_number_field.h"
+#include "kit/expanded_bars_for_qml.h"
 
 #include "async/guarded.h"
 #include "async/unawaited.h"

@@ -5,7 +5,7 @@
 // the database in a temporary file. QML drives them through the singleton
 // SettingsFixture (module Zentrik.SettingsTest).
 
-#include "core/app/app_root_providers.h"
+#include "app/app_root_providers.h"
 #include "core/backup/backup_file.h"
 #include "core/db/app_database.h"
 #include "core/providers/app_providers.h"

@@ -1,7 +1,7 @@
 // The screenshots of the song editor's dialogs (bin/song_dialogs_screens):
 // one PNG per dialog page into the folder given last.
 
-#include "core/widgets/app_fonts.h"
+#include "kit/app_fonts.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 //   --songs N         a library of N songs: prints when the first rows show
 //                     and the frames of scrolling the list for 5 s.
 
-#include "core/widgets/app_fonts.h"
+#include "kit/app_fonts.h"
 #include "songs_test_bench.h"
 
 #include <qqml.h>
