@@ -109,7 +109,9 @@ public:
     VoiceHandle play(SourceHandle source, float volume, bool paused);
     // As play, not paused, but the voice starts exactly at output frame
     // `frame` (see Timeline); a start that reaches the audio thread after its
-    // frame plays at once and counts as late.
+    // frame plays at once and counts as late. Until its frame the voice counts
+    // as playing: pause, seek and stop act on it (a stop before its frame
+    // means it never sounds).
     VoiceHandle playAt(SourceHandle source, float volume, std::int64_t frame);
     // Pause, resume, seek and stop ignore a voice that has ended.
     void setPaused(VoiceHandle voice, bool paused);

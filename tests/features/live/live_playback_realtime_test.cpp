@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zentrik {
 namespace {
 
@@ -23,6 +25,9 @@ struct DeviceKind {
     const char *name;
     zt::mixer::NullOutputTiming timing;
 };
+void PrintTo(const DeviceKind &kind, std::ostream *out) {
+    *out << kind.name;
+}
 
 const DeviceKind deviceKinds[] = {
     {"Exact", {}},

@@ -200,7 +200,8 @@ TEST_F(MixerTest, SoundsPlacedOnAFrameStartThereAndLateOnesStartAtOnceAndAreCoun
 
 TEST_F(MixerTest, CancellingScheduledStartsSilencesThoseToComeAndOnRequestThoseSounding) {
     const auto scheduled = mixer.scheduledSource(mixer.addSource(constant(kBlock, 0.5f)));
-    for (const std::int64_t frame : {std::int64_t{100}, 3 * kBlock, 4 * kBlock}) mixer.startAt(scheduled, 1.0f, frame);
+    for (const std::int64_t frame : {std::int64_t{100}, 3 * kBlock, 4 * kBlock})
+        mixer.startAt(scheduled, 1.0f, frame);
     pump(2);
     mixer.cancelScheduledStarts(false);
     EXPECT_TRUE(mixer.startAt(scheduled, 1.0f, 5 * kBlock)) << "made after the cancel: it counts";
