@@ -129,11 +129,13 @@ Result run(zt::mixer::Mixer &mixer, MixerAudioEngine &engine, PacedRecordingOutp
         4,
         scenario.subdivision,
         {AccentLevel::high, AccentLevel::normal, AccentLevel::normal, AccentLevel::normal}};
-    runEventLoopFor(200ms);  // the output runs steadily before the first click
+    runEventLoopFor(200ms);      // the output runs steadily before the first click
+    std::int64_t stoppedAt = 0;  // pulses placed past it were cancelled by the stop
     {
         MetronomeClickEngine clicks(output, runClock);
         clicks.start(config);
         runEventLoopFor(std::chrono::seconds(seconds));
+        stoppedAt = engine.outputFrames();
         clicks.stop();
     }
     busy.stop();
@@ -149,9 +151,14 @@ Result run(zt::mixer::Mixer &mixer, MixerAudioEngine &engine, PacedRecordingOutp
     const std::int64_t first = firstSound == left.end() ? -1
                                                         : matchAt(left, templates.at(output.variants.front()),
                                                                   firstSound - left.begin(), kSearchFrames);
-    for (std::size_t n = 0; n < output.variants.size() && first >= 0; ++n) {
+    std::size_t sounded = 0;
+    for (std::size_t n = 0; n < output.variants.size() && first >= 0 && output.frames[n] < stoppedAt; ++n) {
+        ++sounded;
         const auto expected = first + output.frames[n] - output.frames.front();
         const auto found = matchAt(left, templates.at(output.variants[n]), expected, kSearchFrames);
+        if (found < 0 && std::getenv("CLICK_TIMING_DEBUG"))
+            std::fprintf(stderr, "  pulse %zu at frame %lld: not found (stopped at %lld, recorded %zu)\n", n,
+                         static_cast<long long>(expected), static_cast<long long>(stoppedAt), left.size());
         if (found < 0) continue;
         errors.push_back(static_cast<double>(found - expected));
         if (std::getenv("CLICK_TIMING_DEBUG") && std::fabs(errors.back()) > 1)
@@ -159,7 +166,7 @@ Result run(zt::mixer::Mixer &mixer, MixerAudioEngine &engine, PacedRecordingOutp
                          output.aheadMilliseconds[n]);
     }
     const double least = output.aheadMilliseconds.empty() ? 0.0 : std::ranges::min(output.aheadMilliseconds);
-    return {output.variants.size(),
+    return {sounded,
             errors.size(),
             figuresOf(errors),
             figuresOf(output.aheadMilliseconds).p50,
