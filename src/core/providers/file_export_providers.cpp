@@ -32,6 +32,12 @@ const Provider<LinkedAudioFileStorage> linkedAudioFileStorageProvider(
         return std::make_shared<AppLinkedAudioFileStorage>(ref.read(linkedAudioStoragePathProvider));
     });
 
+const Provider<AudioFileCleanup> audioFileCleanupProvider("audioFileCleanupProvider", [](Ref &ref) {
+    return std::make_shared<AudioFileCleanup>(ref.read(songRepositoryProvider),
+                                              ref.read(setlistRepositoryProvider),
+                                              ref.read(linkedAudioFileStorageProvider));
+});
+
 const Provider<LinkedAudioImportService> linkedAudioImportServiceProvider(
     "linkedAudioImportServiceProvider", [](Ref &ref) {
         return std::make_shared<CopyingLinkedAudioImportService>(ref.read(linkedAudioFileStorageProvider));

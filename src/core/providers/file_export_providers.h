@@ -9,6 +9,7 @@
 #include "core/export/ffmpeg_audio_export_client.h"
 #include "core/export/linked_audio_clip_loader.h"
 #include "core/export/repository_export_source_loader.h"
+#include "core/files/audio_file_cleanup.h"
 #include "core/files/export_file_service.h"
 #include "core/files/linked_audio_file_storage.h"
 #include "core/files/linked_audio_import_service.h"
@@ -29,6 +30,8 @@ extern const zt::providers::Provider<LinkedAudioImportService> linkedAudioImport
 extern const zt::providers::Provider<LinkedAudioPickerClient> linkedAudioPickerClientProvider;
 extern const zt::providers::Provider<LinkedAudioPicker> linkedAudioPickerProvider;
 extern const zt::providers::Provider<LinkedAudioPathRepairService> linkedAudioPathRepairServiceProvider;
+// Deletes the files that no stored record names any more.
+extern const zt::providers::Provider<AudioFileCleanup> audioFileCleanupProvider;
 
 // Chosen at the root. Desktop: the ffmpeg program; mobile: the in-process
 // library.

@@ -41,6 +41,7 @@ class SongEditorFormState {
     Q_PROPERTY(QString countInBarsError MEMBER countInBarsError CONSTANT)
     Q_PROPERTY(QString endBarError MEMBER endBarError CONSTANT)
     Q_PROPERTY(QString linkedAudioOffsetError MEMBER linkedAudioOffsetError CONSTANT)
+    Q_PROPERTY(QString saveError MEMBER saveError CONSTANT)
     Q_PROPERTY(bool isRegenerating MEMBER isRegenerating CONSTANT)
     Q_PROPERTY(QString tempoMapUnavailableText MEMBER tempoMapUnavailableText CONSTANT)
     Q_PROPERTY(QVariantList tempoMapTiles MEMBER tempoMapTiles CONSTANT)
@@ -65,6 +66,9 @@ public:
     QString countInBarsError;
     QString endBarError;
     QString linkedAudioOffsetError;
+    // Why the edits are not stored: the write validator's message or the
+    // database's error, until a save passes; empty otherwise.
+    QString saveError;
     bool isRegenerating = false;
     // Not empty when the tempo map is rejected; the tiles are empty then.
     QString tempoMapUnavailableText;

@@ -43,6 +43,30 @@ Item {
             spacing: 24
             visible: view.formState !== null
 
+            // Why the last edits are not stored (the song as a whole was
+            // refused); they stay in the form and are saved once it passes.
+            Rectangle {
+                objectName: "songEditorSaveError"
+                visible: view.formState !== null && view.formState.saveError !== ""
+                width: column.width
+                height: visible ? saveErrorText.implicitHeight + 24 : 0
+                radius: 12
+                color: "transparent"
+                border.color: AppTheme.danger
+
+                Text {
+                    id: saveErrorText
+                    x: 16
+                    width: parent.width - 32
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.formState ? view.formState.saveError : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppTheme.bodyMedium
+                    color: AppTheme.danger
+                }
+            }
+
             FormTextField {
                 width: column.width
                 label: "Title"
@@ -156,7 +180,7 @@ Item {
                 objectName: "songEditorAccentGrid"
                 visible: view.formState !== null && view.formState.hasBeatPatterns
                 width: column.width
-                bars: view.form ? view.form.expandedBars : []
+                bars: view.form ? view.form.expandedBars : null
             }
 
             Loader {
