@@ -79,16 +79,16 @@ QCoro::Task<void> leaveSaveChain(SongEditorController &controller, Song song, So
 }
 
 template <typename Record>
-QVariantList tilesOf(const std::vector<Record> &records, std::string (*title)(const Record &),
-                     std::string (*subtitle)(const Record &)) {
-    QVariantList tiles;
+std::vector<SongEditorTile> tilesOf(const std::vector<Record> &records, std::string (*title)(const Record &),
+                                    std::string (*subtitle)(const Record &)) {
+    std::vector<SongEditorTile> tiles;
     for (const Record &record : records) {
         const QString id = QString::fromStdString(record.id());
-        tiles.append(QVariant::fromValue(SongEditorTile{.key = id,
-                                                        .recordId = id,
-                                                        .title = QString::fromStdString(title(record)),
-                                                        .subtitle = QString::fromStdString(subtitle(record)),
-                                                        .hasMenu = true}));
+        tiles.push_back(SongEditorTile{.key = id,
+                                       .recordId = id,
+                                       .title = QString::fromStdString(title(record)),
+                                       .subtitle = QString::fromStdString(subtitle(record)),
+                                       .hasMenu = true});
     }
     return tiles;
 }
@@ -539,27 +539,32 @@ void SongEditorForm::publish() {
     state.linkedAudioOffsetError = QString::fromStdString(_shownValidation.errorOf(linkedAudioOffsetField));
     state.saveError = _saveError;
     state.isRegenerating = _isRegenerating;
+    std::vector<SongEditorTile> tempoMapTiles;
     if (_song) {
         const TempoMapView tempoMap = tempoMapView(draftSong(), sortedByBar(_tempoChanges));
         state.tempoMapUnavailableText = QString::fromStdString(tempoMap.unavailableText.value_or(""));
         for (const TempoMapTile &tile : tempoMap.tiles) {
             const QString changeId = tile.change ? QString::fromStdString(tile.change->id()) : QString();
-            state.tempoMapTiles.append(
-                QVariant::fromValue(SongEditorTile{.key = QString::number(tile.startBar),
+            tempoMapTiles.push_back(SongEditorTile{.key = QString::number(tile.startBar),
                                                    .recordId = changeId,
                                                    .title = QString::fromStdString(tile.title),
                                                    .subtitle = QString::fromStdString(tile.subtitle),
-                                                   .hasMenu = tile.change.has_value()}));
+                                                   .hasMenu = tile.change.has_value()});
         }
     }
-    state.loopTiles = tilesOf<SongLoop>(sortedByBar(_loops), &loopTileTitle, &loopTileSubtitle);
-    state.songEventTiles =
-        tilesOf<SongEvent>(sortedByBar(_songEvents), &songEventTileTitle, &songEventSubtitle);
-    state.beatPatternTiles =
-        tilesOf<SongBarBeatPattern>(sortedByBar(_beatPatterns), &beatPatternTileTitle, &beatPatternSubtitle);
     state.hasBeatPatterns = !_beatPatterns.empty();
+    const bool tempoMapShown = state.tempoMapUnavailableText.isEmpty();
     _state = std::move(state);
     emit stateChanged();
+
+    // While the tempo map is unavailable its section is hidden and keeps its
+    // tiles: typing an end bar digit by digit passes through such values.
+    if (tempoMapShown) _tempoMapTiles.show(std::move(tempoMapTiles));
+    _loopTiles.show(tilesOf<SongLoop>(sortedByBar(_loops), &loopTileTitle, &loopTileSubtitle));
+    _songEventTiles.show(
+        tilesOf<SongEvent>(sortedByBar(_songEvents), &songEventTileTitle, &songEventSubtitle));
+    _beatPatternTiles.show(
+        tilesOf<SongBarBeatPattern>(sortedByBar(_beatPatterns), &beatPatternTileTitle, &beatPatternSubtitle));
 
     if (_song && !_beatPatterns.empty()) {
         _expandedBars.showSong(draftSong());

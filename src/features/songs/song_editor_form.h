@@ -5,6 +5,7 @@
 #include "features/songs/form_validation.h"
 #include "features/songs/song_editor_controller.h"
 #include "features/songs/song_editor_form_state.h"
+#include "features/songs/tile_list_model.h"
 #include "kit/expanded_bars_model.h"
 
 #include "async/timer.h"
@@ -56,6 +57,13 @@ class SongEditorForm final : public QObject {
     // from the state so that only the rows in view are made, and only when
     // they change. Empty without beat patterns.
     Q_PROPERTY(zentrik::ExpandedBarsModel *expandedBars READ expandedBars CONSTANT)
+    // The sections' tiles, apart from the state for the same reason: an edit
+    // changes only the tiles it touches (typing the end bar, the last tempo
+    // segment's title).
+    Q_PROPERTY(zentrik::TileListModel *tempoMapTiles READ tempoMapTiles CONSTANT)
+    Q_PROPERTY(zentrik::TileListModel *loopTiles READ loopTiles CONSTANT)
+    Q_PROPERTY(zentrik::TileListModel *songEventTiles READ songEventTiles CONSTANT)
+    Q_PROPERTY(zentrik::TileListModel *beatPatternTiles READ beatPatternTiles CONSTANT)
 public:
     static constexpr std::chrono::milliseconds autoSaveDelay{500};
 
@@ -64,6 +72,10 @@ public:
 
     const SongEditorFormState &state() const { return _state; }
     ExpandedBarsModel *expandedBars() { return &_expandedBars; }
+    TileListModel *tempoMapTiles() { return &_tempoMapTiles; }
+    TileListModel *loopTiles() { return &_loopTiles; }
+    TileListModel *songEventTiles() { return &_songEventTiles; }
+    TileListModel *beatPatternTiles() { return &_beatPatternTiles; }
 
     // The stored song as last emitted. The first one is loaded into every
     // field. A later version of it (a save of this form, a rename in the
@@ -227,6 +239,10 @@ private:
     std::uint64_t _editorRegistration = 0;
     SongEditorFormState _state;
     ExpandedBarsModel _expandedBars;
+    TileListModel _tempoMapTiles;
+    TileListModel _loopTiles;
+    TileListModel _songEventTiles;
+    TileListModel _beatPatternTiles;
 };
 
 }  // namespace zentrik

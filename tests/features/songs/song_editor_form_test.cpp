@@ -399,8 +399,8 @@ TEST_F(SongEditorFormTest, ListEditsShowSortedTilesAndTheDraftFallsBackOnBadText
     auto form = openEditor(song);
     form->addTempoChange(controller.createTempoChange(5, 90, 3, 4));
     form->addTempoChange(controller.createTempoChange(3, 110, 4, 4));
-    ASSERT_EQ(form->state().tempoMapTiles.size(), 3);
-    EXPECT_EQ(form->state().tempoMapTiles[1].value<SongEditorTile>().title, "Bars 3-4");
+    ASSERT_EQ(form->tempoMapTiles()->tiles().size(), 3u);
+    EXPECT_EQ(form->tempoMapTiles()->tiles()[1].title, "Bars 3-4");
     EXPECT_EQ(form->beatsPerBarAtSongBar(99), 3) << "clamped to the end bar";
 
     form->setEndBarText("0");
@@ -416,7 +416,7 @@ TEST_F(SongEditorFormTest, ListEditsShowSortedTilesAndTheDraftFallsBackOnBadText
 
     form->deleteTempoChange("new-1");
     form->setEndBarText("8");
-    EXPECT_EQ(form->state().tempoMapTiles.size(), 2);
+    EXPECT_EQ(form->tempoMapTiles()->tiles().size(), 2u);
     elapse(500ms);
     EXPECT_EQ(stored("song")->tempoChanges().size(), 1u);
 }

@@ -134,7 +134,7 @@ Item {
                 title: "Tempo map"
                 addButtonName: "songEditorAddTempoChangeButton"
                 tilePrefix: "tempoMapSegmentTile-"
-                tiles: view.formState ? view.formState.tempoMapTiles : []
+                tiles: view.form ? view.form.tempoMapTiles : null
                 onAddRequested: view.dialogRequested("tempoChange", "")
                 onEditRequested: (id) => view.dialogRequested("tempoChange", id)
                 onDeleteRequested: (id) => view.form.deleteTempoChange(id)
@@ -146,7 +146,7 @@ Item {
                 emptyText: "No loops yet"
                 addButtonName: "songEditorAddLoopButton"
                 tilePrefix: "songLoopTile-"
-                tiles: view.formState ? view.formState.loopTiles : []
+                tiles: view.form ? view.form.loopTiles : null
                 onAddRequested: view.dialogRequested("loop", "")
                 onEditRequested: (id) => view.dialogRequested("loop", id)
                 onDeleteRequested: (id) => view.form.deleteLoop(id)
@@ -158,7 +158,7 @@ Item {
                 emptyText: "No song events yet"
                 addButtonName: "songEditorAddSongEventButton"
                 tilePrefix: "songEventTile-"
-                tiles: view.formState ? view.formState.songEventTiles : []
+                tiles: view.form ? view.form.songEventTiles : null
                 onAddRequested: view.dialogRequested("songEvent", "")
                 onEditRequested: (id) => view.dialogRequested("songEvent", id)
                 onDeleteRequested: (id) => view.form.deleteSongEvent(id)
@@ -170,7 +170,7 @@ Item {
                 emptyText: "No beat patterns yet"
                 addButtonName: "songEditorAddBeatPatternButton"
                 tilePrefix: "songBeatPatternTile-"
-                tiles: view.formState ? view.formState.beatPatternTiles : []
+                tiles: view.form ? view.form.beatPatternTiles : null
                 onAddRequested: view.dialogRequested("beatPattern", "")
                 onEditRequested: (id) => view.dialogRequested("beatPattern", id)
                 onDeleteRequested: (id) => view.form.deleteBeatPattern(id)
