@@ -3,6 +3,7 @@
 #include "core/backup/backup_file.h"
 #include "core/errors.h"
 
+#include "async/run_in_background.h"
 #include "async/unawaited.h"
 
 #include <QCoro/QCoroSignal>
@@ -70,7 +71,10 @@ QCoro::Task<void> SettingsScreenController::importBackup(Confirm confirm) {
             _update({.isImporting = false});
             co_return;
         }
-        std::string text = readBackupFile(QString::fromStdString(*path));
+        // Read off the UI thread, as the restore decodes and validates.
+        auto reading = zt::async::runInBackground(
+            [file = QString::fromStdString(*path)] { return readBackupFile(file); });
+        std::string text = co_await std::move(reading);
         const bool confirmed = co_await confirm();
         if (!confirmed) {
             _update({.isImporting = false});
