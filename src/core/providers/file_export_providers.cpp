@@ -43,10 +43,15 @@ const Provider<LinkedAudioImportService> linkedAudioImportServiceProvider(
         return std::make_shared<CopyingLinkedAudioImportService>(ref.read(linkedAudioFileStorageProvider));
     });
 
+const Provider<FileDialogFolders> fileDialogFoldersProvider("fileDialogFoldersProvider", [](Ref &) {
+    return std::make_shared<FileDialogFolders>();
+});
+
 const Provider<LinkedAudioPickerClient> linkedAudioPickerClientProvider(
     "linkedAudioPickerClientProvider", [](Ref &ref) {
         QQuickView &view = ref.read(mainViewProvider);
-        return std::make_shared<SystemLinkedAudioPickerClient>(*view.engine(), view);
+        return std::make_shared<SystemLinkedAudioPickerClient>(*view.engine(), view,
+                                                               ref.read(fileDialogFoldersProvider));
     });
 
 const Provider<LinkedAudioPicker> linkedAudioPickerProvider("linkedAudioPickerProvider", [](Ref &ref) {
@@ -102,12 +107,12 @@ const Provider<IExportEngine> exportEngineProvider("exportEngineProvider", [](Re
 
 const Provider<SaveFileDialog> saveFileDialogProvider("saveFileDialogProvider", [](Ref &ref) {
     QQuickView &view = ref.read(mainViewProvider);
-    return std::make_shared<SystemSaveFileDialog>(*view.engine(), view);
+    return std::make_shared<SystemSaveFileDialog>(*view.engine(), view, ref.read(fileDialogFoldersProvider));
 });
 
 const Provider<OpenFileDialog> openFileDialogProvider("openFileDialogProvider", [](Ref &ref) {
     QQuickView &view = ref.read(mainViewProvider);
-    return std::make_shared<SystemOpenFileDialog>(*view.engine(), view);
+    return std::make_shared<SystemOpenFileDialog>(*view.engine(), view, ref.read(fileDialogFoldersProvider));
 });
 
 const Provider<ExportFileService> exportFileServiceProvider(

@@ -11,6 +11,7 @@
 #include "core/export/repository_export_source_loader.h"
 #include "core/files/audio_file_cleanup.h"
 #include "core/files/export_file_service.h"
+#include "core/files/file_dialog_folders.h"
 #include "core/files/linked_audio_file_storage.h"
 #include "core/files/linked_audio_import_service.h"
 #include "core/files/linked_audio_path_repair_service.h"
@@ -27,6 +28,8 @@ namespace zentrik {
 extern const zt::providers::Provider<LinkedAudioStoragePathProvider> linkedAudioStoragePathProvider;
 extern const zt::providers::Provider<LinkedAudioFileStorage> linkedAudioFileStorageProvider;
 extern const zt::providers::Provider<LinkedAudioImportService> linkedAudioImportServiceProvider;
+// Where each kind of file's dialogs start; remembers the last folder chosen in the session.
+extern const zt::providers::Provider<FileDialogFolders> fileDialogFoldersProvider;
 extern const zt::providers::Provider<LinkedAudioPickerClient> linkedAudioPickerClientProvider;
 extern const zt::providers::Provider<LinkedAudioPicker> linkedAudioPickerProvider;
 extern const zt::providers::Provider<LinkedAudioPathRepairService> linkedAudioPathRepairServiceProvider;

@@ -49,7 +49,8 @@ QCoro::Task<void> SettingsScreenController::exportBackup() {
 
 QCoro::Task<bool> SettingsScreenController::_saveBackupFile(std::string text) {
     // Named first: GCC 12 destroys a braced temporary inside co_await twice.
-    SaveFileDialogOptions options{.title = "Save Backup",
+    SaveFileDialogOptions options{.kind = FileKind::backup,
+                                  .title = "Save Backup",
                                   .suggestedFileName = backupFileSuggestedName,
                                   .fileTypeName = "Zentrik backup",
                                   .extensions = backupExtensions};
@@ -64,8 +65,10 @@ QCoro::Task<void> SettingsScreenController::importBackup(Confirm confirm) {
     _update({.isImporting = true, .clearErrorMessage = true, .clearSuccessMessage = true});
     std::exception_ptr failure;
     try {
-        OpenFileDialogOptions options{
-            .title = "Import Backup", .fileTypeName = "Zentrik backup", .extensions = backupExtensions};
+        OpenFileDialogOptions options{.kind = FileKind::backup,
+                                      .title = "Import Backup",
+                                      .fileTypeName = "Zentrik backup",
+                                      .extensions = backupExtensions};
         const std::optional<std::string> path = co_await _openDialog.chooseOpenPath(std::move(options));
         if (!path) {
             _update({.isImporting = false});
