@@ -13,7 +13,6 @@ ZTIconButton {
     // else by the menu's name, "-" and the item's text.
     property string menuName: "rowMenu"
     property var entryNames: []
-    readonly property bool isOpen: menu.opened
 
     signal chosen(int index)
 
