@@ -64,7 +64,10 @@ void runFfmpeg(QProcess &process, const QString &input, const QString &output, c
     }
 }
 
-DecodedAudio convert(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options) {
+}  // namespace
+
+QString convertWithFfmpeg(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options) {
+    requireValid(folder);
     const QString output = folder.filePath("decoded.wav");
     QProcess process;
     runFfmpeg(process, input, output, options);
@@ -76,7 +79,13 @@ DecodedAudio convert(const QString &input, const QTemporaryDir &folder, const De
         throw Error("Could not decode audio: " +
                     (reason.empty() ? ending + "." : "ffmpeg failed: " + reason));
     }
-    return decodeWithSndfile(output.toStdString());
+    return output;
+}
+
+namespace {
+
+DecodedAudio convert(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options) {
+    return decodeWithSndfile(convertWithFfmpeg(input, folder, options).toStdString());
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "mixer/decoder.h"
 
 #include <QByteArray>
+#include <QString>
+
+class QTemporaryDir;
 
 #include <span>
 #include <string>
@@ -18,6 +21,9 @@ namespace zt::mixer::detail {
 bool needsFfmpeg(std::span<const char> head);
 
 DecodedAudio decodeWithFfmpeg(const std::string &path, const DecodeOptions &options);
+// Has ffmpeg convert the file at `input` to a float WAV file in `folder`;
+// answers its path.
+QString convertWithFfmpeg(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options);
 DecodedAudio decodeWithFfmpeg(const QByteArray &encoded, const DecodeOptions &options);
 
 }  // namespace zt::mixer::detail
