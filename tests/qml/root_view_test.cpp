@@ -10,7 +10,9 @@
 #include "support/recording_url_opener.h"
 
 #include <gtest/gtest.h>
+#include <QColor>
 #include <QCoreApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -82,6 +84,28 @@ TEST_F(RootViewTest, AFailedStartUpShowsAudioUnavailableWithTheErrorText) {
     EXPECT_EQ(error->property("text").toString(), "Bad state: No audio output device is available.");
     EXPECT_EQ(error->property("textFormat").toInt(), 0);  // Text.PlainText
     EXPECT_TRUE(item("splash")->property("isReady").toBool());
+}
+
+// Qt's own controls in the window, the file dialogs above all, are drawn in
+// the theme's dark colours: the root gives the window the theme's palette.
+TEST_F(RootViewTest, TheWindowsPaletteIsTheThemes) {
+    show();
+    QQmlComponent probe(view.engine());
+    probe.setData(
+        "import QtQuick\nimport Zentrik.Widgets\nQtObject { readonly property var theme: AppTheme }", QUrl());
+    const std::unique_ptr<QObject> themeHolder(probe.create());
+    ASSERT_NE(themeHolder, nullptr) << qPrintable(probe.errorString());
+    auto *theme = themeHolder->property("theme").value<QObject *>();
+    ASSERT_NE(theme, nullptr);
+    auto *palette = view.property("palette").value<QObject *>();
+    ASSERT_NE(palette, nullptr);
+    const auto role = [palette](const char *name) { return palette->property(name).value<QColor>(); };
+    const auto themed = [theme](const char *name) { return theme->property(name).value<QColor>(); };
+    EXPECT_EQ(role("window"), themed("raisedSurface"));
+    EXPECT_EQ(role("base"), themed("surface"));
+    EXPECT_EQ(role("text"), themed("text"));
+    EXPECT_EQ(role("windowText"), themed("text"));
+    EXPECT_EQ(role("highlight"), themed("accent"));
 }
 
 }  // namespace
