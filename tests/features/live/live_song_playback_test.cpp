@@ -114,6 +114,19 @@ TEST_F(LiveSongPlaybackTest, BackingTrackVolumeIsTheSongFactorTimesTheFilesOwnLi
     }
 }
 
+TEST_F(LiveSongPlaybackTest, ABackingTrackOffsetBeyondWhatADurationHoldsStartsAsFarAsOneGoes) {
+    const Song song = liveSong("s", 1).copyWith({.linkedAudio = LinkedAudioFile({.filePath = "/b.wav",
+                                                                                 .displayName = "b",
+                                                                                 .offsetMillis = INT64_MAX,
+                                                                                 .volumePercent = 100,
+                                                                                 .playInLiveMode = true})});
+    live.addSong(song);
+    live.play(song);
+    live.press();
+    EXPECT_EQ(live.calls({"prepareLinkedAudioPlayback"}),
+              (Rows{{0, "prepareLinkedAudioPlayback /b.wav 9223372036854775000 0.8"}}));
+}
+
 TEST_F(LiveSongPlaybackTest, AOnePulseSongEndsIdleAndTheNextStartHasOnePulseChain) {
     const Song song = liveSong("s", 1).copyWith({.beatsPerBar = 1});
     live.addSong(song);
