@@ -2,6 +2,7 @@
 
 #include "async/guarded.h"
 #include "async/unawaited.h"
+#include "core/domain/whole_milliseconds.h"
 #include "core/errors.h"
 #include "features/linked_audio/linked_audio_offset.h"
 #include "log/logger.h"
@@ -203,7 +204,8 @@ QCoro::Task<void> LinkedAudioEditor::togglePreview() {
         auto previewing = _state;
         previewing.previewing = true;
         replaceState(std::move(previewing));
-        auto play = _engine.playLinkedAudio(repaired.filePath(), std::chrono::milliseconds(start), volume);
+        auto play =
+            _engine.playLinkedAudio(repaired.filePath(), millisecondsToDurationClamped(start), volume);
         co_await std::move(play);
         if (self) schedulePreviewReset(start);
     } catch (const std::exception &error) {
