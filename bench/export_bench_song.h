@@ -26,6 +26,7 @@ inline constexpr double kTrackSeconds = 300.0;
 class UnchangedPathRepair final : public LinkedAudioPathRepairService {
 public:
     QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
+    bool fileExists(const std::string &) const override { return true; }
 };
 
 // Answers the one song; no setlist exists.

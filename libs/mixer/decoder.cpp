@@ -27,6 +27,16 @@ QByteArray readWhole(QFile &file) {
     return file.readAll();
 }
 
+// The first bytes of a file on disk, which tell the decoders apart.
+QByteArray headOf(const std::string &path) {
+    const QString name = QString::fromStdString(path);
+    if (!QFileInfo(name).isFile()) throw Error("Audio file not found: " + path);
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("Could not read audio file " + path + ": " + file.errorString().toStdString());
+    return file.read(kHeadBytes);
+}
+
 }  // namespace
 
 std::chrono::milliseconds ffmpegTimeLimit(std::int64_t inputBytes) {
@@ -36,15 +46,18 @@ std::chrono::milliseconds ffmpegTimeLimit(std::int64_t inputBytes) {
 
 DecodedAudio decodeFile(const std::string &path, const DecodeOptions &options) {
     const QString name = QString::fromStdString(path);
-    QFile file(name);
-    if (name.startsWith(":/")) return decodeBytes(readWhole(file), options);
-    if (!QFileInfo(name).isFile()) throw Error("Audio file not found: " + path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error("Could not read audio file " + path + ": " + file.errorString().toStdString());
-    const QByteArray head = file.read(kHeadBytes);
-    file.close();
-    return detail::needsFfmpeg(head) ? detail::decodeWithFfmpeg(path, options)
-                                     : detail::decodeWithSndfile(path);
+    if (name.startsWith(":/")) {
+        QFile file(name);
+        return decodeBytes(readWhole(file), options);
+    }
+    return detail::needsFfmpeg(headOf(path)) ? detail::decodeWithFfmpeg(path, options)
+                                             : detail::decodeWithSndfile(path);
+}
+
+AudioHeader readHeader(const std::string &path, const DecodeOptions &options) {
+    if (!detail::needsFfmpeg(headOf(path))) return detail::readHeaderWithSndfile(path);
+    const DecodedAudio start = detail::decodeWithFfmpeg(path, options, std::chrono::seconds(1));
+    return {start.channels, start.sampleRate, std::nullopt};
 }
 
 DecodedAudio decodeBytes(const QByteArray &encoded, const DecodeOptions &options) {

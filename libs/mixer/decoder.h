@@ -52,6 +52,18 @@ DecodedAudio decodeFile(const std::string &path, const DecodeOptions &options = 
 // A whole encoded file held in memory.
 DecodedAudio decodeBytes(const QByteArray &encoded, const DecodeOptions &options = {});
 
+// What a file's header says, checked as a decode checks it.
+struct AudioHeader {
+    int channels = 0;
+    int sampleRate = 0;
+    // None when the header does not give the length.
+    std::optional<std::int64_t> frames;
+};
+// Whether a file on disk can be decoded, without decoding all of it: the
+// header alone for libsndfile's formats, the first second through ffmpeg for
+// the others. Error, with the decoder's reason, when it cannot.
+AudioHeader readHeader(const std::string &path, const DecodeOptions &options = {});
+
 // Stereo at `sampleRate`: mono is doubled, channels past the second dropped.
 SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate);
 

@@ -18,6 +18,9 @@ namespace zt::mixer::detail {
 bool needsFfmpeg(std::span<const char> head);
 
 DecodedAudio decodeWithFfmpeg(const std::string &path, const DecodeOptions &options);
+// Only the file's first `length`.
+DecodedAudio decodeWithFfmpeg(const std::string &path, const DecodeOptions &options,
+                              std::chrono::milliseconds length);
 DecodedAudio decodeWithFfmpeg(const QByteArray &encoded, const DecodeOptions &options);
 
 }  // namespace zt::mixer::detail

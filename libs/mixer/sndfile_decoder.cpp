@@ -192,6 +192,15 @@ DecodedAudio decodeWithSndfile(const std::string &path) {
     return readAll(file.get(), info, QFileInfo(QString::fromStdString(path)).size());
 }
 
+AudioHeader readHeaderWithSndfile(const std::string &path) {
+    SF_INFO info{};
+    const QByteArray name = QFile::encodeName(QString::fromStdString(path));
+    File file = openOrThrow([&] { return sf_open(name.constData(), SFM_READ, &info); });
+    checkHeader(info, QFileInfo(QString::fromStdString(path)).size());
+    return {info.channels, info.samplerate,
+            info.frames == SF_COUNT_MAX ? std::nullopt : std::optional<std::int64_t>(info.frames)};
+}
+
 DecodedAudio decodeWithSndfile(const QByteArray &encoded) {
     SF_VIRTUAL_IO io{&memoryLength, &memorySeek, &memoryRead, &memoryWrite, &memoryTell};
     MemoryFile memory{&encoded};

@@ -119,7 +119,16 @@ QCoro::Task<void> LinkedAudioEditor::loadWaveform(LinkedAudioFile record) {
         auto loading = _state;
         loading.loading = true;
         loading.error.reset();
+        loading.fileMissing = false;
         loading.waveform.reset();
+        if (!_pathRepair.fileExists(path)) {
+            // Gone from disk (a restore without its audio files): said as such, not as a load failure.
+            loading.loading = false;
+            loading.error = "File missing";
+            loading.fileMissing = true;
+            replaceState(std::move(loading));
+            co_return;
+        }
         replaceState(std::move(loading));
 
         auto load = _clipLoader.loadClip(repaired);

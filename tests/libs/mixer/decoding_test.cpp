@@ -100,6 +100,10 @@ TEST_P(DecodingTest, DecodesFromFileAndFromMemory) {
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     expectSine(toSampleBuffer(decodeBytes(file.readAll()), 44100), GetParam().toleranceFrames);
+
+    const AudioHeader header = readHeader(path);
+    EXPECT_EQ(header.channels, 2);
+    EXPECT_EQ(header.sampleRate, GetParam().sampleRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecodingTest,
@@ -152,6 +156,28 @@ std::string decodeFailure(const QByteArray &bytes, const DecodeOptions &options 
 QByteArray mp4Head() {
     QByteArray bytes(64, '\0');
     return bytes.replace(4, 4, "ftyp");
+}
+
+TEST(DecodingErrorTest, AHeaderIsRefusedWhereADecodeWouldFail) {
+    QTemporaryDir folder;
+    const auto fileOf = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return folder.filePath(name).toStdString();
+    };
+    for (const std::string &path :
+         {fileOf("notes.wav", "Set list for Friday: intro, verse, chorus."), fileOf("broken.m4a", mp4Head()),
+          folder.filePath("missing.wav").toStdString()}) {
+        try {
+            readHeader(path);
+            ADD_FAILURE() << path;
+        } catch (const Error &error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("Could not decode audio: ") ||
+                        std::string(error.what()) == "Audio file not found: " + path)
+                << error.what();
+        }
+    }
 }
 
 TEST(FfmpegDecodingTest, AnFfmpegThatHangsIsStoppedAtItsTimeLimitOrWhenCancelled) {
