@@ -2,8 +2,8 @@ import QtQuick
 import Zentrik.Widgets
 
 // Before Play (and while it plays): the song's backing track cannot be
-// loaded, so the song plays without it. Hidden without a warning.
-Row {
+// loaded, so the song plays without it. Centred; hidden without a warning.
+Item {
     id: warning
 
     required property var liveState
@@ -12,23 +12,29 @@ Row {
 
     objectName: "liveBackingTrackWarning"
     visible: message !== undefined && message !== null && message !== ""
-    spacing: 8
+    implicitHeight: row.implicitHeight
 
-    ZTIcon {
-        id: icon
-        name: "warning"
-        size: 18
-        color: AppTheme.danger
-    }
-    Text {
-        objectName: "liveBackingTrackWarningText"
-        width: warning.width - icon.width - warning.spacing
-        text: warning.visible ? warning.message : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        elide: Text.ElideRight
-        font: AppTheme.labelMedium
-        color: AppTheme.secondaryText
+    Row {
+        id: row
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 8
+
+        ZTIcon {
+            id: icon
+            name: "warning"
+            size: 18
+            color: AppTheme.danger
+        }
+        Text {
+            objectName: "liveBackingTrackWarningText"
+            width: Math.min(implicitWidth, warning.width - icon.width - row.spacing)
+            text: warning.visible ? warning.message : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font: AppTheme.labelMedium
+            color: AppTheme.secondaryText
+        }
     }
 }
