@@ -27,16 +27,6 @@ QByteArray readWhole(QFile &file) {
     return file.readAll();
 }
 
-// The first bytes of a file on disk, which tell the decoders apart.
-QByteArray headOf(const std::string &path) {
-    const QString name = QString::fromStdString(path);
-    if (!QFileInfo(name).isFile()) throw Error("Audio file not found: " + path);
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error("Could not read audio file " + path + ": " + file.errorString().toStdString());
-    return file.read(kHeadBytes);
-}
-
 }  // namespace
 
 std::chrono::milliseconds ffmpegTimeLimit(std::int64_t inputBytes) {
@@ -46,18 +36,15 @@ std::chrono::milliseconds ffmpegTimeLimit(std::int64_t inputBytes) {
 
 DecodedAudio decodeFile(const std::string &path, const DecodeOptions &options) {
     const QString name = QString::fromStdString(path);
-    if (name.startsWith(":/")) {
-        QFile file(name);
-        return decodeBytes(readWhole(file), options);
-    }
-    return detail::needsFfmpeg(headOf(path)) ? detail::decodeWithFfmpeg(path, options)
-                                             : detail::decodeWithSndfile(path);
-}
-
-AudioHeader readHeader(const std::string &path, const DecodeOptions &options) {
-    if (!detail::needsFfmpeg(headOf(path))) return detail::readHeaderWithSndfile(path);
-    const DecodedAudio start = detail::decodeWithFfmpeg(path, options, std::chrono::seconds(1));
-    return {start.channels, start.sampleRate, std::nullopt};
+    QFile file(name);
+    if (name.startsWith(":/")) return decodeBytes(readWhole(file), options);
+    if (!QFileInfo(name).isFile()) throw Error("Audio file not found: " + path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("Could not read audio file " + path + ": " + file.errorString().toStdString());
+    const QByteArray head = file.read(kHeadBytes);
+    file.close();
+    return detail::needsFfmpeg(head) ? detail::decodeWithFfmpeg(path, options)
+                                     : detail::decodeWithSndfile(path);
 }
 
 DecodedAudio decodeBytes(const QByteArray &encoded, const DecodeOptions &options) {
@@ -111,34 +98,6 @@ SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
         throw Error("Could not convert audio: not enough memory for " + std::to_string(audio.frames()) +
                     " frames at " + std::to_string(sampleRate) + " Hz.");
     }
-}
-
-std::vector<float> readSamples(const QByteArray &encoded, std::int64_t count, double startSeconds,
-                               double endSeconds, bool average) {
-    const DecodedAudio audio = decodeBytes(encoded);
-    const std::int64_t frames = audio.frames();
-    const auto frameAt = [&](double seconds) {
-        return std::clamp<std::int64_t>(static_cast<std::int64_t>(seconds * audio.sampleRate), 0, frames);
-    };
-    const std::int64_t first = frameAt(std::max(startSeconds, 0.0));
-    const std::int64_t last = endSeconds < 0.0 ? frames : std::max(first, frameAt(endSeconds));
-    const std::int64_t span = last - first;
-    const int channels = audio.channels;
-
-    std::vector<float> points(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), 0.0f);
-    for (std::int64_t point = 0; point < count; ++point) {
-        const std::int64_t from = first + point * span / count;
-        const std::int64_t to = std::max(first + (point + 1) * span / count, std::min(from + 1, last));
-        if (from >= last) continue;
-        if (!average) {
-            points[point] = audio.samples[from * channels];
-            continue;
-        }
-        double sum = 0.0;
-        for (std::int64_t i = from * channels; i < to * channels; ++i) sum += std::fabs(audio.samples[i]);
-        points[point] = static_cast<float>(sum / static_cast<double>((to - from) * channels));
-    }
-    return points;
 }
 
 }  // namespace zt::mixer

@@ -52,27 +52,7 @@ DecodedAudio decodeFile(const std::string &path, const DecodeOptions &options = 
 // A whole encoded file held in memory.
 DecodedAudio decodeBytes(const QByteArray &encoded, const DecodeOptions &options = {});
 
-// What a file's header says, checked as a decode checks it.
-struct AudioHeader {
-    int channels = 0;
-    int sampleRate = 0;
-    // None when the header does not give the length.
-    std::optional<std::int64_t> frames;
-};
-// Whether a file on disk can be decoded, without decoding all of it: the
-// header alone for libsndfile's formats, the first second through ffmpeg for
-// the others. Error, with the decoder's reason, when it cannot.
-AudioHeader readHeader(const std::string &path, const DecodeOptions &options = {});
-
 // Stereo at `sampleRate`: mono is doubled, channels past the second dropped.
 SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate);
-
-// `count` points spread evenly over the time range of an encoded file (from
-// `startSeconds` to `endSeconds`, a negative end meaning the end of the file),
-// for drawing a waveform. With `average` each point is the mean absolute value
-// of all samples in its stretch; without, the first channel's sample at the
-// stretch's start. Points past the end of the audio are 0.
-std::vector<float> readSamples(const QByteArray &encoded, std::int64_t count, double startSeconds,
-                               double endSeconds, bool average);
 
 }  // namespace zt::mixer

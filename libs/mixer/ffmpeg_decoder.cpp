@@ -47,8 +47,7 @@ void runFfmpeg(QProcess &process, const QString &input, const QString &output, c
     const milliseconds limit = options.ffmpegTimeLimit.value_or(ffmpegTimeLimit(QFileInfo(input).size()));
     QStringList arguments{"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", input, "-vn"};
     if (length) arguments << "-t" << QString::number(static_cast<double>(length->count()) / 1000.0);
-    arguments << "-acodec"
-              << "pcm_f32le" << output;
+    arguments << "-acodec" << "pcm_f32le" << output;
     process.start(requireFfmpeg(), arguments);
     if (!process.waitForStarted(-1))
         throw Error("Could not decode audio: ffmpeg did not start: " + process.errorString().toStdString());
@@ -68,8 +67,11 @@ void runFfmpeg(QProcess &process, const QString &input, const QString &output, c
     }
 }
 
-DecodedAudio convert(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options,
-                     std::optional<std::chrono::milliseconds> length = std::nullopt) {
+}  // namespace
+
+QString convertWithFfmpeg(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options,
+                          std::optional<std::chrono::milliseconds> length) {
+    requireValid(folder);
     const QString output = folder.filePath("decoded.wav");
     QProcess process;
     runFfmpeg(process, input, output, options, length);
@@ -81,7 +83,13 @@ DecodedAudio convert(const QString &input, const QTemporaryDir &folder, const De
         throw Error("Could not decode audio: " +
                     (reason.empty() ? ending + "." : "ffmpeg failed: " + reason));
     }
-    return decodeWithSndfile(output.toStdString());
+    return output;
+}
+
+namespace {
+
+DecodedAudio convert(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options) {
+    return decodeWithSndfile(convertWithFfmpeg(input, folder, options).toStdString());
 }
 
 }  // namespace
@@ -99,13 +107,6 @@ DecodedAudio decodeWithFfmpeg(const std::string &path, const DecodeOptions &opti
     const QTemporaryDir folder;
     requireValid(folder);
     return convert(QString::fromStdString(path), folder, options);
-}
-
-DecodedAudio decodeWithFfmpeg(const std::string &path, const DecodeOptions &options,
-                              std::chrono::milliseconds length) {
-    const QTemporaryDir folder;
-    requireValid(folder);
-    return convert(QString::fromStdString(path), folder, options, length);
 }
 
 DecodedAudio decodeWithFfmpeg(const QByteArray &encoded, const DecodeOptions &options) {

@@ -4,15 +4,17 @@
 
 #include "app/song_form_linked_audio.h"
 
-#include "core/export/decoding_linked_audio_clip_loader.h"
+#include "core/export/waveform_outline_loader.h"
 #include "core/files/app_linked_audio_path_repair_service.h"
 #include "core/files/copying_linked_audio_import_service.h"
 #include "core/files/header_reading_audio_file_check.h"
+#include "core/playback/system_mixer_client.h"
 #include "core/playback/wave_file_encoder.h"
 
 #include "songs_test_support.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_linked_audio_files.h"
+#include "support/null_output_backend.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -69,7 +71,12 @@ protected:
     HeaderReadingAudioFileCheck check;
     CopyingLinkedAudioImportService importer{storage};
     AppLinkedAudioPathRepairService repair{folders.paths()};
-    DecodingLinkedAudioClipLoader loader;
+    // The desktop's waveform loader, over a mixer that need not run.
+    zt::async::SteadyClock clock;
+    zt::mixer::Mixer mixer{clock};
+    NullOutputBackend outputs;
+    SystemMixerClient mixerClient{mixer, outputs};
+    WaveformOutlineLoader loader{mixerClient};
     FakeAudioEngine engine;
 };
 

@@ -94,11 +94,11 @@ public:
         note("changeDevice " + std::to_string(device.id));
         _inner.changeDevice(device);
     }
-    QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
-                                                          double startSeconds, double endSeconds,
-                                                          bool average) override {
-        co_return co_await _inner.readSamplesFromMemory(std::move(bytes), count, startSeconds, endSeconds,
-                                                        average);
+    QCoro::Task<std::vector<float>> readSamplesFromFile(std::string path, std::int64_t count,
+                                                        double startSeconds, double endSeconds,
+                                                        bool average) override {
+        co_return co_await _inner.readSamplesFromFile(std::move(path), count, startSeconds, endSeconds,
+                                                      average);
     }
 
     // The calls whose line begins with `prefix`.

@@ -2,7 +2,7 @@
 
 #include "async/run_in_background.h"
 #include "core/errors.h"
-#include "mixer/decoder.h"
+#include "mixer/audio_file_reader.h"
 #include "mixer/error.h"
 
 namespace zentrik {
@@ -11,7 +11,7 @@ QCoro::Task<void> HeaderReadingAudioFileCheck::requirePlayable(std::string path,
     // A named task: GCC 12 destroys a lambda that is a temporary of a co_await expression twice.
     auto reading = zt::async::runInBackground([path, name] {
         try {
-            zt::mixer::readHeader(path);
+            zt::mixer::checkAudioFile(path);
         } catch (const zt::mixer::Error &error) {
             throw FormatError(name + " cannot be played: " + error.what());
         }

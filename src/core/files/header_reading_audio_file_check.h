@@ -5,7 +5,7 @@
 namespace zentrik {
 
 // Reads the file's header as the decoders do (the first second through
-// ffmpeg for the formats it decodes), off the UI thread.
+// ffmpeg for the formats it converts), off the UI thread.
 class HeaderReadingAudioFileCheck final : public AudioFileCheck {
 public:
     QCoro::Task<void> requirePlayable(std::string path, std::string name) const override;

@@ -76,12 +76,14 @@ public:
     virtual void changeDevice(const zt::mixer::OutputDevice &device) = 0;
 
     // The mixer's sample reading, for the waveform of a linked file:
-    // `count` points over an encoded file from `startSeconds` to `endSeconds`
-    // (negative: the end), each the mean absolute value of its stretch when
-    // `average` is set. Works whether or not the mixer runs.
-    virtual QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
-                                                                  double startSeconds, double endSeconds,
-                                                                  bool average) = 0;
+    // `count` points over the file at `path` from `startSeconds` to
+    // `endSeconds` (negative: the end), each the mean absolute value of its
+    // stretch when `average` is set. The file is read in one streaming pass
+    // on a worker thread, in fixed memory whatever its length. Works whether
+    // or not the mixer runs.
+    virtual QCoro::Task<std::vector<float>> readSamplesFromFile(std::string path, std::int64_t count,
+                                                                double startSeconds, double endSeconds,
+                                                                bool average) = 0;
 };
 
 }  // namespace zentrik

@@ -40,9 +40,9 @@ public:
     std::vector<zt::mixer::OutputDevice> listPlaybackDevices() override;
     void changeDevice(const zt::mixer::OutputDevice &device) override;
 
-    QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
-                                                          double startSeconds, double endSeconds,
-                                                          bool average) override;
+    QCoro::Task<std::vector<float>> readSamplesFromFile(std::string path, std::int64_t count,
+                                                        double startSeconds, double endSeconds,
+                                                        bool average) override;
 
 private:
     QCoro::Task<zt::mixer::SourceHandle> _loadDecoded(QByteArray bytes);
