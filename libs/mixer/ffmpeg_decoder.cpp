@@ -46,8 +46,8 @@ void runFfmpeg(QProcess &process, const QString &input, const QString &output, c
     using namespace std::chrono;
     const milliseconds limit = options.ffmpegTimeLimit.value_or(ffmpegTimeLimit(QFileInfo(input).size()));
     QStringList arguments{"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", input, "-vn"};
-    if (length) arguments << "-t" << QString::number(static_cast<double>(length->count()) / 1000.0);
-    arguments << "-acodec" << "pcm_f32le" << output;
+    if (length) arguments.append({"-t", QString::number(static_cast<double>(length->count()) / 1000.0)});
+    arguments.append({"-acodec", "pcm_f32le", output});
     process.start(requireFfmpeg(), arguments);
     if (!process.waitForStarted(-1))
         throw Error("Could not decode audio: ffmpeg did not start: " + process.errorString().toStdString());
