@@ -9,6 +9,7 @@
 #include "core/export/ffmpeg_audio_export_client.h"
 #include "core/export/linked_audio_clip_loader.h"
 #include "core/export/repository_export_source_loader.h"
+#include "core/files/audio_file_check.h"
 #include "core/files/export_file_service.h"
 #include "core/files/linked_audio_file_storage.h"
 #include "core/files/linked_audio_import_service.h"
@@ -26,6 +27,8 @@ namespace zentrik {
 extern const zt::providers::Provider<LinkedAudioStoragePathProvider> linkedAudioStoragePathProvider;
 extern const zt::providers::Provider<LinkedAudioFileStorage> linkedAudioFileStorageProvider;
 extern const zt::providers::Provider<LinkedAudioImportService> linkedAudioImportServiceProvider;
+// Whether a picked file can be played, before it is attached.
+extern const zt::providers::Provider<AudioFileCheck> audioFileCheckProvider;
 extern const zt::providers::Provider<LinkedAudioPickerClient> linkedAudioPickerClientProvider;
 extern const zt::providers::Provider<LinkedAudioPicker> linkedAudioPickerProvider;
 extern const zt::providers::Provider<LinkedAudioPathRepairService> linkedAudioPathRepairServiceProvider;
