@@ -1,19 +1,20 @@
 #include "export_bench_song.h"
 
 #include "core/errors.h"
-#include "core/playback/wave_file_encoder.h"
 
-#include <QFile>
-
-#include <cmath>
-#include <numbers>
-#include <stdexcept>
 #include <vector>
 
 namespace zentrik::bench {
 
-QCoro::Task<Setlist> OneSongLoader::loadSetlist(std::string id) {
-    throw StateError("Setlist not found: " + id);
+QCoro::Task<Song> BenchSourceLoader::loadSong(std::string id) {
+    for (const auto &song : _songs)
+        if (song.id() == id) co_return Song(song);
+    throw StateError("Song not found: " + id);
+}
+
+QCoro::Task<Setlist> BenchSourceLoader::loadSetlist(std::string id) {
+    if (!_setlist || _setlist->id() != id) throw StateError("Setlist not found: " + id);
+    co_return Setlist(*_setlist);
 }
 
 std::unique_ptr<ExportEngine> SongExportServices::createEngine() const {
@@ -25,19 +26,6 @@ std::unique_ptr<ExportEngine> SongExportServices::createEngine() const {
                                             .pathRepair = unchanged});
 }
 
-void writeBackingTrack(const QString &path) {
-    const auto frames = static_cast<std::size_t>(kTrackSeconds * 44100);
-    std::vector<float> samples(frames * 2);
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        const double t = static_cast<double>(frame) / 44100.0;
-        samples[2 * frame] = static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * 220.0 * t));
-        samples[2 * frame + 1] = static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * 221.5 * t));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the backing track");
-    file.write(WaveFileEncoder().encode(2, samples));
-}
-
 namespace {
 
 AudioCue tone(AudioCueType type) {
@@ -46,7 +34,7 @@ AudioCue tone(AudioCueType type) {
 
 }  // namespace
 
-Song fiveMinuteSong(const std::optional<QString> &trackPath) {
+Song fiveMinuteSong(const std::optional<QString> &trackPath, const std::string &id) {
     std::vector<SongBarBeatPattern> patterns;
     std::vector<SongEvent> events;
     const Subdivision subdivisions[] = {Subdivision::two, Subdivision::three, Subdivision::four};
@@ -61,7 +49,7 @@ Song fiveMinuteSong(const std::optional<QString> &trackPath) {
                                   tone(bar % 16 == 1 ? AudioCueType::highPulse : AudioCueType::lowPulse), 1});
     }
     return Song(
-        {.id = "song",
+        {.id = id,
          .title = "Benchmark",
          .createdAt = DateTime{},
          .startBpm = 120,
@@ -79,6 +67,26 @@ Song fiveMinuteSong(const std::optional<QString> &trackPath) {
                                                                    .volumePercent = 70,
                                                                    .playInLiveMode = true}))
                                   : std::nullopt});
+}
+
+const char *const kFiveMinuteKlickMap =
+    "2 4/4 120\n"
+    "40 4/4 120\n"
+    "40 3/4 100\n"
+    "86 4/4 140\n";
+
+Setlist setlistOf(const std::vector<Song> &songs) {
+    std::vector<SetlistItem> items;
+    for (const auto &song : songs)
+        items.emplace_back(SetlistItem::Fields{
+            .id = "item-" + song.id(),
+            .songId = song.id(),
+            .songTitle = song.title(),
+            .playbackEnabled = true,
+            .playAttachedAudio = true,
+            .transitionSteps = {
+                SetlistTransitionStep({"count-" + song.id(), SetlistTransitionStepType::countInBars, 2})}});
+    return Setlist({.id = "set", .title = "Set", .createdAt = DateTime{}, .items = std::move(items)});
 }
 
 const ExportContentOptions kEverything({.includeClickTrack = true,

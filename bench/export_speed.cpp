@@ -1,26 +1,30 @@
-// How long a whole export of a 5-minute song takes (tempo changes,
-// subdivisions, cue tones) against ffmpeg alone encoding the same
-// intermediate WAV file, for a click-only song and for the same song with a
-// 5-minute backing track generated here; how long the export's own stage
-// (render plus WAV file) takes against a minimal loop that only writes as
-// many 16-bit samples to a file; and the peak memory of that stage against
-// the mix buffer. Targets: render plus WAV at most 1.5 times the minimal
-// loop; the whole export at most 1.15 times ffmpeg alone; the stage's peak
-// memory at most the mix buffer plus 20% (click-only song: a backing track's
-// decoded samples come on top).
+// How fast and how lean an export is, on a 5-minute song (tempo changes,
+// subdivisions, cue tones), click-only and with a 5-minute backing track
+// generated here:
+// - the export's own stage (render plus WAV file) of the click-only song
+//   against klick rendering the same tempo map to a WAV file, in the same run
+//   (target: at most 1.5 times klick);
+// - the whole export against ffmpeg alone encoding the same intermediate WAV
+//   file (target: at most 1.10 times);
+// - the peak resident memory of a process that exports the song with its
+//   backing track (target: at most 60 MB), and of one that exports a 2-hour
+//   setlist of such songs, each with a backing track of its own, to one file
+//   (target: at most 100 MB). Each runs in a child process of its own, so that
+//   its peak is its own; ffmpeg's child process is not counted.
+// The memory figures end in one line of the form
+//   export_speed memory: song with backing track peak <x> MB, 2-hour setlist peak <y> MB
+//
 // Build it optimised: cmake --preset release && cmake --build build-release
-// --target export_speed. With --quick, one run instead of five.
+// --target export_speed. Needs klick and ffmpeg on the search path
+// (scripts/install-deps). With --quick, one run instead of five and a setlist
+// of two songs instead of 24 (the line keeps its form; its setlist figure then
+// means little).
 
 #include "export_bench_song.h"
+#include "process_memory.h"
 
-#include "core/errors.h"
-#include "core/export/asset_click_sound_clip_loader.h"
-#include "core/export/core_export_engine.h"
-#include "core/export/decoding_linked_audio_clip_loader.h"
-#include "core/files/linked_audio_path_repair_service.h"
-#include "core/playback/wave_file_encoder.h"
-#include "fileio/write_all.h"
-#include "platform/desktop/process_ffmpeg_audio_export_client.h"
+#include "core/export/mixed_wave_file.h"
+#include "core/export/offline_pcm_audio_renderer.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroAsyncGenerator>
@@ -28,24 +32,24 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <numbers>
+#include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace zentrik;
-using Clock = std::chrono::steady_clock;
 using namespace zentrik::bench;
+using Clock = std::chrono::steady_clock;
+
+// Songs in the full setlist: 24 songs of about 5 minutes make 2 hours.
+constexpr int kSetlistSongs = 24;
+constexpr int kQuickSetlistSongs = 2;
 
 QCoro::Task<void> drain(QCoro::AsyncGenerator<double> stream) {
     QCORO_FOREACH(const double progress, stream) {
@@ -82,174 +86,167 @@ QCoro::Task<ResolvedExportProject> resolve(const ExportProjectSourceResolver &re
     co_return projects.at(0);
 }
 
-QCoro::Task<RenderedAudioBuffer> render(ResolvedExportProject project) {
-    auto rendering = OfflinePcmAudioRenderer().render(std::move(project));
-    co_return co_await std::move(rendering);
-}
-
-// The WAV file as the export writes it: piece by piece from the mix.
-void writeWave(const RenderedAudioBuffer &buffer, const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the WAV file");
-    WaveFileEncoder().encodeInPieces(buffer.channelCount(), buffer.samples(),
-                                     [&file](std::string_view piece) { zt::fileio::writeAll(file, piece); });
-}
-
-// The floor beneath any WAV stage: as many bytes written in 64 KiB blocks
-// from one buffer, computing nothing. Printed for reference.
-double blockWriteFloor(std::size_t samples, const QString &path) {
+// The export's stage before ffmpeg: the mix written block by block as the
+// intermediate WAV file, as the export writes it.
+double renderAndWriteWave(const ResolvedExportProject &project, const QString &path) {
     const auto start = Clock::now();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the WAV file");
-    const std::vector<char> block(65536, '\0');
-    for (std::size_t left = samples * 2 + 44; left > 0;) {
-        const std::size_t size = std::min(left, block.size());
-        zt::fileio::writeAll(file, std::string_view(block.data(), size));
-        left -= size;
-    }
-    file.close();
+    WorkProgress progress;
+    writeMixedWaveFile(WaveFileEncoder(), OfflinePcmAudioRenderer::render(project), path,
+                       ExportCancellation(), progress);
     return secondsSince(start);
+}
+
+double runProgram(const QString &program, const QStringList &arguments) {
+    const auto start = Clock::now();
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() +
+                                 " failed: " + process.readAllStandardError().toStdString());
+    return secondsSince(start);
+}
+
+// klick rendering the song's tempo map to a 44.1 kHz WAV file.
+double klickAlone(const QString &map, const QString &output) {
+    return runProgram("klick", {"-W", output, "-r", "44100", "-f", map});
 }
 
 double ffmpegAlone(const QString &input, const QString &output) {
-    const auto start = Clock::now();
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-y", "-i", input, "-vn", "-codec:a", "libmp3lame", "-b:a", "192000", output});
-    ffmpeg.waitForFinished(-1);
-    if (ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
-    return secondsSince(start);
+    return runProgram("ffmpeg", {"-y", "-loglevel", "error", "-i", input, "-vn", "-codec:a", "libmp3lame",
+                                 "-b:a", "192000", output});
 }
 
-// The reference for the WAV stage: a minimal loop that only writes as many
-// 16-bit samples (and a header's worth of bytes) to a file, one sample at a
-// time through the C library's buffered stream, computing nothing.
-double minimalWriteLoop(std::size_t samples, const QString &path) {
-    const auto start = Clock::now();
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (file == nullptr) throw std::runtime_error("cannot write the WAV file");
-    const char header[44] = {};
-    std::fwrite(header, 1, sizeof header, file);
-    for (std::size_t i = 0; i < samples; ++i) {
-        const auto sample = static_cast<std::int16_t>(i);
-        std::fwrite(&sample, sizeof sample, 1, file);
-    }
-    if (std::fclose(file) != 0) throw std::runtime_error("cannot write the WAV file");
-    return secondsSince(start);
+void exportWhole(const SongExportServices &services, ExportSource source, const QString &output) {
+    const auto engine = services.createEngine();
+    QCoro::waitFor(drain(engine->exportToMp3(
+        kEverything, ExportMp3Layout::singleFile, [](const auto &) {}, output.toStdString(),
+        std::move(source), ExportCancellation())));
 }
 
-// The process's peak resident memory in MiB (ru_maxrss is in KiB on Linux,
-// bytes on macOS). Children are left out: a child's figure counts the pages it
-// shared with this process between fork and exec.
-double peakMebibytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-#ifdef __APPLE__
-    return static_cast<double>(usage.ru_maxrss) / (1024.0 * 1024.0);
-#else
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-#endif
-}
-
-// The resident memory now, in MiB (Linux; 0 where /proc is missing).
-double residentMebibytes() {
-    std::ifstream statm("/proc/self/statm");
-    double size = 0;
-    double resident = 0;
-    statm >> size >> resident;
-    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-struct SongFigures {
-    double renderAndWave = 0;
-    double minimalLoop = 0;
-    double blockFloor = 0;
-    double exportTotal = 0;
-    double ffmpegAlone = 0;
-    double mixMebibytes = 0;
-    double stageGrowthMebibytes = 0;
+struct StageFigures {
+    double stage = 0;
+    double klick = 0;
 };
 
-// Times one song: the render and WAV stage against the minimal loop, then
-// whole exports and ffmpeg alone taking turns. The stage comes first, so that
-// the peak memory it reaches is its own.
-SongFigures measure(const std::optional<QString> &track, const QTemporaryDir &folder, int runs) {
+// The click-only song's stage and klick, taking turns.
+StageFigures measureStage(const QTemporaryDir &folder, int runs) {
+    const SongExportServices services(fiveMinuteSong(std::nullopt));
+    const ExportProjectSourceResolver resolver(
+        services.loader, services.loader, LinkedAudioExportAugmenter(services.linked),
+        ClickTrackExportAugmenter(services.clicks), AudioCueExportAugmenter());
+    const QString map = folder.filePath("tempo_map.txt");
+    QFile mapFile(map);
+    if (!mapFile.open(QIODevice::WriteOnly) || mapFile.write(kFiveMinuteKlickMap) < 0)
+        throw std::runtime_error("cannot write the tempo map");
+    mapFile.close();
+    std::vector<double> stages;
+    std::vector<double> klicks;
+    for (int run = 0; run < runs; ++run) {
+        const ResolvedExportProject project = wait(resolve(resolver));
+        stages.push_back(renderAndWriteWave(project, folder.filePath("stage.wav")));
+        klicks.push_back(klickAlone(map, folder.filePath("klick.wav")));
+    }
+    return {median(stages), median(klicks)};
+}
+
+struct ExportFigures {
+    double exportTotal = 0;
+    double ffmpegAlone = 0;
+};
+
+// Whole exports and ffmpeg alone on the same intermediate WAV, taking turns.
+ExportFigures measureExport(const std::optional<QString> &track, const QTemporaryDir &folder, int runs) {
     const SongExportServices services(fiveMinuteSong(track));
     const ExportProjectSourceResolver resolver(
         services.loader, services.loader, LinkedAudioExportAugmenter(services.linked),
         ClickTrackExportAugmenter(services.clicks), AudioCueExportAugmenter());
     const QString intermediate = folder.filePath("intermediate.wav");
-    SongFigures figures;
-    std::vector<double> stages;
-    std::vector<double> loops;
-    std::vector<double> floors;
-    for (int run = 0; run < runs; ++run) {
-        const ResolvedExportProject project = wait(resolve(resolver));
-        const double before = residentMebibytes();
-        const auto start = Clock::now();
-        const RenderedAudioBuffer buffer = wait(render(project));
-        writeWave(buffer, intermediate);
-        stages.push_back(secondsSince(start));
-        if (run == 0) {
-            figures.stageGrowthMebibytes = peakMebibytes() - before;
-            figures.mixMebibytes = static_cast<double>(buffer.samples().size_bytes()) / (1024.0 * 1024.0);
-        }
-        loops.push_back(minimalWriteLoop(buffer.samples().size(), folder.filePath("loop.wav")));
-        floors.push_back(blockWriteFloor(buffer.samples().size(), folder.filePath("loop.wav")));
-    }
-    const auto engine = services.createEngine();
+    renderAndWriteWave(wait(resolve(resolver)), intermediate);
     std::vector<double> exports;
     std::vector<double> alone;
     for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
-        QCoro::waitFor(drain(engine->exportToMp3(
-            kEverything, ExportMp3Layout::singleFile, [](const auto &) {},
-            folder.filePath("export.mp3").toStdString(), SongExportSource{"song"}, ExportCancellation())));
+        exportWhole(services, SongExportSource{"song"}, folder.filePath("export.mp3"));
         exports.push_back(secondsSince(start));
         alone.push_back(ffmpegAlone(intermediate, folder.filePath("alone.mp3")));
     }
-    figures.renderAndWave = median(stages);
-    figures.minimalLoop = median(loops);
-    figures.blockFloor = median(floors);
-    figures.exportTotal = median(exports);
-    figures.ffmpegAlone = median(alone);
-    return figures;
+    return {median(exports), median(alone)};
 }
 
-void print(const char *name, const SongFigures &figures) {
-    std::printf("%s\n", name);
-    std::printf("  render + WAV       %7.3f s\n", figures.renderAndWave);
-    std::printf("  minimal write loop %7.3f s (as many 16-bit samples, one buffered write each)\n",
-                figures.minimalLoop);
-    std::printf("  ratio              %7.3f (target at most 1.5)\n",
-                figures.renderAndWave / figures.minimalLoop);
-    std::printf("  block-write floor  %7.3f s (the same bytes in 64 KiB writes; ratio %.1f)\n",
-                figures.blockFloor, figures.renderAndWave / figures.blockFloor);
-    std::printf("  export total       %7.3f s\n", figures.exportTotal);
-    std::printf("  ffmpeg alone       %7.3f s (same intermediate WAV)\n", figures.ffmpegAlone);
-    std::printf("  ratio              %7.3f (target at most 1.15)\n",
-                figures.exportTotal / figures.ffmpegAlone);
-    std::printf(
-        "  stage peak memory  %7.1f MiB over the start, mix buffer %.1f MiB: %.2f x (target at most 1.2)\n",
-        figures.stageGrowthMebibytes, figures.mixMebibytes,
-        figures.stageGrowthMebibytes / figures.mixMebibytes);
+// A child process's part: one whole export, then its peak resident memory
+// on standard output.
+int runMemoryCase(const QString &kind, const QString &folder, int setlistSongs) {
+    const QString track = folder + "/track.wav";
+    if (kind == "song") {
+        exportWhole(SongExportServices(fiveMinuteSong(track)), SongExportSource{"song"},
+                    folder + "/song.mp3");
+    } else {
+        std::vector<Song> songs;
+        for (int n = 1; n <= setlistSongs; ++n) {
+            // A file of its own per song (a hard link: no disk space).
+            const QString own = folder + QStringLiteral("/track-%1.wav").arg(n);
+            if (!QFile::exists(own))
+                std::filesystem::create_hard_link(track.toStdString(), own.toStdString());
+            songs.push_back(fiveMinuteSong(own, "song-" + std::to_string(n)));
+        }
+        const Setlist setlist = setlistOf(songs);
+        exportWhole(SongExportServices(std::move(songs), setlist), SetlistExportSource{"set"},
+                    folder + "/set.mp3");
+    }
+    std::printf("peak %.1f\n", peakMegabytes());
+    return 0;
+}
+
+double memoryOf(const QString &kind, const QString &folder, int setlistSongs) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--memory-case", kind, folder, QString::number(setlistSongs)});
+    child.waitForFinished(-1);
+    const QString output = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !output.startsWith("peak "))
+        throw std::runtime_error("the " + kind.toStdString() +
+                                 " memory case failed: " + child.readAllStandardError().toStdString());
+    return output.mid(5).toDouble();
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const int runs = QCoreApplication::arguments().contains("--quick") ? 1 : 5;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const auto at = arguments.indexOf("--memory-case"); at >= 0 && at + 3 < arguments.size())
+        return runMemoryCase(arguments[at + 1], arguments[at + 2], arguments[at + 3].toInt());
+
+    const bool quick = arguments.contains("--quick");
+    const int runs = quick ? 1 : 5;
+    const int setlistSongs = quick ? kQuickSetlistSongs : kSetlistSongs;
     const QTemporaryDir folder;
-    // The click-only song first: its stage's memory is measured before the
-    // backing track exists.
-    const SongFigures clickOnly = measure(std::nullopt, folder, runs);
     const QString track = folder.filePath("track.wav");
     writeBackingTrack(track);
-    const SongFigures withTrack = measure(track, folder, runs);
+
+    const StageFigures stage = measureStage(folder, runs);
+    const ExportFigures clickOnly = measureExport(std::nullopt, folder, runs);
+    const ExportFigures withTrack = measureExport(track, folder, runs);
+    const double songPeak = memoryOf("song", folder.path(), setlistSongs);
+    const double setlistPeak = memoryOf("setlist", folder.path(), setlistSongs);
 
     std::printf("export_speed: a 5-minute song, median of %d runs\n", runs);
-    print("click-only song", clickOnly);
-    print("with a 5-minute backing track (decoded before the stage, so not in its memory figure)", withTrack);
+    std::printf(
+        "click-only song, render + WAV %.3f s, klick on the same tempo map %.3f s: %.2f x (target at "
+        "most 1.5)\n",
+        stage.stage, stage.klick, stage.stage / stage.klick);
+    const auto printExport = [](const char *name, const ExportFigures &figures) {
+        std::printf(
+            "%s, whole export %.3f s, ffmpeg alone on the same WAV %.3f s: %.3f x (target at most "
+            "1.10)\n",
+            name, figures.exportTotal, figures.ffmpegAlone, figures.exportTotal / figures.ffmpegAlone);
+    };
+    printExport("click-only song", clickOnly);
+    printExport("song with backing track", withTrack);
+    std::printf("memory targets: song with backing track at most 60 MB, 2-hour setlist at most 100 MB%s\n",
+                quick ? " (quick run: a setlist of 2 songs)" : "");
+    std::printf("export_speed memory: song with backing track peak %.1f MB, 2-hour setlist peak %.1f MB\n",
+                songPeak, setlistPeak);
     return 0;
 }

@@ -100,32 +100,4 @@ SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate) {
     }
 }
 
-std::vector<float> readSamples(const QByteArray &encoded, std::int64_t count, double startSeconds,
-                               double endSeconds, bool average) {
-    const DecodedAudio audio = decodeBytes(encoded);
-    const std::int64_t frames = audio.frames();
-    const auto frameAt = [&](double seconds) {
-        return std::clamp<std::int64_t>(static_cast<std::int64_t>(seconds * audio.sampleRate), 0, frames);
-    };
-    const std::int64_t first = frameAt(std::max(startSeconds, 0.0));
-    const std::int64_t last = endSeconds < 0.0 ? frames : std::max(first, frameAt(endSeconds));
-    const std::int64_t span = last - first;
-    const int channels = audio.channels;
-
-    std::vector<float> points(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), 0.0f);
-    for (std::int64_t point = 0; point < count; ++point) {
-        const std::int64_t from = first + point * span / count;
-        const std::int64_t to = std::max(first + (point + 1) * span / count, std::min(from + 1, last));
-        if (from >= last) continue;
-        if (!average) {
-            points[point] = audio.samples[from * channels];
-            continue;
-        }
-        double sum = 0.0;
-        for (std::int64_t i = from * channels; i < to * channels; ++i) sum += std::fabs(audio.samples[i]);
-        points[point] = static_cast<float>(sum / static_cast<double>((to - from) * channels));
-    }
-    return points;
-}
-
 }  // namespace zt::mixer

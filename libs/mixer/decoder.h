@@ -55,12 +55,4 @@ DecodedAudio decodeBytes(const QByteArray &encoded, const DecodeOptions &options
 // Stereo at `sampleRate`: mono is doubled, channels past the second dropped.
 SampleBuffer toSampleBuffer(const DecodedAudio &audio, int sampleRate);
 
-// `count` points spread evenly over the time range of an encoded file (from
-// `startSeconds` to `endSeconds`, a negative end meaning the end of the file),
-// for drawing a waveform. With `average` each point is the mean absolute value
-// of all samples in its stretch; without, the first channel's sample at the
-// stretch's start. Points past the end of the audio are 0.
-std::vector<float> readSamples(const QByteArray &encoded, std::int64_t count, double startSeconds,
-                               double endSeconds, bool average);
-
 }  // namespace zt::mixer

@@ -192,6 +192,43 @@ DecodedAudio decodeWithSndfile(const std::string &path) {
     return readAll(file.get(), info, QFileInfo(QString::fromStdString(path)).size());
 }
 
+struct SndfileStream::State {
+    SF_INFO info{};
+    File file;
+};
+
+SndfileStream::SndfileStream(const std::string &path) : _state(std::make_unique<State>()) {
+    const QByteArray name = QFile::encodeName(QString::fromStdString(path));
+    _state->file = openOrThrow([&] { return sf_open(name.constData(), SFM_READ, &_state->info); });
+    checkHeader(_state->info, QFileInfo(QString::fromStdString(path)).size());
+}
+
+SndfileStream::~SndfileStream() = default;
+
+int SndfileStream::channels() const {
+    return _state->info.channels;
+}
+
+int SndfileStream::sampleRate() const {
+    return _state->info.samplerate;
+}
+
+std::int64_t SndfileStream::frames() const {
+    return _state->info.frames == SF_COUNT_MAX ? 0 : _state->info.frames;
+}
+
+std::int64_t SndfileStream::read(float *out, std::int64_t frames) {
+    const sf_count_t read = sf_readf_float(_state->file.get(), out, frames);
+    if (read < frames && sf_error(_state->file.get()) != SF_ERR_NO_ERROR)
+        throw Error(std::string("Could not decode audio: ") + sf_strerror(_state->file.get()));
+    return std::max<sf_count_t>(read, 0);
+}
+
+void SndfileStream::seek(std::int64_t frame) {
+    if (sf_seek(_state->file.get(), frame, SEEK_SET) < 0)
+        throw Error(std::string("Could not seek in audio: ") + sf_strerror(_state->file.get()));
+}
+
 DecodedAudio decodeWithSndfile(const QByteArray &encoded) {
     SF_VIRTUAL_IO io{&memoryLength, &memorySeek, &memoryRead, &memoryWrite, &memoryTell};
     MemoryFile memory{&encoded};

@@ -134,6 +134,7 @@ LinkedAudioSectionController *App::linkedAudioSection(SongEditorForm *form) cons
             AudioMixerController &mixer = _container.read(audioMixerControllerProvider);
             return LinkedAudioSectionServices{
                 .picker = _container.read(linkedAudioPickerProvider),
+                .fileCheck = _container.read(audioFileCheckProvider),
                 .importer = _container.read(linkedAudioImportServiceProvider),
                 .pathRepair = _container.read(linkedAudioPathRepairServiceProvider),
                 .clipLoader = _container.read(linkedAudioClipLoaderProvider),

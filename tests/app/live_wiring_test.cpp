@@ -136,7 +136,7 @@ TEST_F(LiveWiringTest, TheSetlistEditorsSetlistIsHeldUntilClosedOrDeleted) {
     App app(container);
     InMemorySetlistRepository setlists;
     runTask(setlists.saveSetlist(setlistOf({})));
-    SetlistDetailsWatch watch(setlists, "setlist");
+    SetlistDetailsWatch watch(setlists, songs, "setlist");
     while (!watch.setlist()) QCoreApplication::processEvents();
 
     app.setActiveEditorSetlist(&watch);

@@ -144,6 +144,7 @@ QCoro::Task<void> FakeAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHa
     }
     _prepared.erase(found);
     _playedPrepared.push_back(handle.id());
+    _sounding.insert(handle.id());
 }
 
 QCoro::Task<void> FakeAudioEngine::releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) {
@@ -152,9 +153,19 @@ QCoro::Task<void> FakeAudioEngine::releasePreparedLinkedAudio(PreparedLinkedAudi
     std::erase_if(_prepared, [&](const auto &entry) { return entry.second == handle; });
 }
 
+bool FakeAudioEngine::isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHandle &handle) {
+    return _sounding.contains(handle.id());
+}
 QCoro::Task<void> FakeAudioEngine::stop() {
     record("stop");
+    _sounding.clear();
     co_await gate("stop").enter();
+}
+QCoro::Task<void> FakeAudioEngine::stopLinkedAudioAndCues() {
+    record("stopLinkedAudioAndCues");
+    _sounding.clear();
+    _prepared.clear();
+    co_await gate("stopLinkedAudioAndCues").enter();
 }
 
 }  // namespace zentrik::testing

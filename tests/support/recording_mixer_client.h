@@ -67,6 +67,11 @@ public:
         note("stopSourceVoices");
         co_await _inner.stopSourceVoices(source);
     }
+    QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle source,
+                                          std::chrono::microseconds fade) override {
+        note("fadeOutSourceVoices " + std::to_string(fade.count()));
+        co_await _inner.fadeOutSourceVoices(source, fade);
+    }
     bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override {
         return _inner.isValidVoiceHandle(voice);
     }
@@ -89,11 +94,11 @@ public:
         note("changeDevice " + std::to_string(device.id));
         _inner.changeDevice(device);
     }
-    QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
-                                                          double startSeconds, double endSeconds,
-                                                          bool average) override {
-        co_return co_await _inner.readSamplesFromMemory(std::move(bytes), count, startSeconds, endSeconds,
-                                                        average);
+    QCoro::Task<std::vector<float>> readSamplesFromFile(std::string path, std::int64_t count,
+                                                        double startSeconds, double endSeconds,
+                                                        bool average) override {
+        co_return co_await _inner.readSamplesFromFile(std::move(path), count, startSeconds, endSeconds,
+                                                      average);
     }
 
     // The calls whose line begins with `prefix`.

@@ -3,6 +3,7 @@
 #include "core/backup/backup_json_reader.h"
 
 #include "core/domain/enum_names.h"
+#include "core/domain/whole_milliseconds.h"
 #include "core/errors.h"
 #include "json/parse.h"
 
@@ -12,7 +13,6 @@ namespace zentrik {
 namespace {
 
 using namespace backup;
-using std::chrono::milliseconds;
 
 template <typename T, typename Decode>
 std::vector<T> decodeList(const Json &object, const char *key, Decode decode) {
@@ -163,16 +163,15 @@ Setlist decodeSetlist(const Json &object) {
 }
 
 IntervalSettings decodeIntervalSettings(const Json &object) {
-    const auto maxDuration = readOptionalInt(object, "maxDurationMillis");
-    const std::int64_t interval = readInt(object, "intervalMillis");
+    const auto maxDurationMillis = readOptionalInt(object, "maxDurationMillis");
+    const auto maxDuration =
+        maxDurationMillis ? std::optional(millisecondsToDuration(*maxDurationMillis, "maxDurationMillis"))
+                          : std::nullopt;
+    const auto interval = millisecondsToDuration(readInt(object, "intervalMillis"), "intervalMillis");
     const bool stepEnabled = readBool(object, "bpmStepEnabled");
     const std::int64_t step = readInt(object, "bpmStep");
     return IntervalSettings(
-        {.interval = milliseconds(interval),
-         .bpmStepEnabled = stepEnabled,
-         .bpmStep = step,
-         .maxDuration = maxDuration ? std::optional<std::chrono::microseconds>(milliseconds(*maxDuration))
-                                    : std::nullopt});
+        {.interval = interval, .bpmStepEnabled = stepEnabled, .bpmStep = step, .maxDuration = maxDuration});
 }
 
 // Presets from before the click sound set and master volume were kept play

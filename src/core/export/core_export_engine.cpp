@@ -2,14 +2,12 @@
 
 #include "core/errors.h"
 #include "core/export/export_project_edits.h"
-#include "core/export/progress_relay.h"
 
 #include <QCoro/QCoroAsyncGenerator>
 #include <QFile>
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace zentrik {
@@ -45,15 +43,6 @@ private:
     bool _kept = false;
 };
 
-// Mixes one project into `result`, handing the mix's progress to `progress`.
-QCoro::Task<void> mixInto(const OfflinePcmAudioRenderer &renderer, ResolvedExportProject project,
-                          ExportCancellation cancellation, std::shared_ptr<ProgressRelay> progress,
-                          std::shared_ptr<std::optional<RenderedAudioBuffer>> result) {
-    auto rendering = renderer.render(std::move(project), std::move(cancellation),
-                                     [progress](double fraction) { progress->push(fraction); });
-    result->emplace(co_await std::move(rendering));
-}
-
 }  // namespace
 
 QCoro::AsyncGenerator<double> ExportEngine::exportToMp3(ExportContentOptions options, ExportMp3Layout layout,
@@ -76,20 +65,9 @@ QCoro::AsyncGenerator<double> ExportEngine::exportToMp3(ExportContentOptions opt
         const double share = 0.85 / static_cast<double>(count);
         for (std::size_t i = 0; i < count && !cancellation.isCancelled(); ++i) {
             const double base = static_cast<double>(i) * share + kResolvedProgress;
-            const auto mixProgress = std::make_shared<ProgressRelay>();
-            const auto mixed = std::make_shared<std::optional<RenderedAudioBuffer>>();
-            const QCoro::Task<void> mixing =
-                closeWhenDone(mixInto(_renderer, projects[i], cancellation, mixProgress, mixed), mixProgress);
-            double mixedFraction = 0.0;
-            while (const auto fraction = co_await mixProgress->next()) {
-                if (cancellation.isCancelled()) break;
-                mixedFraction = unitClamped(*fraction);
-                co_yield base + share *kMixedShare *mixedFraction;
-            }
-            if (cancellation.isCancelled()) break;
-            RenderedAudioBuffer buffer = std::move(**mixed);
-            // The last look at the mix may have come before its end.
-            if (mixedFraction < 1.0) co_yield base + share *kMixedShare;
+            // The mix is laid out here and made while the WAV file is written.
+            RenderedAudioBuffer buffer = _renderer.render(projects[i]);
+            co_yield base + share *kMixedShare;
             if (cancellation.isCancelled()) break;
 
             const std::string path = outputPathForProject(outputPath, layout, count, i);
@@ -134,8 +112,7 @@ std::unique_ptr<ExportEngine> CoreExportEngineFactory::create(const ExportEngine
                                          AudioCueExportAugmenter(), &dependencies.pathRepair);
     const FfmpegAudioExportTranscoder transcoder(dependencies.ffmpegClient, WaveFileEncoder(),
                                                  dependencies.progressTimers);
-    return std::make_unique<ExportEngine>(std::move(resolver), transcoder,
-                                          OfflinePcmAudioRenderer(dependencies.progressTimers));
+    return std::make_unique<ExportEngine>(std::move(resolver), transcoder);
 }
 
 }  // namespace zentrik

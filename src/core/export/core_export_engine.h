@@ -13,11 +13,11 @@
 namespace zentrik {
 
 // The offline export: resolves a source into output files, then mixes and
-// encodes them one after the other. Each file owns an equal share of the
-// progress from 0.15 to 1: about a third of it once mixed, the rest following
-// the encoding. An export either delivers all its files or, failed or
-// cancelled, removes those it has put in place. Keeps nothing between
-// exports. UI thread.
+// encodes them one after the other, each mix made block by block into its
+// WAV file (no file's mix is ever whole in memory). Each file owns an equal
+// share of the progress from 0.15 to 1: about a third of it once its mix is
+// laid out, the rest following the WAV file and the encoding. An export either delivers all its files or,
+// failed or cancelled, removes those it has put in place. Keeps nothing between exports. UI thread.
 class ExportEngine final : public IExportEngine {
 public:
     ExportEngine(ExportProjectSourceResolver resolver, FfmpegAudioExportTranscoder transcoder,
@@ -52,7 +52,7 @@ struct ExportEngineDependencies {
     const ClickSoundClipLoader &clickLoader;
     const FfmpegAudioExportClient &ffmpegClient;
     const LinkedAudioPathRepairService &pathRepair;
-    // Polls the progress of the mix and of the WAV file (Qt's timers unless given).
+    // Polls the progress of the mix into the WAV file (Qt's timers unless given).
     std::shared_ptr<zt::async::TimerFactory> progressTimers = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include "async/run_in_background.h"
 #include "core/errors.h"
-#include "mixer/decoder.h"
+#include "mixer/audio_file_reader.h"
 #include "mixer/error.h"
 
 #include <QFileInfo>
@@ -10,16 +10,9 @@
 namespace zentrik {
 namespace {
 
-constexpr int kExportRate = 44100;
-
-ExportAudioClip decodeForExport(const std::string &path) {
+ExportAudioClip openForExport(const std::string &path) {
     try {
-        zt::mixer::DecodedAudio decoded = zt::mixer::decodeFile(path);
-        // Most backing tracks are already in the export's format: no copy then.
-        if (decoded.sampleRate == kExportRate && decoded.channels == 2)
-            return {std::move(decoded.samples), kExportRate, 2};
-        auto buffer = zt::mixer::toSampleBuffer(decoded, kExportRate);
-        return {std::move(buffer.samples), kExportRate, 2};
+        return ExportAudioClip::streamed(zt::mixer::AudioFileSource::open(path));
     } catch (const zt::mixer::Error &error) {
         throw StateError("Could not decode linked audio file " + path + ": " + error.what());
     }
@@ -31,8 +24,8 @@ QCoro::Task<ExportAudioClip> DecodingLinkedAudioClipLoader::loadClip(LinkedAudio
     const std::string path = file.filePath();
     if (!QFileInfo(QString::fromStdString(path)).isFile())
         throw StateError("Linked audio file not found: " + path);
-    auto decoding = zt::async::runInBackground([path] { return decodeForExport(path); });
-    co_return co_await std::move(decoding);
+    auto opening = zt::async::runInBackground([path] { return openForExport(path); });
+    co_return co_await std::move(opening);
 }
 
 }  // namespace zentrik

@@ -2,7 +2,7 @@
 
 #include "async/run_in_background.h"
 #include "core/errors.h"
-#include "fileio/write_all.h"
+#include "core/export/mixed_wave_file.h"
 #include "log/logger.h"
 
 #include <QDir>
@@ -41,30 +41,6 @@ private:
     std::shared_ptr<ProgressRelay> _relay;
     double _last = 0.0;
 };
-
-// Streams the WAV file from the mix: no second full-size copy of the audio.
-// The bytes written are counted in `progress`.
-std::int64_t writeWaveFile(const WaveFileEncoder &encoder, const RenderedAudioBuffer &buffer,
-                           const QString &path, WorkProgress &progress) {
-    QFile file(path);
-    const auto fail = [&path](const std::string &reason) {
-        throw StateError("Could not write " + path.toStdString() + ": " + reason);
-    };
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString().toStdString());
-    std::int64_t written = 0;
-    try {
-        // 16-bit samples behind a 44-byte header.
-        progress.setTotal(static_cast<std::int64_t>(buffer.samples().size()) * 2 + 44);
-        encoder.encodeInPieces(buffer.channelCount(), buffer.samples(), [&](std::string_view piece) {
-            zt::fileio::writeAll(file, piece);
-            written += static_cast<std::int64_t>(piece.size());
-            progress.advance(static_cast<std::int64_t>(piece.size()));
-        });
-    } catch (const zt::fileio::WriteError &error) {
-        fail(error.what());
-    }
-    return written;
-}
 
 // The MP3 while ffmpeg writes it: a hidden file beside the output, removed
 // unless it has been moved into place.
@@ -128,16 +104,16 @@ QCoro::Task<void> FfmpegAudioExportTranscoder::_runTranscode(RenderedAudioBuffer
         throw StateError("Could not create the folder " + outputFolder.toStdString());
 
     const microseconds duration = buffer.duration();
-    const std::size_t sampleCount = buffer.samples().size();
+    const std::int64_t sampleCount = buffer.sampleCount();
     const auto rising = std::make_shared<RisingProgress>(progress);
     const auto waveProgress = std::make_shared<WorkProgress>();
     std::optional<ProgressPoller> wavePoller;
     wavePoller.emplace(
         *_timers, progressInterval, [waveProgress] { return waveProgress->fraction(); },
         [rising](double fraction) { rising->push(fraction * waveShare); });
-    auto writing =
-        zt::async::runInBackground([encoder = _encoder, buffer = std::move(buffer), inputPath, waveProgress] {
-            return writeWaveFile(encoder, buffer, inputPath, *waveProgress);
+    auto writing = zt::async::runInBackground(
+        [encoder = _encoder, buffer = std::move(buffer), inputPath, cancellation, waveProgress] {
+            return writeMixedWaveFile(encoder, buffer, inputPath, cancellation, *waveProgress);
         });
     const std::int64_t byteCount = co_await std::move(writing);
     wavePoller.reset();

@@ -15,8 +15,9 @@
 
 namespace zentrik {
 
-// Encodes one mixed buffer to an MP3 file with ffmpeg (LAME, constant 192
-// kbit/s): the buffer becomes a 16-bit WAV file in a work folder of its own
+// Encodes one mix to an MP3 file with ffmpeg (LAME, constant 192 kbit/s): the
+// mix is made block by block straight into a 16-bit WAV file (on a worker
+// thread) in a work folder of its own
 // ("zentrik_export_…" in the temporary directory), ffmpeg writes the MP3 to a
 // hidden temporary file beside the output path, and that file is renamed over
 // the output path once it exists and is not empty, so a failed run leaves an
@@ -24,8 +25,8 @@ namespace zentrik {
 // every case. UI thread.
 class FfmpegAudioExportTranscoder {
 public:
-    // The share of the progress that writing the WAV file takes; ffmpeg's
-    // statistics take the rest.
+    // The share of the progress that mixing and writing the WAV file take;
+    // ffmpeg's statistics take the rest.
     static constexpr double waveShare = 0.1;
     // How often the WAV file's writing is reported.
     static constexpr std::chrono::milliseconds progressInterval{50};
@@ -39,9 +40,9 @@ public:
     // values above 0 and below 1, first while the WAV file is written (up to
     // waveShare), then from ffmpeg's statistics, then 1.0 once the MP3 is in
     // place. Failures are thrown from the iteration as StateError
-    // ("MP3 export was cancelled." for a cancelled run). The buffer is let go
-    // once its WAV file is written. Cancelling, or dropping the stream, stops
-    // a running ffmpeg.
+    // ("MP3 export was cancelled." for a cancelled run; a backing track that
+    // cannot be read). The buffer is let go once its WAV file is written.
+    // Cancelling, or dropping the stream, stops the mix and a running ffmpeg.
     QCoro::AsyncGenerator<double> transcodeToMp3(RenderedAudioBuffer buffer, std::string outputPath,
                                                  ExportCancellation cancellation) const;
 

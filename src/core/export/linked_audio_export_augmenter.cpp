@@ -8,7 +8,7 @@ namespace zentrik {
 namespace {
 
 ExportAudioClip emptyClipLike(const ExportAudioClip &clip) {
-    return clip.view(static_cast<std::int64_t>(clip.samples().size()), 0);
+    return clip.view(clip.sampleCount(), 0);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ ExportAudioClip LinkedAudioExportAugmenter::_seekClip(const ExportAudioClip &cli
     // would overflow the product).
     if (offsetMillis / 1000 > clip.frameCount()) return emptyClipLike(clip);
     const std::int64_t skip = framesIn(offsetMillis, 1000, clip.sampleRate()) * clip.channelCount();
-    const auto size = static_cast<std::int64_t>(clip.samples().size());
+    const auto size = clip.sampleCount();
     return skip < size ? clip.view(skip, size - skip) : emptyClipLike(clip);
 }
 

@@ -1,13 +1,13 @@
 #include "core/export/offline_pcm_audio_renderer.h"
 
-#include "async/run_in_background.h"
 #include "core/errors.h"
 #include "core/export/export_frames.h"
 #include "core/playback/wave_file_encoder.h"
+#include "mixer/audio_file_reader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <memory>
 
 namespace zentrik {
 namespace {
@@ -15,28 +15,18 @@ namespace {
 constexpr std::int64_t kRate = 44100;
 constexpr std::int64_t kChannels = 2;
 
-}  // namespace
-
-OfflinePcmAudioRenderer::OfflinePcmAudioRenderer(std::shared_ptr<zt::async::TimerFactory> timers)
-    : _timers(timers ? std::move(timers) : std::make_shared<zt::async::QtTimerFactory>()) {}
-
-QCoro::Task<RenderedAudioBuffer> OfflinePcmAudioRenderer::render(ResolvedExportProject project,
-                                                                 ExportCancellation cancellation,
-                                                                 ProgressListener onProgress) const {
-    const auto progress = std::make_shared<WorkProgress>();
-    std::optional<ProgressPoller> poller;
-    if (onProgress)
-        poller.emplace(
-            *_timers, progressInterval, [progress] { return progress->fraction(); }, std::move(onProgress));
-    auto mixing = zt::async::runInBackground([project = std::move(project), cancellation, progress] {
-        return _renderNow(project, cancellation, *progress);
-    });
-    co_return co_await std::move(mixing);
+// `frames` frames of `source` added into `destination` at `gain`, each sum
+// clamped to -1..1 (NaN as +1), in double precision.
+void addInto(float *destination, const float *source, std::int64_t frames, double gain) {
+    for (std::int64_t i = 0; i < frames * kChannels; ++i) {
+        const double value = static_cast<double>(destination[i]) + static_cast<double>(source[i]) * gain;
+        destination[i] = static_cast<float>(std::isnan(value) ? 1.0 : std::clamp(value, -1.0, 1.0));
+    }
 }
 
-RenderedAudioBuffer OfflinePcmAudioRenderer::_renderNow(const ResolvedExportProject &project,
-                                                        const ExportCancellation &cancellation,
-                                                        WorkProgress &progress) {
+}  // namespace
+
+RenderedAudioBuffer OfflinePcmAudioRenderer::render(const ResolvedExportProject &project) {
     for (const auto &event : project.audioEvents()) {
         const auto &clip = event.clip();
         if (clip.sampleRate() != kRate)
@@ -46,53 +36,80 @@ RenderedAudioBuffer OfflinePcmAudioRenderer::_renderNow(const ResolvedExportProj
             throw InvalidArgumentError(clip.channelCount(), "clip.channelCount",
                                        "Export audio clips must match the renderer channel count.");
     }
-    const std::int64_t totalFrames = _frameCountForDuration(project.duration());
-    // Refused before the buffer is reserved: a project too long for its WAV file
-    // would otherwise exhaust memory first.
-    WaveFileEncoder::requireWithinSizeFields(std::max<std::int64_t>(totalFrames, 0) * kChannels);
-    std::vector<float> samples(static_cast<std::size_t>(std::max<std::int64_t>(totalFrames, 0) * kChannels),
-                               0.0f);
-    std::int64_t work = 0;
-    for (const auto &event : project.audioEvents()) work += _eventFrames(event, totalFrames);
-    progress.setTotal(work);
-    for (const auto &event : project.audioEvents()) {
-        if (cancellation.isCancelled()) throw ExportCancelledError();
-        _mixEvent(event, samples, totalFrames, cancellation, progress);
+    const std::int64_t totalFrames = std::max<std::int64_t>(_frameCountForDuration(project.duration()), 0);
+    // A project too long for its WAV file would wrap the file's size fields.
+    WaveFileEncoder::requireWithinSizeFields(totalFrames * kChannels);
+    std::vector<RenderedAudioBuffer::Placement> placements;
+    const auto &events = project.audioEvents();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        // A negative offset starts at frame 0 with the clip's first frame.
+        const std::int64_t start =
+            _frameCountForDuration(std::max(events[i].timelineOffset(), std::chrono::microseconds::zero()));
+        const std::int64_t frames = std::min(events[i].clip().frameCount(), totalFrames - start);
+        if (frames > 0) placements.push_back({i, start, frames});
     }
-    return {std::move(samples), project.duration()};
+    std::stable_sort(placements.begin(), placements.end(),
+                     [](const auto &a, const auto &b) { return a.startFrame < b.startFrame; });
+    return {events, std::move(placements), totalFrames, project.duration()};
 }
 
 std::int64_t OfflinePcmAudioRenderer::_frameCountForDuration(std::chrono::microseconds duration) {
     return framesIn(duration, kRate);
 }
 
-std::int64_t OfflinePcmAudioRenderer::_eventFrames(const ExportAudioEvent &event, std::int64_t totalFrames) {
-    const std::int64_t startFrame =
-        _frameCountForDuration(std::max(event.timelineOffset(), std::chrono::microseconds::zero()));
-    if (startFrame >= totalFrames) return 0;
-    return std::min(event.clip().frameCount(), totalFrames - startFrame);
-}
-
-void OfflinePcmAudioRenderer::_mixEvent(const ExportAudioEvent &event, std::span<float> samples,
-                                        std::int64_t totalFrames, const ExportCancellation &cancellation,
-                                        WorkProgress &progress) {
-    const std::int64_t frames = _eventFrames(event, totalFrames);
-    if (frames <= 0) return;
-    const std::int64_t startFrame =
-        _frameCountForDuration(std::max(event.timelineOffset(), std::chrono::microseconds::zero()));
-    const float *source = event.clip().samples().data();
-    const double gain = event.gain();
-    float *destination = samples.data() + startFrame * kChannels;
-    // In pieces, so that a long clip (a backing track) is counted as it goes
-    // and a cancel stops it within one piece.
-    for (std::int64_t first = 0; first < frames; first += framesPerPiece) {
-        if (first > 0 && cancellation.isCancelled()) throw ExportCancelledError();
-        const std::int64_t end = std::min(frames, first + framesPerPiece) * kChannels;
-        for (std::int64_t i = first * kChannels; i < end; ++i) {
-            const double value = static_cast<double>(destination[i]) + static_cast<double>(source[i]) * gain;
-            destination[i] = static_cast<float>(std::isnan(value) ? 1.0 : std::clamp(value, -1.0, 1.0));
+void RenderedAudioBuffer::mixInto(const BlockSink &sink, const ExportCancellation &cancellation,
+                                  WorkProgress &progress) const {
+    // An event that sounds in the current block, with its file's reader when
+    // its clip is streamed.
+    struct Sounding {
+        const Placement *placement;
+        std::unique_ptr<zt::mixer::AudioFileReader> reader;
+    };
+    progress.setTotal(_frameCount);
+    std::vector<float> block(static_cast<std::size_t>(blockFrames * kChannels));
+    std::vector<float> streamed;
+    // In list order, so that each frame gets its events' sums in that order.
+    std::vector<Sounding> sounding;
+    auto next = _placements.begin();
+    for (std::int64_t blockStart = 0; blockStart < _frameCount; blockStart += blockFrames) {
+        if (cancellation.isCancelled()) throw ExportCancelledError();
+        const std::int64_t blockEnd = std::min(_frameCount, blockStart + blockFrames);
+        for (; next != _placements.end() && next->startFrame < blockEnd; ++next) {
+            Sounding starting{&*next, nullptr};
+            const ExportAudioClip &clip = _events[next->event].clip();
+            if (clip.isStreamed()) {
+                starting.reader = clip.source()->reader(static_cast<int>(kRate));
+                starting.reader->seek(clip.firstFrame());
+                streamed.resize(block.size());
+            }
+            const auto at = std::upper_bound(
+                sounding.begin(), sounding.end(), next->event,
+                [](std::size_t event, const Sounding &other) { return event < other.placement->event; });
+            sounding.insert(at, std::move(starting));
         }
-        progress.advance(end / kChannels - first);
+        std::fill(block.begin(), block.begin() + (blockEnd - blockStart) * kChannels, 0.0f);
+        for (auto &event : sounding) {
+            const Placement &placement = *event.placement;
+            const std::int64_t from = std::max(placement.startFrame, blockStart);
+            const std::int64_t to = std::min(placement.startFrame + placement.frames, blockEnd);
+            if (from >= to) continue;
+            const ExportAudioEvent &audio = _events[placement.event];
+            const float *source = nullptr;
+            std::int64_t frames = to - from;
+            if (event.reader) {
+                frames = event.reader->read(streamed.data(), frames);
+                source = streamed.data();
+            } else {
+                source = audio.clip().samples().data() + (from - placement.startFrame) * kChannels;
+            }
+            addInto(block.data() + (from - blockStart) * kChannels, source, frames, audio.gain());
+        }
+        std::erase_if(sounding, [blockEnd](const Sounding &event) {
+            return event.placement->startFrame + event.placement->frames <= blockEnd;
+        });
+        sink(std::span<const float>(block.data(),
+                                    static_cast<std::size_t>((blockEnd - blockStart) * kChannels)));
+        progress.advance(blockEnd - blockStart);
     }
 }
 

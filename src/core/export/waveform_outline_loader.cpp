@@ -3,7 +3,6 @@
 #include "core/errors.h"
 #include "log/logger.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -20,14 +19,6 @@ constexpr std::int64_t kMaxRate = 1'000'000;
 const zt::log::Logger &logger() {
     static const zt::log::Logger instance("WaveformOutlineLoader");
     return instance;
-}
-
-QByteArray readWholeFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StateError("Could not read audio file " + path.toStdString() + ": " +
-                         file.errorString().toStdString());
-    return file.readAll();
 }
 
 // Seconds with exactly one decimal: 183400 ms gives "183.4".
@@ -48,17 +39,25 @@ QCoro::Task<ExportAudioClip> WaveformOutlineLoader::loadClip(LinkedAudioFile fil
         co_return ExportAudioClip({}, kUnknownDurationRate, 1);
     }
 
-    QByteArray bytes = readWholeFile(name);
-    std::vector<float> points =
-        co_await _client.readSamplesFromMemory(std::move(bytes), kPointCount, 0.0, -1.0, true);
-    const auto count = static_cast<std::int64_t>(points.size());
-
     const auto duration = co_await _durations.readDuration(path);
     const std::int64_t millis = duration ? duration->count() : 0;
     std::int64_t sampleRate = kUnknownDurationRate;
+    std::int64_t wanted = kPointCount;
     if (millis > 0) {
         sampleRate = std::clamp<std::int64_t>(
-            std::llround(static_cast<double>(count) * 1000.0 / static_cast<double>(millis)), 1, kMaxRate);
+            std::llround(static_cast<double>(kPointCount) * 1000.0 / static_cast<double>(millis)), 1,
+            kMaxRate);
+        // As many points as the whole-number rate covers in the file's
+        // duration, so that points / rate is that duration: an hour at 13 Hz
+        // (48,000 / 3600 s, rounded) takes 46,800 points, not 48,000 (which
+        // would make it 92 s longer).
+        wanted = std::max<std::int64_t>(
+            1, std::llround(static_cast<double>(sampleRate) * static_cast<double>(millis) / 1000.0));
+    }
+
+    std::vector<float> points = co_await _client.readSamplesFromFile(path, wanted, 0.0, -1.0, true);
+    const auto count = static_cast<std::int64_t>(points.size());
+    if (millis > 0) {
         logger().info("Loaded " + std::to_string(count) + " waveform samples (" + secondsText(millis) +
                       "s) from " + path + ".");
     } else {

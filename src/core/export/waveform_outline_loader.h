@@ -7,7 +7,9 @@
 namespace zentrik {
 
 // The waveform view's loader of backing tracks: 48,000 averaged amplitude
-// points over the whole file, read through the mixer client, as a mono clip
+// points over the whole file, read through the mixer client in one streaming
+// pass on a worker thread (fixed memory, whatever the file's length), as a
+// mono clip
 // whose rate is points per second of the file's duration (so frames x 1000 /
 // rate gives the file's length in ms; 44,100 when the duration is unknown).
 // A missing file gives an empty clip. Not for the export: its clips are no

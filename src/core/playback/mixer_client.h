@@ -54,6 +54,9 @@ public:
     virtual void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) = 0;
     // Stops the sound's voices playing at the call, one after the other.
     virtual QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) = 0;
+    // The same, each sounding voice fading to silence over `fade` first.
+    virtual QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle source,
+                                                  std::chrono::microseconds fade) = 0;
     // Whether the voice still plays (or waits paused); false once it has ended,
     // been stopped, or the mixer has stopped.
     virtual bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) = 0;
@@ -73,12 +76,14 @@ public:
     virtual void changeDevice(const zt::mixer::OutputDevice &device) = 0;
 
     // The mixer's sample reading, for the waveform of a linked file:
-    // `count` points over an encoded file from `startSeconds` to `endSeconds`
-    // (negative: the end), each the mean absolute value of its stretch when
-    // `average` is set. Works whether or not the mixer runs.
-    virtual QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
-                                                                  double startSeconds, double endSeconds,
-                                                                  bool average) = 0;
+    // `count` points over the file at `path` from `startSeconds` to
+    // `endSeconds` (negative: the end), each the mean absolute value of its
+    // stretch when `average` is set. The file is read in one streaming pass
+    // on a worker thread, in fixed memory whatever its length. Works whether
+    // or not the mixer runs.
+    virtual QCoro::Task<std::vector<float>> readSamplesFromFile(std::string path, std::int64_t count,
+                                                                double startSeconds, double endSeconds,
+                                                                bool average) = 0;
 };
 
 }  // namespace zentrik

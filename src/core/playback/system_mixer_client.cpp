@@ -2,6 +2,7 @@
 
 #include "async/run_in_background.h"
 #include "core/playback/asset_bundle.h"
+#include "mixer/audio_file_reader.h"
 #include "mixer/decoder.h"
 
 namespace zentrik {
@@ -77,6 +78,13 @@ QCoro::Task<void> SystemMixerClient::stopSourceVoices(zt::mixer::SourceHandle so
     co_return;
 }
 
+QCoro::Task<void> SystemMixerClient::fadeOutSourceVoices(zt::mixer::SourceHandle source,
+                                                         std::chrono::microseconds fade) {
+    const auto voices = _mixer.voicesOf(source);
+    for (const auto voice : voices) _mixer.stopVoice(voice, fade);
+    co_return;
+}
+
 bool SystemMixerClient::isValidVoiceHandle(zt::mixer::VoiceHandle voice) {
     return _mixer.isVoiceActive(voice);
 }
@@ -103,11 +111,11 @@ void SystemMixerClient::changeDevice(const zt::mixer::OutputDevice &device) {
     _mixer.switchOutput(_outputs.createOutput(device.id));
 }
 
-QCoro::Task<std::vector<float>> SystemMixerClient::readSamplesFromMemory(QByteArray bytes, std::int64_t count,
-                                                                         double startSeconds,
-                                                                         double endSeconds, bool average) {
-    auto read = [bytes = std::move(bytes), count, startSeconds, endSeconds, average] {
-        return zt::mixer::readSamples(bytes, count, startSeconds, endSeconds, average);
+QCoro::Task<std::vector<float>> SystemMixerClient::readSamplesFromFile(std::string path, std::int64_t count,
+                                                                       double startSeconds, double endSeconds,
+                                                                       bool average) {
+    auto read = [path = std::move(path), count, startSeconds, endSeconds, average] {
+        return zt::mixer::readSamples(path, count, startSeconds, endSeconds, average);
     };
     co_return co_await zt::async::runInBackground(std::move(read));
 }

@@ -29,6 +29,8 @@ public:
                   std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
     void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override;
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) override;
+    QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle source,
+                                          std::chrono::microseconds fade) override;
     bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override;
     void disposeSource(zt::mixer::SourceHandle source) override;
 
@@ -38,9 +40,9 @@ public:
     std::vector<zt::mixer::OutputDevice> listPlaybackDevices() override;
     void changeDevice(const zt::mixer::OutputDevice &device) override;
 
-    QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
-                                                          double startSeconds, double endSeconds,
-                                                          bool average) override;
+    QCoro::Task<std::vector<float>> readSamplesFromFile(std::string path, std::int64_t count,
+                                                        double startSeconds, double endSeconds,
+                                                        bool average) override;
 
 private:
     QCoro::Task<zt::mixer::SourceHandle> _loadDecoded(QByteArray bytes);

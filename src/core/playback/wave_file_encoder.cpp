@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace zentrik {
 namespace {
@@ -77,11 +76,10 @@ void toPcm16Bytes(const float *samples, std::size_t count, char *out) {
 
 }  // namespace
 
-void WaveFileEncoder::_validateParameters(std::int64_t channelCount, std::span<const float> samples) {
+void WaveFileEncoder::_validateParameters(std::int64_t channelCount, std::int64_t count) {
     if (channelCount <= 0)
         throw InvalidArgumentError(channelCount, "channelCount",
                                    "Rendered audio channel count must be greater than zero.");
-    const auto count = static_cast<std::int64_t>(samples.size());
     if (count % channelCount != 0)
         throw InvalidArgumentError(count, "samples",
                                    "Rendered audio samples must align with the channel count.");
@@ -97,7 +95,7 @@ void WaveFileEncoder::requireWithinSizeFields(std::int64_t count) {
 
 QByteArray WaveFileEncoder::encode(std::int64_t channelCount, std::span<const float> samples,
                                    std::int64_t sampleRate) const {
-    _validateParameters(channelCount, samples);
+    _validateParameters(channelCount, static_cast<std::int64_t>(samples.size()));
     QByteArray file(static_cast<qsizetype>(kHeaderBytes + samples.size() * 2), '\0');
     // Validated above: both sizes fit their 32-bit fields.
     putHeader(file.data(), static_cast<std::uint32_t>(channelCount), static_cast<std::uint32_t>(sampleRate),
@@ -106,21 +104,17 @@ QByteArray WaveFileEncoder::encode(std::int64_t channelCount, std::span<const fl
     return file;
 }
 
-void WaveFileEncoder::encodeInPieces(std::int64_t channelCount, std::span<const float> samples,
-                                     const std::function<void(std::string_view piece)> &write,
-                                     std::int64_t sampleRate) const {
-    _validateParameters(channelCount, samples);
-    std::array<char, kHeaderBytes> header{};
-    putHeader(header.data(), static_cast<std::uint32_t>(channelCount), static_cast<std::uint32_t>(sampleRate),
-              static_cast<std::uint32_t>(samples.size() * 2));
-    write(std::string_view(header.data(), header.size()));
-    constexpr std::size_t kPieceSamples = 32768;
-    std::vector<char> piece(kPieceSamples * 2);
-    for (std::size_t start = 0; start < samples.size(); start += kPieceSamples) {
-        const std::size_t count = std::min(kPieceSamples, samples.size() - start);
-        toPcm16Bytes(samples.data() + start, count, piece.data());
-        write(std::string_view(piece.data(), count * 2));
-    }
+std::array<char, kHeaderBytes> WaveFileEncoder::header(std::int64_t channelCount, std::int64_t sampleCount,
+                                                       std::int64_t sampleRate) const {
+    _validateParameters(channelCount, sampleCount);
+    std::array<char, kHeaderBytes> bytes{};
+    putHeader(bytes.data(), static_cast<std::uint32_t>(channelCount), static_cast<std::uint32_t>(sampleRate),
+              static_cast<std::uint32_t>(sampleCount * 2));
+    return bytes;
+}
+
+void WaveFileEncoder::encodeSamples(std::span<const float> samples, char *out) {
+    toPcm16Bytes(samples.data(), samples.size(), out);
 }
 
 }  // namespace zentrik

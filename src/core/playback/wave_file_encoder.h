@@ -2,16 +2,15 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <string_view>
 
 namespace zentrik {
 
-// Writes float samples as a WAV file, whole in memory or in pieces: a canonical 44-byte
-// header, 16-bit PCM, 44,100 Hz unless told otherwise, little-endian. Constant
-// and stateless.
+// Writes float samples as a WAV file, whole in memory or a piece at a time: a
+// canonical 44-byte header, 16-bit PCM, 44,100 Hz unless told otherwise,
+// little-endian. Constant and stateless.
 class WaveFileEncoder {
 public:
     // The most 16-bit samples whose sizes fit the header's 32-bit size fields
@@ -25,18 +24,20 @@ public:
     QByteArray encode(std::int64_t channelCount, std::span<const float> samples,
                       std::int64_t sampleRate = 44100) const;
 
-    // The same file handed to `write` piece by piece (the header, then about
-    // 64 KiB at a time), so that a long recording goes to a file without a
-    // second copy of itself in memory. The same errors, before any write.
-    void encodeInPieces(std::int64_t channelCount, std::span<const float> samples,
-                        const std::function<void(std::string_view piece)> &write,
-                        std::int64_t sampleRate = 44100) const;
+    // A file written as it is made: the header of a file of `sampleCount`
+    // samples (the errors of encode() for that count), then the samples'
+    // bytes a piece at a time (encodeSamples), which together give encode()'s
+    // file, so that a long recording never exists whole in memory.
+    std::array<char, 44> header(std::int64_t channelCount, std::int64_t sampleCount,
+                                std::int64_t sampleRate = 44100) const;
+    // `samples` as 16-bit bytes into `out`, two per sample.
+    static void encodeSamples(std::span<const float> samples, char *out);
 
     // Throws the "samples" error above when `count` exceeds maxSamples.
     static void requireWithinSizeFields(std::int64_t count);
 
 private:
-    static void _validateParameters(std::int64_t channelCount, std::span<const float> samples);
+    static void _validateParameters(std::int64_t channelCount, std::int64_t sampleCount);
 };
 
 }  // namespace zentrik

@@ -7,6 +7,7 @@
 #include "core/files/app_linked_audio_path_repair_service.h"
 #include "core/files/copying_linked_audio_import_service.h"
 #include "core/files/dialog_linked_audio_picker.h"
+#include "core/files/header_reading_audio_file_check.h"
 #include "core/files/system_linked_audio_picker_client.h"
 #include "core/files/system_linked_audio_storage_path_provider.h"
 #include "core/files/system_open_file_dialog.h"
@@ -45,6 +46,10 @@ const Provider<LinkedAudioImportService> linkedAudioImportServiceProvider(
 
 const Provider<FileDialogFolders> fileDialogFoldersProvider("fileDialogFoldersProvider", [](Ref &) {
     return std::make_shared<FileDialogFolders>();
+});
+
+const Provider<AudioFileCheck> audioFileCheckProvider("audioFileCheckProvider", [](Ref &) {
+    return std::make_shared<HeaderReadingAudioFileCheck>();
 });
 
 const Provider<LinkedAudioPickerClient> linkedAudioPickerClientProvider(

@@ -149,7 +149,7 @@ Item {
                 width: parent.width
                 spacing: 12
                 Label { text: "FILE LAYOUT"; font: AppTheme.sectionCaption; color: AppTheme.sectionCaptionColor }
-                Row {
+                ZTButtonRow {
                     spacing: 8
                     ZTButton {
                         objectName: "exportLayoutSingleFile"

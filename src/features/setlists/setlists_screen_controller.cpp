@@ -267,7 +267,7 @@ void SetlistsScreenController::moveStep(const QString &setlistId, const QString 
 }
 
 SetlistDetailsWatch *SetlistsScreenController::watchSetlist(const QString &setlistId) {
-    auto *watch = new SetlistDetailsWatch(_setlists, setlistId.toStdString());
+    auto *watch = new SetlistDetailsWatch(_setlists, _songs, setlistId.toStdString());
     QJSEngine::setObjectOwnership(watch, QJSEngine::JavaScriptOwnership);
     return watch;
 }

@@ -38,6 +38,7 @@ void SongEditorSession::setSongId(const QString &songId) {
 void SongEditorSession::follow() {
     _subscription.cancel();
     _state = {};
+    _song.reset();
     emit stateChanged();
     if (!_dependencies || _songId.isEmpty()) return;
     _subscription = _dependencies->songs.watchSongById(_songId.toStdString())
@@ -60,6 +61,7 @@ void SongEditorSession::show(const std::optional<Song> &song) {
     state.isLoading = false;
     state.isMissing = !song.has_value();
     _state = std::move(state);
+    _song = song;
     if (!song) {
         closeForm();
         emit stateChanged();
@@ -84,6 +86,10 @@ void SongEditorSession::closeForm() {
     form->leave();
     emit formChanged();
     form.release()->deleteLater();
+}
+
+void SongEditorSession::publishActiveSong() {
+    if (_dependencies && _song && _form) _dependencies->activeEditorSong.set(*_song);
 }
 
 QCoro::Task<std::optional<Song>> SongEditorSession::prepareLiveView() {

@@ -87,6 +87,9 @@ public:
     // view may open; `onDone` is called in every case, with the error's text
     // on failure.
     Q_INVOKABLE void openLiveView(const QJSValue &onOpened, const QJSValue &onDone);
+    // The screen is shown again (its section was left, which cleared the
+    // holder): publishes the song it shows as the active editor song again.
+    Q_INVOKABLE void publishActiveSong();
 
 signals:
     void dependenciesChanged();
@@ -103,6 +106,8 @@ private:
     QString _songId;
     SongEditorSessionState _state;
     std::unique_ptr<SongEditorForm> _form;
+    // The song as last delivered, while it exists.
+    std::optional<Song> _song;
     zt::sqlite::Subscription _subscription;
 };
 

@@ -329,6 +329,23 @@ TEST_F(JsonBackupTest, AMalformedDocumentFailsWithTheFirstFaultAndLeavesTheLibra
         {"interval settings as an array",
          edited([](Json &d) { d["presets"][0]["intervalSettings"] = Json::array(); }),
          "Format error: intervalSettings must be a JSON object."},
+        {"a maximum duration no duration can hold", edited([](Json &d) {
+             d["presets"][0]["intervalSettings"] = {{"intervalMillis", 60000},
+                                                    {"bpmStepEnabled", false},
+                                                    {"bpmStep", 5},
+                                                    {"maxDurationMillis", 18446744073739552}};
+         }),
+         "Invalid argument (maxDurationMillis): must be at most 9223372036854775: 18446744073739552"},
+        {"an interval of the most milliseconds an integer holds", edited([](Json &d) {
+             d["presets"][0]["intervalSettings"] = {
+                 {"intervalMillis", INT64_MAX}, {"bpmStepEnabled", false}, {"bpmStep", 5}};
+         }),
+         "Invalid argument (intervalMillis): must be at most 9223372036854775: 9223372036854775807"},
+        {"an interval of the fewest", edited([](Json &d) {
+             d["presets"][0]["intervalSettings"] = {
+                 {"intervalMillis", INT64_MIN}, {"bpmStepEnabled", false}, {"bpmStep", 5}};
+         }),
+         "Invalid argument (intervalMillis): must be at least -9223372036854775: -9223372036854775808"},
         {"a blank setlist title", edited([](Json &d) { d["setlists"][0]["title"] = "  "; }),
          blankSetlistTitle},
         {"a song failing validation is reported before a setlist", edited([](Json &d) {

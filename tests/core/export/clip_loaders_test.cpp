@@ -4,6 +4,7 @@
 #include "core/export/waveform_outline_loader.h"
 #include "core/playback/asset_bundle.h"
 #include "core/playback/click_sound_set_assets.h"
+#include "mixer/audio_file_reader.h"
 #include "platform/mobile/ffmpeg_linked_audio_clip_loader.h"
 #include "support/export_fakes.h"
 #include "support/run_task.h"
@@ -51,16 +52,21 @@ TEST(AssetClickSoundClipLoaderTest, LoadsEveryVariantInStereoAtItsOwnRate) {
     }
 }
 
-TEST(DecodingLinkedAudioClipLoaderTest, DecodesTheWholeFileTo44100HzStereo) {
+TEST(DecodingLinkedAudioClipLoaderTest, StreamsTheFileAt44100HzStereo) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("track 48k \"mono\".wav");
     testing::writeFile(path, testing::waveFile(1, 48000, 16, testing::sineSamples(440, 48000, 1, 48000)));
     const auto clip = runTask(DecodingLinkedAudioClipLoader().loadClip(fileAt(path)));
+    EXPECT_TRUE(clip.isStreamed());
     EXPECT_EQ(clip.sampleRate(), 44100);
     EXPECT_EQ(clip.channelCount(), 2);
     EXPECT_NEAR(static_cast<double>(clip.frameCount()), 44100.0, 2.0);
+    // What the mix reads of it.
+    const auto reader = clip.source()->reader(44100);
+    std::vector<float> samples(static_cast<std::size_t>(clip.frameCount() + 100) * 2);
+    samples.resize(static_cast<std::size_t>(reader->read(samples.data(), clip.frameCount() + 100)) * 2);
+    EXPECT_NEAR(static_cast<double>(samples.size()) / 2, 44100.0, 2.0);
     double energy = 0;
-    const auto samples = clip.samples();
     for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
         ASSERT_EQ(samples[i], samples[i + 1]);
         energy += samples[i] * samples[i];
@@ -99,6 +105,9 @@ public:
     void setPause(zt::mixer::VoiceHandle, bool, std::chrono::microseconds) override {}
     void seek(zt::mixer::VoiceHandle, std::chrono::microseconds) override {}
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle) override { co_return; }
+    QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle, std::chrono::microseconds) override {
+        co_return;
+    }
     bool isValidVoiceHandle(zt::mixer::VoiceHandle) override { return false; }
     void disposeSource(zt::mixer::SourceHandle) override {}
     void setGlobalVolume(double) override {}
@@ -106,44 +115,51 @@ public:
     std::vector<zt::mixer::OutputDevice> listPlaybackDevices() override { return {}; }
     void changeDevice(const zt::mixer::OutputDevice &) override {}
 
-    QCoro::Task<std::vector<float>> readSamplesFromMemory(QByteArray bytes, std::int64_t count,
-                                                          double startSeconds, double endSeconds,
-                                                          bool average) override {
-        reads.push_back({bytes.size(), count, startSeconds, endSeconds, average});
-        co_return std::vector<float>(static_cast<std::size_t>(points), 0.5f);
+    QCoro::Task<std::vector<float>> readSamplesFromFile(std::string path, std::int64_t count,
+                                                        double startSeconds, double endSeconds,
+                                                        bool average) override {
+        reads.push_back({std::move(path), count, startSeconds, endSeconds, average});
+        co_return std::vector<float>(static_cast<std::size_t>(count), 0.5f);
     }
 
     struct Read {
-        qsizetype bytes;
+        std::string path;
         std::int64_t count;
         double start;
         double end;
         bool average;
         bool operator==(const Read &) const = default;
     };
-    std::int64_t points = 48000;
     std::vector<Read> reads;
 };
 
-TEST(WaveformOutlineLoaderTest, RatesFollowTheFilesDuration) {
+// The rate is a whole number of points per second, and the points cover the
+// file's duration at that rate: the editor reads the length as points / rate.
+TEST(WaveformOutlineLoaderTest, RatesAndPointsFollowTheFilesDuration) {
     const QTemporaryDir folder;
     const struct {
         const char *name;
         QByteArray bytes;
         std::int64_t rate;
+        std::int64_t points;
         std::string log;
     } cases[] = {
         // 60 s at 128 kbit/s.
-        {"minute.mp3", QByteArray("\xff\xfb\x90\x00", 4) + QByteArray(960'000 - 4, '\0'), 800,
+        {"minute.mp3", QByteArray("\xff\xfb\x90\x00", 4) + QByteArray(960'000 - 4, '\0'), 800, 48000,
          "Loaded 48000 waveform samples (60.0s) from {}."},
-        {"short.wav", testing::waveFile(2, 44100, 16, QByteArray(1764, '\0')), 1'000'000,
-         "Loaded 48000 waveform samples (0.0s) from {}."},
-        // 200,000 s at one byte per second: the data must really hold them.
-        {"long.wav", testing::waveFile(1, 1, 8, QByteArray(200'000, '\0')), 1,
-         "Loaded 48000 waveform samples (200000.0s) from {}."},
-        {"song.m4a", QByteArray(100, '\0'), 44100,
+        // An hour: 48,000 / 3600 s rounds to 13 per second.
+        {"hour.wav", testing::waveFile(1, 100, 8, QByteArray(360'000, '\0')), 13, 46800,
+         "Loaded 46800 waveform samples (3600.0s) from {}."},
+        // 10 ms: the rate's upper limit.
+        {"short.wav", testing::waveFile(2, 44100, 16, QByteArray(1764, '\0')), 1'000'000, 10000,
+         "Loaded 10000 waveform samples (0.0s) from {}."},
+        // 200,000 s at one byte per second (the data must really hold them):
+        // the rate's lower limit.
+        {"long.wav", testing::waveFile(1, 1, 8, QByteArray(200'000, '\0')), 1, 200000,
+         "Loaded 200000 waveform samples (200000.0s) from {}."},
+        {"song.m4a", QByteArray(100, '\0'), 44100, 48000,
          "Could not determine audio duration for {}. Waveform offset will be limited."},
-        {"tiny.wav", testing::waveFile(1, 44100, 16, QByteArray(20, '\0')), 44100,
+        {"tiny.wav", testing::waveFile(1, 44100, 16, QByteArray(20, '\0')), 44100, 48000,
          "Could not determine audio duration for {}. Waveform offset will be limited."},
     };
     for (const auto &c : cases) {
@@ -155,9 +171,9 @@ TEST(WaveformOutlineLoaderTest, RatesFollowTheFilesDuration) {
         const auto clip = runTask(WaveformOutlineLoader(client).loadClip(fileAt(path)));
         EXPECT_EQ(clip.sampleRate(), c.rate);
         EXPECT_EQ(clip.channelCount(), 1);
-        EXPECT_EQ(clip.frameCount(), 48000);
+        EXPECT_EQ(clip.frameCount(), c.points);
         EXPECT_EQ(client.reads,
-                  (std::vector<FakeMixerClient::Read>{{c.bytes.size(), 48000, 0.0, -1.0, true}}));
+                  (std::vector<FakeMixerClient::Read>{{path.toStdString(), c.points, 0.0, -1.0, true}}));
         std::string expected = c.log;
         expected.replace(expected.find("{}"), 2, path.toStdString());
         EXPECT_EQ(

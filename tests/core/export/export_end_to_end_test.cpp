@@ -36,11 +36,20 @@ using testing::runTask;
 // The values rise, begin and end with the first and last stage, and pass
 // every stage's fixed value (resolved, each file mixed, each file in place) in
 // order; what the mix and ffmpeg measure in between depends on the machine.
+// The progress passes the stages in order. An export that stops after its
+// last stage may have reported how far its WAV file got before ffmpeg ran
+// (values below the end of the file's WAV share); one that completes ends
+// at its last stage.
 void expectStages(const std::vector<double> &values, const std::vector<double> &stages) {
     ASSERT_FALSE(values.empty());
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_EQ(values.front(), stages.front());
-    EXPECT_EQ(values.back(), stages.back());
+    if (stages.back() == 1.0) {
+        EXPECT_EQ(values.back(), 1.0);
+    } else {
+        EXPECT_LE(values.back(),
+                  stages.back() + 0.85 * 0.6470588235294117 * FfmpegAudioExportTranscoder::waveShare);
+    }
     auto at = values.begin();
     for (const double stage : stages) {
         at = std::find(at, values.end(), stage);

@@ -237,12 +237,23 @@ TEST_F(ExportEngineTest, AFailedExportRemovesTheFilesItWrote) {
 TEST_F(ExportEngineTest, CancellingDuringEncodingStopsItAndWritesNothing) {
     addSetlist({item("a"), item("b", true)});
     ffmpeg.hangUntilCancelled = true;
-    const auto drained = run(SetlistExportSource{"set"}, ExportMp3Layout::cutOnManual, [this](double value) {
-        if (value > 0.15) QTimer::singleShot(0, [this] { cancellation.cancel(); });
-    });
+    ffmpeg.beforeRun = [this](const auto &) { QTimer::singleShot(0, [this] { cancellation.cancel(); }); };
+    const auto drained = run(SetlistExportSource{"set"}, ExportMp3Layout::cutOnManual);
     EXPECT_FALSE(drained.error);
     EXPECT_EQ(drained.values, (std::vector{0.15, 0.30000000000000004}));
     EXPECT_EQ(ffmpeg.commands.size(), 1u);
+    EXPECT_TRUE(outputFiles().isEmpty());
+    EXPECT_TRUE(temp.entries().isEmpty()) << temp.entries().join(", ").toStdString();
+}
+
+TEST_F(ExportEngineTest, CancellingDuringTheMixStopsItBeforeFfmpeg) {
+    addSetlist({item("a"), item("b", true)});
+    const auto drained = run(SetlistExportSource{"set"}, ExportMp3Layout::cutOnManual, [this](double value) {
+        if (value > 0.15) cancellation.cancel();
+    });
+    EXPECT_FALSE(drained.error);
+    EXPECT_EQ(drained.values, (std::vector{0.15, 0.30000000000000004}));
+    EXPECT_TRUE(ffmpeg.commands.empty());
     EXPECT_TRUE(outputFiles().isEmpty());
     EXPECT_TRUE(temp.entries().isEmpty()) << temp.entries().join(", ").toStdString();
 }

@@ -1,4 +1,5 @@
 #include "core/export/ffmpeg_audio_export_transcoder.h"
+#include "mixer/audio_file_reader.h"
 #include "support/export_fakes.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
@@ -23,8 +24,10 @@ class FfmpegAudioExportTranscoderTest : public ::testing::Test {
 protected:
     // 4 s of quiet stereo.
     static RenderedAudioBuffer buffer(microseconds duration = microseconds(4'000'000)) {
-        return {std::vector<float>(static_cast<std::size_t>(duration.count() * 44100 / 1'000'000 * 2), 0.25f),
-                duration};
+        const auto frames = duration.count() * 44100 / 1'000'000;
+        return OfflinePcmAudioRenderer::render(ResolvedExportProject(
+            SongExportSource{"song"}, duration,
+            {ExportAudioEvent(microseconds::zero(), testing::constantClip(frames, 0.25f), 1.0)}, {}));
     }
 
     std::string outputPath() const { return temp.besidePath("out/deeper/song.mp3").toStdString(); }
@@ -128,6 +131,22 @@ TEST_F(FfmpegAudioExportTranscoderTest, OutcomesOtherThanAWrittenFileAreErrors) 
         EXPECT_EQ(earlier.readAll(), "earlier export");
         earlier.close();
     }
+}
+
+TEST_F(FfmpegAudioExportTranscoderTest, ABackingTrackGoneBeforeItsMixStopsBeforeFfmpeg) {
+    const QString track = temp.besidePath("track.wav");
+    testing::writeFile(track, testing::waveFile(2, 44100, 16, QByteArray(44100 * 4, '\0')));
+    const auto clip = ExportAudioClip::streamed(zt::mixer::AudioFileSource::open(track.toStdString()));
+    const RenderedAudioBuffer mix = OfflinePcmAudioRenderer::render(
+        ResolvedExportProject(SongExportSource{"song"}, microseconds(2'000'000),
+                              {ExportAudioEvent(microseconds(500'000), clip, 1.0)}, {}));
+    ASSERT_TRUE(QFile::remove(track));
+    const auto drained = transcode(mix);
+    EXPECT_TRUE(testing::errorTextOf(drained).starts_with("Bad state: Could not read linked audio: "))
+        << testing::errorTextOf(drained);
+    EXPECT_TRUE(ffmpeg.commands.empty());
+    EXPECT_TRUE(temp.entries().isEmpty()) << temp.entries().join(", ").toStdString();
+    EXPECT_TRUE(outputFolderEntries().isEmpty());
 }
 
 TEST_F(FfmpegAudioExportTranscoderTest, AnOutputFolderThatCannotBeMadeStopsBeforeFfmpeg) {

@@ -1,6 +1,6 @@
 // A golden render: a short click track (count-in, a tempo change, a loop with
 // an alternative ending) resolved and mixed offline exactly as an export does,
-// encoded to the WAV that goes to ffmpeg, and compared byte for byte with the
+// into the WAV file that goes to ffmpeg, and compared byte for byte with the
 // reference in golden/. The reference is ours: after a deliberate change to
 // the render, regenerate it with
 //   ZENTRIK_WRITE_GOLDEN=1 build/bin/core_export_test --gtest_filter='GoldenRender*'
@@ -8,6 +8,7 @@
 
 #include "core/export/asset_click_sound_clip_loader.h"
 #include "core/export/export_project_source_resolver.h"
+#include "core/export/mixed_wave_file.h"
 #include "core/export/offline_pcm_audio_renderer.h"
 #include "core/playback/wave_file_encoder.h"
 #include "core/timing/song_fixtures.h"
@@ -15,6 +16,7 @@
 #include "support/run_task.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -54,8 +56,15 @@ QByteArray renderClickTrack() {
                                         .cueVolumePercent = 100});
     const auto projects =
         runTask(resolver.resolveProjects(SongExportSource{"song"}, options, ExportMp3Layout::singleFile));
-    const auto rendered = runTask(OfflinePcmAudioRenderer().render(projects.at(0)));
-    return WaveFileEncoder().encode(rendered.channelCount(), rendered.samples(), rendered.sampleRate());
+    // The file the export writes for ffmpeg.
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("input.wav");
+    WorkProgress progress;
+    writeMixedWaveFile(WaveFileEncoder(), OfflinePcmAudioRenderer::render(projects.at(0)), path,
+                       ExportCancellation(), progress);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
 }
 
 TEST(GoldenRenderTest, AClickTrackRendersExactlyAsTheReference) {

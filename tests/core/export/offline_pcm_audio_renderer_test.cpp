@@ -1,11 +1,19 @@
 #include "core/export/offline_pcm_audio_renderer.h"
 
 #include "core/errors.h"
+#include "core/export/export_frames.h"
+#include "core/export/wave_file_decoder.h"
+#include "core/playback/wave_file_encoder.h"
+#include "mixer/audio_file_reader.h"
 
 #include "support/export_fakes.h"
-#include "support/run_task.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -15,7 +23,6 @@ namespace {
 
 using std::chrono::microseconds;
 using zentrik::testing::constantClip;
-using zentrik::testing::runTask;
 
 // One frame at 44.1 kHz is 22.68 µs: 23 µs lands on frame 1.
 constexpr microseconds kFrame{23};
@@ -24,12 +31,19 @@ ResolvedExportProject project(microseconds duration, std::vector<ExportAudioEven
     return {SongExportSource{"song"}, duration, std::move(events), {}};
 }
 
-RenderedAudioBuffer render(const ResolvedExportProject &project, ExportCancellation cancellation = {}) {
-    return runTask(OfflinePcmAudioRenderer().render(project, std::move(cancellation)));
+RenderedAudioBuffer render(const ResolvedExportProject &project) {
+    return OfflinePcmAudioRenderer::render(project);
 }
 
-std::vector<float> samplesOf(const RenderedAudioBuffer &buffer) {
-    return {buffer.samples().begin(), buffer.samples().end()};
+// The whole mix, block after block.
+std::vector<float> samplesOf(const RenderedAudioBuffer &buffer, const ExportCancellation &cancellation = {}) {
+    std::vector<float> samples;
+    WorkProgress progress;
+    buffer.mixInto(
+        [&](std::span<const float> block) { samples.insert(samples.end(), block.begin(), block.end()); },
+        cancellation, progress);
+    EXPECT_EQ(progress.fraction(), 1.0);
+    return samples;
 }
 
 TEST(OfflinePcmAudioRendererTest, AProjectTooLongForItsWavFileIsRefusedBeforeAnythingIsReserved) {
@@ -56,7 +70,8 @@ TEST(OfflinePcmAudioRendererTest, FrameCountsTruncate) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.duration.count());
         const auto buffer = render(project(c.duration, {}));
-        EXPECT_EQ(buffer.samples().size(), c.samples);
+        EXPECT_EQ(samplesOf(buffer).size(), c.samples);
+        EXPECT_EQ(buffer.sampleCount(), static_cast<std::int64_t>(c.samples));
         EXPECT_EQ(buffer.duration(), c.duration);
         EXPECT_EQ(buffer.sampleRate(), 44100);
         EXPECT_EQ(buffer.channelCount(), 2);
@@ -64,9 +79,9 @@ TEST(OfflinePcmAudioRendererTest, FrameCountsTruncate) {
 }
 
 TEST(OfflinePcmAudioRendererTest, ANoEventProjectIsSilence) {
-    const auto buffer = render(project(microseconds(100'000), {}));
-    EXPECT_EQ(buffer.samples().size(), 8820u);
-    for (const float sample : buffer.samples()) ASSERT_EQ(sample, 0.0f);
+    const auto samples = samplesOf(render(project(microseconds(100'000), {})));
+    EXPECT_EQ(samples.size(), 8820u);
+    for (const float sample : samples) ASSERT_EQ(sample, 0.0f);
 }
 
 TEST(OfflinePcmAudioRendererTest, PlacesEventsByOffsetAndGain) {
@@ -91,7 +106,7 @@ TEST(OfflinePcmAudioRendererTest, ClampsAfterEveryEventSoOrderMatters) {
         std::vector<ExportAudioEvent> events;
         for (const double gain : gains)
             events.emplace_back(microseconds::zero(), constantClip(1, 0.8f), gain);
-        return render(project(kFrame, std::move(events))).samples()[0];
+        return samplesOf(render(project(kFrame, std::move(events))))[0];
     };
     EXPECT_NEAR(sumOf({1.0, 1.0, -1.0}), 0.2f, 1e-6);
     EXPECT_NEAR(sumOf({1.0, -1.0, 1.0}), 0.8f, 1e-6);
@@ -136,12 +151,74 @@ TEST(OfflinePcmAudioRendererTest, RefusesClipsOfAnotherFormatBeforeMixing) {
     }
 }
 
-TEST(OfflinePcmAudioRendererTest, ACancelledRenderStopsBeforeMixing) {
+TEST(OfflinePcmAudioRendererTest, EventsAcrossBlockBoundariesMixAsOneWholeFile) {
+    // Events that start before, on and after block boundaries, overlap and
+    // saturate: every frame gets its events' sums in list order, as a mix of
+    // the whole file in one buffer would.
+    constexpr std::int64_t block = RenderedAudioBuffer::blockFrames;
+    const auto frames = [](std::int64_t count) { return microseconds(count * 1'000'000 / 44100 + 1); };
+    std::vector<float> ramp;
+    for (std::int64_t i = 0; i < 2 * (block + 100); ++i) ramp.push_back(static_cast<float>(i % 200) / 250.0f);
+    const ExportAudioClip rampClip(ramp, 44100, 2);
+    const std::vector<ExportAudioEvent> events{
+        ExportAudioEvent(frames(block - 50), rampClip, 0.9),
+        ExportAudioEvent(frames(10), constantClip(block, 0.7f), 1.0),
+        ExportAudioEvent(frames(block), constantClip(3, -0.9f), 2.0),
+        ExportAudioEvent(frames(2 * block - 1), constantClip(5, 0.6f), 1.0),
+        ExportAudioEvent(frames(block - 50), constantClip(70, 0.8f), 1.0)};
+    const microseconds duration = frames(2 * block + 20);
+    const auto mixed = samplesOf(render(project(duration, events)));
+
+    std::vector<float> whole(static_cast<std::size_t>(framesIn(duration, 44100) * 2), 0.0f);
+    for (const auto &event : events) {
+        const auto start = framesIn(event.timelineOffset(), 44100);
+        const auto samples = event.clip().samples();
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(samples.size()) &&
+                                 start * 2 + i < static_cast<std::int64_t>(whole.size());
+             ++i) {
+            const double value =
+                static_cast<double>(whole[start * 2 + i]) + static_cast<double>(samples[i]) * event.gain();
+            whole[start * 2 + i] = static_cast<float>(std::clamp(value, -1.0, 1.0));
+        }
+    }
+    EXPECT_EQ(mixed, whole);
+}
+
+TEST(OfflinePcmAudioRendererTest, AStreamedClipIsReadFromItsFileWhereItSounds) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("track.wav");
+    std::vector<float> values;
+    for (int i = 0; i < 2 * 40000; ++i) values.push_back(static_cast<float>(i % 1000) / 2000.0f);
+    const QByteArray bytes = WaveFileEncoder().encode(2, values);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const auto clip = ExportAudioClip::streamed(zt::mixer::AudioFileSource::open(path.toStdString()));
+    ASSERT_EQ(clip.frameCount(), 40000);
+    // From frame 1000 of the file, for 30000 frames, starting at frame 500.
+    const auto view = clip.view(2000, 60000);
+    const auto mixed = samplesOf(
+        render(project(microseconds(1'000'000), {ExportAudioEvent(microseconds(11'338), view, 0.5)})));
+
+    const ExportAudioClip stored = WaveFileDecoder().decode(bytes);
+    const auto decoded = stored.samples();
+    for (std::int64_t frame : {0, 499, 500, 20000, 30499, 30500, 44099}) {
+        SCOPED_TRACE(frame);
+        const bool sounds = frame >= 500 && frame < 30500;
+        const float expected =
+            sounds ? static_cast<float>(static_cast<double>(decoded[2 * (frame - 500 + 1000)]) * 0.5) : 0.0f;
+        EXPECT_EQ(mixed[2 * frame], expected);
+    }
+}
+
+TEST(OfflinePcmAudioRendererTest, ACancelledMixStopsBeforeItsNextBlock) {
     ExportCancellation cancellation;
     cancellation.cancel();
-    EXPECT_THROW(render(project(kFrame, {ExportAudioEvent(microseconds::zero(), constantClip(1, 0.5f), 1.0)}),
-                        cancellation),
-                 ExportCancelledError);
+    const auto buffer =
+        render(project(kFrame, {ExportAudioEvent(microseconds::zero(), constantClip(1, 0.5f), 1.0)}));
+    WorkProgress progress;
+    EXPECT_THROW(buffer.mixInto([](std::span<const float>) {}, cancellation, progress), ExportCancelledError);
 }
 
 }  // namespace

@@ -95,22 +95,24 @@ TEST(WaveFileEncoderTest, PiecesMakeTheSameFileRoundingHalvesAwayFromZero) {
                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                     std::numeric_limits<float>::quiet_NaN()});
     if (samples.size() % 2 != 0) samples.push_back(0.25f);
-    QByteArray pieces;
-    int calls = 0;
-    WaveFileEncoder().encodeInPieces(2, samples, [&](std::string_view piece) {
-        pieces.append(piece.data(), static_cast<qsizetype>(piece.size()));
-        ++calls;
-    });
+    // Header and pieces of odd sizes give the whole file.
+    const auto header = WaveFileEncoder().header(2, static_cast<std::int64_t>(samples.size()));
+    QByteArray pieces(header.data(), static_cast<qsizetype>(header.size()));
+    for (std::size_t start = 0; start < samples.size(); start += 7777) {
+        const std::size_t count = std::min<std::size_t>(7777, samples.size() - start);
+        QByteArray piece(static_cast<qsizetype>(count * 2), '\0');
+        WaveFileEncoder::encodeSamples(std::span(samples).subspan(start, count), piece.data());
+        pieces.append(piece);
+    }
     const QByteArray whole = WaveFileEncoder().encode(2, samples);
     EXPECT_EQ(pieces, whole);
-    EXPECT_GT(calls, 3);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const float clamped = std::isnan(samples[i]) ? 1.0f : std::clamp(samples[i], -1.0f, 1.0f);
         const long expected = clamped == -1.0f ? -32768 : std::lround(static_cast<double>(clamped) * 32767.0);
         ASSERT_EQ(sampleAt(whole, static_cast<int>(i)), expected) << i << ": " << samples[i];
     }
-    EXPECT_THROW(WaveFileEncoder().encodeInPieces(2, std::vector<float>(3), [](std::string_view) {}),
-                 InvalidArgumentError);
+    EXPECT_THROW(WaveFileEncoder().header(2, 3), InvalidArgumentError);
+    EXPECT_THROW(WaveFileEncoder().header(2, WaveFileEncoder::maxSamples + 1), InvalidArgumentError);
 }
 
 TEST(WaveFileEncoderTest, WritesTheCanonicalHeader) {

@@ -342,6 +342,29 @@ TEST_F(MixerAudioEngineTest, PreparedTracksStartOnceAndStopClearsThem) {
     EXPECT_EQ(speech->calls.back(), "stop");
 }
 
+TEST_F(MixerAudioEngineTest, AStartedTrackIsFollowedUntilTheFadeThatEndsTracksAndCuesButNotClicks) {
+    runTask(engine.initialize());
+    const auto file = linkedFile("tail.wav", 3.0);
+    const auto handle = runTask(engine.prepareLinkedAudioPlayback(file, 0ms, 1.0));
+    EXPECT_FALSE(engine.isPreparedLinkedAudioPlaying(handle)) << "prepared, not started";
+    runTask(engine.playPreparedLinkedAudio(handle));
+    EXPECT_TRUE(engine.isPreparedLinkedAudioPlaying(handle));
+    runTask(engine.playCue(AudioCue({.type = AudioCueType::lowPulse, .volumePercent = 100})));
+    engine.playClick(AccentLevel::high);
+    const auto next = runTask(engine.prepareLinkedAudioPlayback(linkedFile("next.wav", 3.0), 0ms, 1.0));
+    client->calls.clear();
+
+    runTask(engine.stopLinkedAudioAndCues());
+    EXPECT_EQ(client->callsStartingWith("fadeOutSourceVoices 20000").size(), client->calls.size());
+    EXPECT_FALSE(client->callsStartingWith("fadeOutSourceVoices").empty());
+    EXPECT_FALSE(engine.isPreparedLinkedAudioPlaying(handle));
+    EXPECT_THROW(runTask(engine.playPreparedLinkedAudio(next)), StateError) << "prepared tracks go too";
+    EXPECT_EQ(speech->calls.back(), "stop");
+    std::size_t clicks = 0;
+    for (const auto voice : client->voices) clicks += client->isValidVoiceHandle(voice) ? 1 : 0;
+    EXPECT_EQ(clicks, 1u) << "only the click sounds on";
+}
+
 TEST_F(MixerAudioEngineTest, DisposeReleasesEverythingAndInitializeRestoresTheSound) {
     session->setInterruptionHandler([](bool, AudioInterruptionReason) {});
     runTask(engine.initialize());

@@ -63,6 +63,9 @@ TEST_F(SystemMixerClientTest, LoadsAssetsBytesAndFilesAndPlaysThem) {
     runTask(client.stopSourceVoices(click));
     EXPECT_TRUE(mixer.voicesOf(click).empty());
     EXPECT_EQ(mixer.voicesOf(tone).size(), 1u);
+    const auto faded = runTask(client.play(click, 1.0));
+    runTask(client.fadeOutSourceVoices(click, std::chrono::milliseconds(20)));
+    EXPECT_FALSE(client.isValidVoiceHandle(faded));
     client.seek(backing, std::chrono::seconds(1));
     client.setPause(backing, false);
     outputs.current->pump(20);
@@ -132,8 +135,13 @@ TEST_F(SystemMixerClientTest, DecodingFailuresReachTheCaller) {
 TEST_F(SystemMixerClientTest, ReadsWaveformPointsWithoutRunning) {
     std::vector<float> square;
     for (int i = 0; i < 4410; ++i) square.push_back(i % 2 == 0 ? 0.5f : -0.5f);
-    const auto points =
-        runTask(client.readSamplesFromMemory(WaveFileEncoder().encode(1, square), 10, 0.0, -1.0, true));
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("square.wav");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WaveFileEncoder().encode(1, square));
+    file.close();
+    const auto points = runTask(client.readSamplesFromFile(path.toStdString(), 10, 0.0, -1.0, true));
     ASSERT_EQ(points.size(), 10u);
     for (const float point : points) EXPECT_NEAR(point, 0.5f, 1e-4f);
 }

@@ -79,11 +79,19 @@ void LiveAudioRig::addSong(const Song &song) {
     runTask(_songs.regenerateBeatmap(song.id()));
 }
 
+void LiveAudioRig::startEngine() {
+    awaitOnEventLoop(_engine.initialize());
+}
+
+void LiveAudioRig::show(LiveViewContext context, std::chrono::milliseconds settle) {
+    _context.setValue(std::move(context));
+    startEngine();
+    runEventLoopFor(settle);
+}
+
 void LiveAudioRig::play(LiveViewContext context, std::chrono::milliseconds limit,
                         std::optional<std::chrono::milliseconds> stopAfter, bool busyUiThread) {
-    _context.setValue(std::move(context));
-    awaitOnEventLoop(_engine.initialize());
-    runEventLoopFor(300ms);  // preloading done, the output runs steadily
+    show(std::move(context), 300ms);  // preloading done, the output runs steadily
     QTimer busy;
     busy.setInterval(0);
     QObject::connect(&busy, &QTimer::timeout, [] {

@@ -56,6 +56,12 @@ public:
     // Stores the song with the beat map the real builder makes.
     void addSong(const Song &song);
 
+    // Starts the audio engine, as the program does at its start.
+    void startEngine();
+    // Shows the context (the live screen preloads its audio) and runs the
+    // event loop for `settle`; the controller then plays on Play.
+    void show(LiveViewContext context, std::chrono::milliseconds settle);
+
     // Plays the context from Play until the controller is idle again (at most
     // `limit`), or, with `stopAfter`, until then; a busy UI thread runs 5 ms
     // tasks back to back meanwhile. Then closes the output.

@@ -1,5 +1,7 @@
 #include "mixer/decoder.h"
 
+#include "mixer/audio_file_reader.h"
+
 #include "mixer/error.h"
 
 #include "support/fake_ffmpeg_on_path.h"
@@ -100,6 +102,55 @@ TEST_P(DecodingTest, DecodesFromFileAndFromMemory) {
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     expectSine(toSampleBuffer(decodeBytes(file.readAll()), 44100), GetParam().toleranceFrames);
+
+    EXPECT_NO_THROW(checkAudioFile(path));
+}
+
+// Everything a reader delivers, `blockFrames` at a time.
+std::vector<float> readAll(AudioFileReader &reader, std::int64_t blockFrames) {
+    std::vector<float> samples;
+    std::vector<float> block(static_cast<std::size_t>(blockFrames * reader.channels()));
+    while (const std::int64_t got = reader.read(block.data(), blockFrames))
+        samples.insert(samples.end(), block.begin(), block.begin() + got * reader.channels());
+    return samples;
+}
+
+TEST_P(DecodingTest, StreamsTheSameAudioInBlocks) {
+    const auto path = make(GetParam());
+    const auto source = AudioFileSource::open(path);
+    EXPECT_EQ(source->channels(), 2);
+    EXPECT_EQ(source->sampleRate(), GetParam().sampleRate);
+    EXPECT_NEAR(static_cast<double>(source->framesAt(44100)), 44100.0, GetParam().toleranceFrames + 1);
+
+    // An odd block size, so that blocks and the decoder's own chunks never align.
+    const SampleBuffer whole = toSampleBuffer(decodeFile(path), 44100);
+    SampleBuffer streamed{readAll(*source->reader(44100), 1000)};
+    expectSine(streamed, GetParam().toleranceFrames);
+    if (GetParam().sampleRate == 44100) {
+        EXPECT_EQ(streamed.samples, whole.samples);
+    }
+
+    const auto stored = source->readerAsStored();
+    EXPECT_EQ(stored->channels(), 2);
+    EXPECT_EQ(stored->sampleRate(), GetParam().sampleRate);
+    EXPECT_EQ(readAll(*stored, 4096), decodeFile(path).samples);
+}
+
+TEST_P(DecodingTest, ASeekGoesOnFromThatFrame) {
+    const auto source = AudioFileSource::open(make(GetParam()));
+    const auto reader = source->reader(44100);
+    const std::vector<float> all = readAll(*reader, 4096);
+    reader->seek(30000);
+    const std::vector<float> tail = readAll(*reader, 777);
+    if (GetParam().sampleRate == 44100) {
+        EXPECT_EQ(tail, std::vector<float>(all.begin() + 60000, all.end()));
+    } else {
+        // The resampler starts afresh: the same sine, a frame or two apart at most.
+        EXPECT_NEAR(static_cast<double>(tail.size()), static_cast<double>(all.size() - 60000), 8.0);
+    }
+    reader->seek(10'000'000);
+    float sample = 0;
+    EXPECT_EQ(reader->read(&sample, 1), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DecodingTest,
@@ -152,6 +203,28 @@ std::string decodeFailure(const QByteArray &bytes, const DecodeOptions &options 
 QByteArray mp4Head() {
     QByteArray bytes(64, '\0');
     return bytes.replace(4, 4, "ftyp");
+}
+
+TEST(DecodingErrorTest, AFileCheckRefusesWhatADecodeWouldRefuse) {
+    QTemporaryDir folder;
+    const auto fileOf = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return folder.filePath(name).toStdString();
+    };
+    for (const std::string &path :
+         {fileOf("notes.wav", "Set list for Friday: intro, verse, chorus."), fileOf("broken.m4a", mp4Head()),
+          folder.filePath("missing.wav").toStdString()}) {
+        try {
+            checkAudioFile(path);
+            ADD_FAILURE() << path;
+        } catch (const Error &error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("Could not decode audio: ") ||
+                        std::string(error.what()) == "Audio file not found: " + path)
+                << error.what();
+        }
+    }
 }
 
 TEST(FfmpegDecodingTest, AnFfmpegThatHangsIsStoppedAtItsTimeLimitOrWhenCancelled) {
@@ -249,22 +322,26 @@ TEST(WaveformTest, AveragedPointsAreMeanAbsoluteValues) {
     ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=441:duration=1",
                             "-c:a", "pcm_f32le", path});
     ASSERT_TRUE(ffmpeg.waitForFinished(-1));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const std::string file = path.toStdString();
 
     // Each point spans 100 frames, one whole period: the mean of |sin| is
     // 2/pi of its peak (a plain mean would be 0).
-    const double peak = peakOf(decodeBytes(bytes).samples);
-    const auto points = readSamples(bytes, 441, 0.0, -1.0, true);
+    const std::vector<float> samples = decodeFile(file).samples;
+    const double peak = peakOf(samples);
+    const auto points = readSamples(file, 441, 0.0, -1.0, true);
     ASSERT_EQ(points.size(), 441u);
     for (const float point : points) EXPECT_NEAR(point, peak * 2.0 / std::numbers::pi, 1e-3);
 
-    EXPECT_EQ(readSamples(bytes, 48000, 0.0, -1.0, true).size(), 48000u);
-    const auto plain = readSamples(bytes, 4, 0.0, -1.0, false);
-    EXPECT_FLOAT_EQ(plain[0], 0.0f);                            // the sine starts at zero
-    const auto tail = readSamples(bytes, 10, 2.0, -1.0, true);  // starts past the end
+    // More points than frames: neighbours share a frame, each the frame's own value.
+    const auto dense = readSamples(file, 48000, 0.0, -1.0, true);
+    ASSERT_EQ(dense.size(), 48000u);
+    EXPECT_FLOAT_EQ(dense[47999], std::fabs(samples.back()));
+    const auto plain = readSamples(file, 4, 0.0, -1.0, false);
+    EXPECT_FLOAT_EQ(plain[0], 0.0f);  // the sine starts at zero
+    EXPECT_FLOAT_EQ(plain[1], samples[11025]);
+    const auto tail = readSamples(file, 10, 2.0, -1.0, true);  // starts past the end
     EXPECT_EQ(tail, std::vector<float>(10, 0.0f));
+    EXPECT_THROW(readSamples("/nowhere/track.wav", 10, 0.0, -1.0, true), Error);
 }
 
 }  // namespace

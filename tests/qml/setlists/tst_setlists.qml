@@ -50,4 +50,17 @@ TestCase {
         tryVerify(() => message.visible)
         compare(message.text, "Setlist not found")
     }
+
+    function test_4_anItemWhoseSongWasDeletedIsMarked() {
+        let created = false
+        App.setlists.create("Saturday", () => { created = true })
+        tryVerify(() => created)
+        const id = App.setlists.listState.rows[0].id
+        App.setlists.addSong(id, "gone", "Gone song")
+        const screen = createTemporaryObject(editorComponent, testCase, { setlistId: id })
+        tryVerify(() => findChild(screen, "itemSongDeleted") !== null)
+        const mark = findChild(screen, "itemSongDeleted")
+        tryVerify(() => mark.visible)
+        compare(mark.text, "Song deleted")
+    }
 }

@@ -31,8 +31,10 @@ Item {
     }
 
     objectName: "setlistEditorScreen"
-    // The shell's Play plays the setlist open here.
+    // The shell's Play plays the setlist open here: on every delivery, and
+    // whenever the screen is shown again (leaving the section forgot it).
     onWatchChanged: App.setActiveEditorSetlist(screen.watch)
+    onVisibleChanged: if (visible) App.setActiveEditorSetlist(screen.watch)
 
     Connections {
         target: screen.watch

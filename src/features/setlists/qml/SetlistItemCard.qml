@@ -3,9 +3,9 @@ import QtQuick
 import Zentrik.App
 import Zentrik.Widgets
 
-// One item of the edited setlist: its song and position, moves, the two
-// playback flags (changed only when the stored setlist comes back) and its
-// transition steps.
+// One item of the edited setlist: its song and position ("Song deleted" when
+// its song is gone: live playback skips it), moves, the two playback flags
+// (changed only when the stored setlist comes back) and its transition steps.
 ZTCard {
     id: card
 
@@ -43,6 +43,14 @@ ZTCard {
                     textFormat: Text.PlainText
                     font: AppTheme.bodySmall
                     color: AppTheme.secondaryText
+                }
+                Text {
+                    objectName: "itemSongDeleted"
+                    visible: card.item.songDeleted
+                    text: "Song deleted"
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodySmall
+                    color: AppTheme.danger
                 }
             }
             Row {

@@ -57,7 +57,7 @@ SetlistDialogFrame {
         }
     }
 
-    footer: Row {
+    footer: ZTButtonRow {
         bottomPadding: 24
         rightPadding: 24
         layoutDirection: Qt.RightToLeft

@@ -31,7 +31,9 @@ Item {
         id: scroll
         objectName: "songEditorScrollView"
         anchors.fill: parent
-        contentHeight: column.implicitHeight + (view.isMobileLayout ? 100 : 16)
+        // After the last control: 100 of free space on the mobile variant,
+        // where the live access bar floats over the list, else 16.
+        contentHeight: column.y + column.implicitHeight + (view.isMobileLayout ? 100 : 16)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
