@@ -7,14 +7,37 @@
 
 namespace zentrik {
 
+// A new end bar alone adds or drops rows at the end only (the walk up to the
+// lower end bar is the same), so the rows in view keep their delegates while
+// an end bar is typed; any other change makes every row anew.
 void ExpandedBarsModel::showSong(const Song &song) {
     Shown shown{song.endBar(), song.beatsPerBar(), song.loops(), song.beatPatterns()};
     if (_shown == shown) return;
-    beginResetModel();
+    const bool endBarOnly = _shown && _shown->beatsPerBar == shown.beatsPerBar &&
+                            _shown->loops == shown.loops && _shown->beatPatterns == shown.beatPatterns;
     _shown = std::move(shown);
-    _layout.emplace(song);
-    _rows = static_cast<int>(_layout->rowCount(maxPlaybackBars));
-    endResetModel();
+    ExpandedBarLayout layout(song);
+    const int rows = static_cast<int>(layout.rowCount(maxPlaybackBars));
+    if (!endBarOnly) {
+        beginResetModel();
+        _layout.emplace(std::move(layout));
+        _rows = rows;
+        endResetModel();
+        return;
+    }
+    if (rows > _rows) {
+        beginInsertRows({}, _rows, rows - 1);
+        _layout.emplace(std::move(layout));
+        _rows = rows;
+        endInsertRows();
+    } else if (rows < _rows) {
+        beginRemoveRows({}, rows, _rows - 1);
+        _layout.emplace(std::move(layout));
+        _rows = rows;
+        endRemoveRows();
+    } else {
+        _layout.emplace(std::move(layout));
+    }
 }
 
 void ExpandedBarsModel::clear() {

@@ -207,7 +207,6 @@ private:
     void deleteRecord(std::vector<Record> &list, Field field, const QString &id);
 
     SongEditorFormServices _services;
-    zt::log::Logger _logger{"SongEditorForm"};
     std::optional<Song> _song;
     std::string _titleText;
     std::string _startBpmText;

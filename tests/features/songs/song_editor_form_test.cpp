@@ -191,8 +191,10 @@ TEST_F(SongEditorFormTest, TheAccentOverviewOfAHugeEndBarStaysWithinTheLongestSo
     const SongBarBeatPattern pattern({"p", 1, {AccentLevel::high}, Subdivision::one, std::nullopt});
     auto form = openEditor(song.copyWith({.beatPatterns = std::vector{pattern}}));
     EXPECT_EQ(form->expandedBars()->rowCount(), 8);
+    QSignalSpy resets(form->expandedBars(), &QAbstractItemModel::modelReset);
     form->setEndBarText("100000");
     EXPECT_EQ(form->expandedBars()->rowCount(), 100000);
+    EXPECT_EQ(resets.size(), 0) << "a new end bar adds rows at the end: the rows in view stay";
     const QModelIndex last = form->expandedBars()->index(99999);
     EXPECT_EQ(form->expandedBars()->data(last, ExpandedBarsModel::labelRole).toString(), "Bar 100000");
     form->setEndBarText("9000000000");
