@@ -11,9 +11,17 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: listComponent; SetlistsScreen { width: 1000; height: 700 } }
-    Component { id: editorComponent; SetlistEditorScreen { width: 1000; height: 700 } }
-    Component { id: browserComponent; SongBrowserDialog {} }
+    Component { id: listComponent; SetlistsScreen { width: 1000; height: 700; controller: App.setlists } }
+    Component {
+        id: editorComponent
+        SetlistEditorScreen {
+            width: 1000
+            height: 700
+            controller: App.setlists
+            stepDialogs: App.transitionStepDialogs
+        }
+    }
+    Component { id: browserComponent; SongBrowserDialog { controller: App.setlists } }
 
     function test_1_emptyListThenANewSetlist() {
         const screen = createTemporaryObject(listComponent, testCase)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Zentrik.App
 import Zentrik.Setlists
 import Zentrik.Widgets
 
@@ -14,12 +13,14 @@ Item {
 
     property string selectedSetlistId
     property bool ownsPageFrame: true
-    readonly property SetlistsScreenController controller: App.setlists
+    required property SetlistsScreenController controller
     readonly property var listState: controller.listState
 
     signal setlistTapped(string setlistId)
     // The row menu's "Export"; the application opens the export sheet.
     signal exportRequested(string setlistId, string title)
+    // A setlist is about to be deleted; an editor showing it is no longer open.
+    signal setlistDeleting(string setlistId)
 
     function promptCreate() {
         nameDialog.setlistId = ""
@@ -163,6 +164,7 @@ Item {
     SongBrowserDialog {
         id: songBrowser
         property string setlistId
+        controller: screen.controller
         objectName: "songBrowserDialog"
         onSongChosen: (songId, songTitle) => screen.controller.addSong(songBrowser.setlistId, songId, songTitle)
     }
@@ -171,7 +173,7 @@ Item {
         property string setlistId
         objectName: "deleteSetlistDialog"
         onConfirmed: {
-            App.clearActiveEditorSetlist(deleteDialog.setlistId)
+            screen.setlistDeleting(deleteDialog.setlistId)
             screen.controller.remove(deleteDialog.setlistId, null)
         }
     }
