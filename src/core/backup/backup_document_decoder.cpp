@@ -1,10 +1,11 @@
 #include "core/backup/backup_document_decoder.h"
 
 #include "core/backup/backup_json_reader.h"
-#include "core/db/json_columns.h"
+
 #include "core/domain/enum_names.h"
 #include "core/domain/whole_milliseconds.h"
 #include "core/errors.h"
+#include "json/parse.h"
 
 #include <chrono>
 
@@ -202,8 +203,24 @@ MetronomePreset decodePreset(const Json &object) {
              interval ? std::optional<IntervalSettings>(decodeIntervalSettings(*interval)) : std::nullopt});
 }
 
+Json parseDocument(std::string_view text) {
+    const std::string notABackup = "This file is not a Zentrik backup: ";
+    try {
+        return zt::json::parseBounded(text);
+    } catch (const zt::json::ParseError &error) {
+        if (error.tooDeep())
+            throw NotABackupError(notABackup + "its JSON nests deeper than " +
+                                  std::to_string(zt::json::defaultMaxDepth) + " levels.");
+        std::string where;
+        if (const auto &position = error.position())
+            where = " (line " + std::to_string(position->line) + ", column " +
+                    std::to_string(position->column) + ")";
+        throw NotABackupError(notABackup + "it is not valid JSON" + where + ".");
+    }
+}
+
 Json decodeRoot(std::string_view text) {
-    Json root = db::parseJson(text);
+    Json root = parseDocument(text);
     if (!root.is_object()) throw FormatError("Backup root must be a JSON object.");
     return root;
 }

@@ -10,8 +10,9 @@ FileDialog {
     // (Qt 6.4 does not take a list<string> as an initial property).
     required property string fileTypeName
     required property var extensions
-    // A file to propose, applied when the file mode is already in force: the dialog refuses a file that does
-    // not exist yet unless it saves.
+    // The folder to start in (one that exists), and a file to propose, applied when the file mode is already
+    // in force: the dialog refuses a file that does not exist yet unless it saves.
+    property url startFolder
     property url suggestedFile
 
     nameFilters: [fileTypeName + " (" + extensions.map(extension => "*." + extension).join(" ") + ")"]
@@ -43,6 +44,8 @@ FileDialog {
         return null
     }
     Component.onCompleted: {
+        if (startFolder.toString() !== "")
+            currentFolder = startFolder
         if (suggestedFile.toString() !== "")
             selectedFile = suggestedFile
         open()

@@ -33,10 +33,20 @@ const Provider<LinkedAudioFileStorage> linkedAudioFileStorageProvider(
         return std::make_shared<AppLinkedAudioFileStorage>(ref.read(linkedAudioStoragePathProvider));
     });
 
+const Provider<AudioFileCleanup> audioFileCleanupProvider("audioFileCleanupProvider", [](Ref &ref) {
+    return std::make_shared<AudioFileCleanup>(ref.read(songRepositoryProvider),
+                                              ref.read(setlistRepositoryProvider),
+                                              ref.read(linkedAudioFileStorageProvider));
+});
+
 const Provider<LinkedAudioImportService> linkedAudioImportServiceProvider(
     "linkedAudioImportServiceProvider", [](Ref &ref) {
         return std::make_shared<CopyingLinkedAudioImportService>(ref.read(linkedAudioFileStorageProvider));
     });
+
+const Provider<FileDialogFolders> fileDialogFoldersProvider("fileDialogFoldersProvider", [](Ref &) {
+    return std::make_shared<FileDialogFolders>();
+});
 
 const Provider<AudioFileCheck> audioFileCheckProvider("audioFileCheckProvider", [](Ref &) {
     return std::make_shared<HeaderReadingAudioFileCheck>();
@@ -45,7 +55,8 @@ const Provider<AudioFileCheck> audioFileCheckProvider("audioFileCheckProvider", 
 const Provider<LinkedAudioPickerClient> linkedAudioPickerClientProvider(
     "linkedAudioPickerClientProvider", [](Ref &ref) {
         QQuickView &view = ref.read(mainViewProvider);
-        return std::make_shared<SystemLinkedAudioPickerClient>(*view.engine(), view);
+        return std::make_shared<SystemLinkedAudioPickerClient>(*view.engine(), view,
+                                                               ref.read(fileDialogFoldersProvider));
     });
 
 const Provider<LinkedAudioPicker> linkedAudioPickerProvider("linkedAudioPickerProvider", [](Ref &ref) {
@@ -101,12 +112,12 @@ const Provider<IExportEngine> exportEngineProvider("exportEngineProvider", [](Re
 
 const Provider<SaveFileDialog> saveFileDialogProvider("saveFileDialogProvider", [](Ref &ref) {
     QQuickView &view = ref.read(mainViewProvider);
-    return std::make_shared<SystemSaveFileDialog>(*view.engine(), view);
+    return std::make_shared<SystemSaveFileDialog>(*view.engine(), view, ref.read(fileDialogFoldersProvider));
 });
 
 const Provider<OpenFileDialog> openFileDialogProvider("openFileDialogProvider", [](Ref &ref) {
     QQuickView &view = ref.read(mainViewProvider);
-    return std::make_shared<SystemOpenFileDialog>(*view.engine(), view);
+    return std::make_shared<SystemOpenFileDialog>(*view.engine(), view, ref.read(fileDialogFoldersProvider));
 });
 
 const Provider<ExportFileService> exportFileServiceProvider(

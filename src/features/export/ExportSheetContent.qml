@@ -54,12 +54,11 @@ Item {
             cueVolumePercent: cueVolumePercent
         }, layout, sourceKind, sourceId, title)
     }
+    // A failed save keeps the exported files and this view: another place
+    // can be chosen without exporting again.
     function save() {
         saveFailure = ""
-        controller.saveExportedFiles(root, (text) => {
-            root.controller.cancelExport()
-            root.saveFailure = "Save failed: " + text
-        })
+        controller.saveExportedFiles(root, (text) => { root.saveFailure = "Save failed: " + text })
     }
 
     objectName: "exportSheet"
@@ -166,13 +165,6 @@ Item {
                     }
                 }
             }
-            Label {
-                objectName: "exportSaveFailedText"
-                visible: root.saveFailure !== ""
-                text: root.saveFailure
-                color: AppTheme.danger
-                width: parent.width
-            }
             ZTButton {
                 objectName: "exportStartButton"
                 label: "Export MP3"
@@ -228,6 +220,13 @@ Item {
                     ZTIcon { name: "warning"; size: 18; color: AppTheme.danger }
                     Label { objectName: "exportWarningText"; text: modelData; width: parent.width - 26; color: AppTheme.secondaryText }
                 }
+            }
+            Label {
+                objectName: "exportSaveFailedText"
+                visible: root.saveFailure !== ""
+                text: root.saveFailure
+                color: AppTheme.danger
+                width: parent.width
             }
             ZTButton {
                 objectName: "exportSaveButton"

@@ -18,13 +18,18 @@ SongEditorSession::~SongEditorSession() {
 
 void SongEditorSession::setDependencies(SongEditorDependencies *dependencies) {
     if (dependencies == _dependencies) return;
+    closeForm();
     _dependencies = dependencies;
     emit dependenciesChanged();
     follow();
 }
 
+// The form, and the files it queued for deletion, belong to one song: the
+// form of the song shown until now leaves (saving its pending edit) before
+// the next song loads into a form of its own.
 void SongEditorSession::setSongId(const QString &songId) {
     if (songId == _songId) return;
+    closeForm();
     _songId = songId;
     emit songIdChanged();
     follow();

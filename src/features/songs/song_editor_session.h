@@ -54,9 +54,11 @@ public:
 
 // One song open in the editor screen: follows the stored song, keeps the
 // form on its latest version and publishes it as the active editor song
-// (never clearing it). The form lives while the song exists; when the song
-// goes, the form leaves (its save on leaving finds no song and writes
-// nothing). Declared inside the editor screen, so it goes with the screen.
+// (never clearing it). The form lives while the song exists and the session
+// shows it; when the song goes, or another song id is set, the form leaves
+// (saving a pending edit; a deleted song is not written back) and a new form
+// is made for the next song. Declared inside the editor screen, so it goes
+// with the screen.
 class SongEditorSession : public QObject {
     Q_OBJECT
     QML_ELEMENT

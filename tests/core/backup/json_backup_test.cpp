@@ -259,15 +259,16 @@ TEST_F(JsonBackupTest, AMalformedDocumentFailsWithTheFirstFaultAndLeavesTheLibra
         "Invalid argument (Setlist.title): Setlist.title must contain at least 1 non-whitespace character.: "
         "\"  \"";
     const Case cases[] = {
-        {"not JSON", text(R"({"schemaVersion": 1,)"), "Format error: [json.exception.parse_error.101]", true},
+        {"not JSON", text(R"({"schemaVersion": 1,)"),
+         "This file is not a Zentrik backup: it is not valid JSON (line 1, column 21)."},
         {"a number beyond every type", text(R"({"schemaVersion": 1e400})"),
-         "Format error: [json.exception.out_of_range.406]", true},
+         "This file is not a Zentrik backup: it is not valid JSON."},
         {"80,000 nested arrays in a member",
          text(R"({"schemaVersion": 1, "songs": [{"title": )" + std::string(80'000, '[') +
               std::string(80'000, ']') + "}]}"),
-         "Format error: JSON nests deeper than 64 levels."},
+         "This file is not a Zentrik backup: its JSON nests deeper than 64 levels."},
         {"80,000 nested arrays at the root", text(std::string(80'000, '[') + std::string(80'000, ']')),
-         "Format error: JSON nests deeper than 64 levels."},
+         "This file is not a Zentrik backup: its JSON nests deeper than 64 levels."},
         {"a title that is not UTF-8",
          [&base] {
              std::string document = base.dump(2);
@@ -275,7 +276,7 @@ TEST_F(JsonBackupTest, AMalformedDocumentFailsWithTheFirstFaultAndLeavesTheLibra
              document[title + 3] = '\xff';
              return document;
          },
-         "Format error: [json.exception.parse_error.101]", true},
+         "This file is not a Zentrik backup: it is not valid JSON (line", true},
         {"an array root", text("[]"), "Format error: Backup root must be a JSON object."},
         {"schema version 2", edited([](Json &d) { d["schemaVersion"] = 2; }),
          "Format error: Unsupported backup schema version: 2."},

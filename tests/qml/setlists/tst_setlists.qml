@@ -63,12 +63,14 @@ TestCase {
         let created = false
         App.setlists.create("Saturday", () => { created = true })
         tryVerify(() => created)
+        // The list follows the store's watch, a turn of the event loop after the save.
+        tryVerify(() => App.setlists.listState.rows.length === 1)
         const id = App.setlists.listState.rows[0].id
         App.setlists.addSong(id, "gone", "Gone song")
         const screen = createTemporaryObject(editorComponent, testCase, { setlistId: id })
-        tryVerify(() => findChild(screen, "itemSongDeleted") !== null)
-        const mark = findChild(screen, "itemSongDeleted")
-        tryVerify(() => mark.visible)
-        compare(mark.text, "Song deleted")
+        // The item's card is made again when the songs' watch delivers: find the mark each time.
+        const mark = () => findChild(screen, "itemSongDeleted")
+        tryVerify(() => mark() !== null && mark().visible)
+        compare(mark().text, "Song deleted")
     }
 }

@@ -130,13 +130,14 @@ Item {
             compare(dialog.title, "Edit loop")
             const find = (name) => findChild(dialog.contentItem, name)
             tryVerify(() => find("songLoopAlternativeEndingLength-2") !== null)
-            verify(!find("songLoopAlternativeEndingLength-1").visible)
+            compare(find("songLoopAlternativeEndingLength-1"), null, "an ending that is off has no length")
             verify(find("songLoopAlternativeEndingLength-2").visible)
             compare(find("songLoopAlternativeEndingTempoChangeTile-2-t").subtitle, "140 BPM · 4/4")
             compare(find("songLoopAlternativeEndingSongEventTile-2-e").title, "Out · Bar 2")
 
             mouseClick(find("songLoopAlternativeEndingToggle-1"))
-            tryVerify(() => find("songLoopAlternativeEndingLength-1").visible)
+            tryVerify(() => find("songLoopAlternativeEndingLength-1") !== null)
+            verify(find("songLoopAlternativeEndingLength-1").visible)
 
             verify(find("songLoopAlternativeEndingAddTempoChange-2").visible)
             const sub = dialog.openTempoChange(2, "")
@@ -147,7 +148,7 @@ Item {
             sub.save()
             tryCompare(sub, "opened", false)
             tryVerify(() => find("songLoopAlternativeEndingTempoChangeTile-2-t") !== null)
-            compare(controller.endings[1].tempoChanges.length, 2)
+            compare(controller.endings.endingAt(1).tempoChanges.length, 2)
             compare(dialog.openSongEvent(2, "e").title, "Edit song event")
         }
 
@@ -162,7 +163,7 @@ Item {
             field.selectAll()
             keyClick("1")
             keyClick("2")
-            compare(controller.endings[1].lengthText, "12")
+            compare(controller.endings.endingAt(1).lengthText, "12")
             verify(field.activeFocus)
             compare(findChild(dialog.contentItem, "songLoopAlternativeEndingLength-2"), field)
         }

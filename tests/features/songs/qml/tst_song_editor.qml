@@ -57,7 +57,7 @@ TestCase {
         findChild(tile(screen, "songEventTile-rich-e3"), "tileMenuButton").chosen(1)
         tryVerify(() => findChild(screen, "songEventTile-rich-e3") === null)
         SongsTestBench.advance(500)
-        tryVerify(() => screen.form.state.songEventTiles.length === 2)
+        tryVerify(() => screen.form.songEventTiles.rowCount() === 2)
     }
 
     function test_typingSavesOnceAfterThePause() {
