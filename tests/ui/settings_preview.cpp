@@ -46,7 +46,10 @@ int main(int argc, char **argv) {
     app.attachTo(*view.engine());
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setInitialProperties({{"ownsPageFrame", true}});
+    view.setInitialProperties({{"ownsPageFrame", true},
+                               {"desktop", true},
+                               {"metronome", QVariant::fromValue<QObject *>(app.metronome())},
+                               {"mixer", QVariant::fromValue<QObject *>(app.audioMixer())}});
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/Settings/SettingsScreen.qml")));
     if (view.status() != QQuickView::Ready) return 1;
     view.resize(1440, 1400);

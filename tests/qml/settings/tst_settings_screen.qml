@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Zentrik.App
 import Zentrik.Settings
 import Zentrik.SettingsTest
 
@@ -16,7 +17,13 @@ TestCase {
 
     Component {
         id: screenComponent
-        SettingsScreen { width: scene.width; height: scene.height }
+        SettingsScreen {
+            width: scene.width
+            height: scene.height
+            desktop: App.desktop
+            metronome: App.metronome
+            mixer: App.audioMixer
+        }
     }
 
     Component {
