@@ -28,6 +28,7 @@ namespace zentrik::bench {
 class UnchangedPathRepair final : public LinkedAudioPathRepairService {
 public:
     QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
+    bool fileExists(const std::string &) const override { return true; }
 };
 
 // Answers the songs by id, and the setlist when there is one.

@@ -2,28 +2,46 @@
 // file: how long the list of a large library takes to show its first rows,
 // how long the UI thread is held when it refreshes, and how long a keystroke
 // in the editor of a 300-bar song holds it while its auto-saves run (the
-// database work and the beat-map rebuild run on the database worker).
+// database work and the beat-map rebuild run on the database worker). Then,
+// with the real views shown in an offscreen window (software renderer): the
+// longest hold of a keystroke while "End bar" is typed up to 100000 in that
+// song (it has beat patterns, so the accent overview shows), and while the
+// loop dialog's "Repeat count" is typed up to 99999.
 // Arguments: the library size (5000) and the keystrokes (200).
 
 #include "core/db/app_database.h"
 #include "core/files/app_linked_audio_file_storage.h"
+#include "core/files/audio_file_cleanup.h"
+#include "core/repositories/database_setlist_repository.h"
 #include "core/repositories/database_song_repository.h"
 #include "features/live/live_view_context.h"
+#include "features/song_dialogs/loop_dialog_controller.h"
 #include "features/songs/song_editor_form.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/songs_screen_controller.h"
+#include "kit/app_fonts.h"
 #include "sample_songs.h"
+#include "support/fake_audio_engine.h"
+#include "support/fake_linked_audio_files.h"
 
 #include "async/timer.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace zentrik {
@@ -50,6 +68,12 @@ public:
         _timer.start(1);
     }
     double longestMs() const { return ms(_longest); }
+    // The longest hold since the last call, which starts a new span.
+    double takeLongestMs() {
+        const double longest = longestMs();
+        _longest = {};
+        return longest;
+    }
 
 private:
     QTimer _timer;
@@ -109,10 +133,12 @@ void measureList(const std::string &path, int songs) {
     DatabaseSongRepository repository(database.songDao());
     TemporaryStoragePaths paths(QDir::tempPath().toStdString());
     AppLinkedAudioFileStorage storage(paths);
+    DatabaseSetlistRepository setlists(database.setlistDao());
+    AudioFileCleanup cleanup(repository, setlists, storage);
     ActiveEditorSongHolder active;
     StallProbe probe;
     const auto start = Clock::now();
-    SongsScreenController list({.songs = repository, .storage = storage, .activeEditorSong = active});
+    SongsScreenController list({.songs = repository, .cleanup = cleanup, .activeEditorSong = active});
     waitUntil([&] { return !list.state().isLoading; });
     const auto firstRows = Clock::now() - start;
 
@@ -137,10 +163,12 @@ void measureEditor(const std::string &path, int keystrokes) {
     QCoro::waitFor(repository.saveSong(song));
     TemporaryStoragePaths paths(QDir::tempPath().toStdString());
     AppLinkedAudioFileStorage storage(paths);
+    DatabaseSetlistRepository setlists(database.setlistDao());
+    AudioFileCleanup cleanup(repository, setlists, storage);
     SongEditorController controller(repository);
     zt::async::QtTimerFactory timers;
     SongEditorSaveQueue saves;
-    SongEditorForm form({controller, storage, timers, saves});
+    SongEditorForm form({controller, cleanup, timers, saves});
     form.setSong(song);
 
     std::vector<double> keystrokeMs;
@@ -166,15 +194,124 @@ void measureEditor(const std::string &path, int keystrokes) {
         keystrokes, keystrokeMs[keystrokeMs.size() / 2], keystrokeMs.back(), probe.longestMs());
 }
 
+// One view of a QML module in an offscreen window, as the application shows it.
+class ShownView {
+public:
+    ShownView(const QString &qml, const QVariantMap &properties) {
+        _engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        _window.resize(1000, 1200);
+        QQmlComponent component(&_engine);
+        component.setData(qml.toUtf8(), QUrl(QStringLiteral("bench.qml")));
+        _item.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+        if (!_item) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            std::exit(1);
+        }
+        _item->setParentItem(_window.contentItem());
+        _item->setSize(_window.size());
+        _window.show();
+    }
+    QQuickItem &item() { return *_item; }
+
+private:
+    QQmlEngine _engine;
+    QQuickWindow _window;
+    std::unique_ptr<QQuickItem> _item;
+};
+
+// Types each text in turn, one every 150 ms (time for its frame), and answers
+// the longest hold of the UI thread that a keystroke caused.
+double longestKeystrokeHold(const std::vector<QString> &texts,
+                            const std::function<void(const QString &)> &type) {
+    StallProbe probe;
+    double longest = 0;
+    std::size_t typed = 0;
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        if (typed > 0) longest = std::max(longest, probe.takeLongestMs());
+        if (typed == texts.size()) {
+            typing.stop();
+            return;
+        }
+        probe.takeLongestMs();
+        type(texts[typed++]);
+    });
+    typing.start(150);
+    waitUntil([&] { return !typing.isActive(); });
+    return longest;
+}
+
+void waitFor(std::chrono::milliseconds span) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    waitUntil([&] { return elapsed.elapsed() >= span.count(); });
+}
+
+void measureEndBarTyping(const std::string &path) {
+    AppDatabase database(path);
+    DatabaseSongRepository repository(database.songDao());
+    const Song song = longSong();
+    QCoro::waitFor(repository.saveSong(song));
+    TemporaryStoragePaths paths(QDir::tempPath().toStdString());
+    AppLinkedAudioFileStorage storage(paths);
+    DatabaseSetlistRepository setlists(database.setlistDao());
+    AudioFileCleanup cleanup(repository, setlists, storage);
+    SongEditorController controller(repository);
+    zt::async::QtTimerFactory timers;
+    SongEditorSaveQueue saves;
+    auto form = std::make_unique<SongEditorForm>(SongEditorFormServices{controller, cleanup, timers, saves});
+    form->setSong(song);
+    {
+        ShownView view(QStringLiteral("import Zentrik.Songs\nSongEditorFormView {}"),
+                       QVariantMap{{QStringLiteral("form"), QVariant::fromValue<QObject *>(form.get())}});
+        waitFor(std::chrono::milliseconds(500));
+        const double hold =
+            longestKeystrokeHold({QString(), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
+                                  QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000")},
+                                 [&](const QString &text) { form->setEndBarText(text); });
+        std::printf("song_editing end bar 100000: %.1f ms per keystroke\n", hold);
+    }
+    form.reset();
+    QCoro::waitFor(saves.whenIdle());
+}
+
+void measureRepeatCountTyping() {
+    testing::FakeAudioEngine engine;
+    testing::FakeLinkedAudioPicker picker;
+    testing::FakeLinkedAudioImportService importer;
+    const Song song = longSong();
+    LoopDialogController loop(LoopDialogModel(song, std::nullopt, song.endBar()),
+                              {engine, picker, importer, 1.0});
+    ShownView view(QStringLiteral("import QtQuick\nimport Zentrik.SongDialogs\n"
+                                  "Item { required property var loop\n"
+                                  "  function openDialog() { dialog.open() }\n"
+                                  "  LoopDialog { id: dialog; loop: parent.loop } }"),
+                   QVariantMap{{QStringLiteral("loop"), QVariant::fromValue<QObject *>(&loop)}});
+    QMetaObject::invokeMethod(&view.item(), "openDialog");
+    waitFor(std::chrono::milliseconds(500));
+    const double hold =
+        longestKeystrokeHold({QString(), QStringLiteral("9"), QStringLiteral("99"), QStringLiteral("999"),
+                              QStringLiteral("9999"), QStringLiteral("99999")},
+                             [&](const QString &text) { loop.setRepeatCountText(text); });
+    std::printf("song_editing loop repeats 99999: %.1f ms per keystroke\n", hold);
+}
+
 }  // namespace
 }  // namespace zentrik
 
 int main(int argc, char **argv) {
-    QCoreApplication application(argc, argv);
+    // Offscreen and software-rendered, so that the figures do not depend on a display or a GPU driver.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    zentrik::registerAppFonts();
     const int songs = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int keystrokes = argc > 2 ? std::atoi(argv[2]) : 200;
     QTemporaryDir folder;
     zentrik::measureList(folder.filePath("library.sqlite").toStdString(), songs);
     zentrik::measureEditor(folder.filePath("editor.sqlite").toStdString(), keystrokes);
+    zentrik::measureEndBarTyping(folder.filePath("end-bar.sqlite").toStdString());
+    zentrik::measureRepeatCountTyping();
     return 0;
 }

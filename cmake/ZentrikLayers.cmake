@@ -4,7 +4,8 @@
 # other, then app (src/app and App itself). Each may link its own layer and
 # the ones below it; libs/ and system libraries are below all of them. With
 # zentrik_library_headers(), which makes a header resolve only in targets that
-# link its library, this keeps every include pointing down.
+# link its library, this keeps every include pointing down. The QML files of
+# a layer import only the QML modules of the layers it may link.
 
 set(zentrik_layers_allowed_core core)
 set(zentrik_layers_allowed_kit core kit)
@@ -60,6 +61,35 @@ function(zentrik_check_layers)
       if(linked AND NOT linked IN_LIST zentrik_layers_allowed_${layer})
         message(FATAL_ERROR
           "${target} (${layer}) links ${name} (${linked}): ${layer} may link only ${zentrik_layers_allowed_${layer}}")
+      endif()
+    endforeach()
+  endforeach()
+  zentrik_check_qml_imports("${targets}")
+endfunction()
+
+# Refuses a QML file of src/ that imports a module (Zentrik.*) of a layer above
+# the file's own.
+function(zentrik_check_qml_imports targets)
+  foreach(target IN LISTS targets)
+    get_target_property(uri ${target} QT_QML_MODULE_URI)
+    if(uri)
+      zentrik_layer_of(${target} layer)
+      set(layer_of_${uri} ${layer})
+    endif()
+  endforeach()
+  file(GLOB_RECURSE qml_files RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/*.qml)
+  foreach(file IN LISTS qml_files)
+    if(NOT file MATCHES "^(core|kit|features|platform|app)/")
+      continue()
+    endif()
+    set(layer ${CMAKE_MATCH_1})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/src/${file} imports REGEX "^import Zentrik\\.")
+    foreach(line IN LISTS imports)
+      string(REGEX REPLACE "^import ([A-Za-z.]+).*$" "\\1" uri "${line}")
+      set(imported "${layer_of_${uri}}")
+      if(imported AND NOT imported IN_LIST zentrik_layers_allowed_${layer})
+        message(FATAL_ERROR
+          "src/${file} (${layer}) imports ${uri} (${imported}): ${layer} may import only ${zentrik_layers_allowed_${layer}}")
       endif()
     endforeach()
   endforeach()

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,12 +19,30 @@ namespace zt::json {
 // Far deeper than any document of ours, far shallower than the stack allows.
 inline constexpr int defaultMaxDepth = 64;
 
+// Where in a text: line and column (in bytes), both counted from 1.
+struct TextPosition {
+    std::size_t line;
+    std::size_t column;
+    bool operator==(const TextPosition &) const = default;
+};
+
 // Text that is not one JSON value: a syntax error, text that is not UTF-8, a
 // number beyond every type (what() is the parser's message, beginning
-// "[json.exception."), or nesting beyond the limit.
+// "[json.exception."), or nesting beyond the limit (tooDeep()).
 class ParseError : public std::runtime_error {
 public:
-    explicit ParseError(const std::string &message) : std::runtime_error(message) {}
+    explicit ParseError(const std::string &message, std::optional<TextPosition> position = std::nullopt,
+                        bool tooDeep = false)
+        : std::runtime_error(message), _position(position), _tooDeep(tooDeep) {}
+
+    // Where the text stopped being JSON, for a syntax error or a byte that is
+    // not UTF-8.
+    const std::optional<TextPosition> &position() const { return _position; }
+    bool tooDeep() const { return _tooDeep; }
+
+private:
+    std::optional<TextPosition> _position;
+    bool _tooDeep;
 };
 
 // The value of the whole text (only blanks around it); objects keep their

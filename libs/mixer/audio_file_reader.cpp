@@ -29,6 +29,13 @@ QByteArray headOf(const std::string &path) {
     return file.read(kHeadBytes);
 }
 
+// A file on disk, else Error.
+QString existingFile(const std::string &path) {
+    const QString name = QString::fromStdString(path);
+    if (name.startsWith(":/") || !QFileInfo(name).isFile()) throw Error("Audio file not found: " + path);
+    return name;
+}
+
 }  // namespace
 
 struct AudioFileSource::Converted {
@@ -42,8 +49,7 @@ AudioFileSource::~AudioFileSource() = default;
 
 std::shared_ptr<const AudioFileSource> AudioFileSource::open(const std::string &path,
                                                              const DecodeOptions &options) {
-    const QString name = QString::fromStdString(path);
-    if (name.startsWith(":/") || !QFileInfo(name).isFile()) throw Error("Audio file not found: " + path);
+    const QString name = existingFile(path);
     std::unique_ptr<Converted> converted;
     std::string readable = path;
     if (detail::needsFfmpeg(headOf(path))) {
@@ -264,6 +270,17 @@ std::vector<float> readSamples(const std::string &path, std::int64_t count, doub
             static_cast<float>(sum / static_cast<double>((to - from) * channels));
     }
     return points;
+}
+
+void checkAudioFile(const std::string &path, const DecodeOptions &options) {
+    const QString name = existingFile(path);
+    if (!detail::needsFfmpeg(headOf(path))) {
+        const detail::SndfileStream probe(path);
+        return;
+    }
+    const QTemporaryDir folder;
+    const detail::SndfileStream probe(
+        detail::convertWithFfmpeg(name, folder, options, std::chrono::seconds(1)).toStdString());
 }
 
 }  // namespace zt::mixer

@@ -101,4 +101,10 @@ private:
 std::vector<float> readSamples(const std::string &path, std::int64_t count, double startSeconds,
                                double endSeconds, bool average);
 
+// Whether a file can be decoded, without decoding all of it: its header,
+// checked as AudioFileSource::open() checks it; of the formats ffmpeg
+// converts, only the first second is converted. Error, with the reason, when
+// it cannot. Blocks; any thread but the audio thread.
+void checkAudioFile(const std::string &path, const DecodeOptions &options = {});
+
 }  // namespace zt::mixer

@@ -41,11 +41,14 @@ void stop(QProcess &process) {
 }
 
 // Runs ffmpeg until it ends, its time is up, or the caller cancels.
-void runFfmpeg(QProcess &process, const QString &input, const QString &output, const DecodeOptions &options) {
+void runFfmpeg(QProcess &process, const QString &input, const QString &output, const DecodeOptions &options,
+               std::optional<std::chrono::milliseconds> length) {
     using namespace std::chrono;
     const milliseconds limit = options.ffmpegTimeLimit.value_or(ffmpegTimeLimit(QFileInfo(input).size()));
-    process.start(requireFfmpeg(), {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", input,
-                                    "-vn", "-acodec", "pcm_f32le", output});
+    QStringList arguments{"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", input, "-vn"};
+    if (length) arguments.append({"-t", QString::number(static_cast<double>(length->count()) / 1000.0)});
+    arguments.append({"-acodec", "pcm_f32le", output});
+    process.start(requireFfmpeg(), arguments);
     if (!process.waitForStarted(-1))
         throw Error("Could not decode audio: ffmpeg did not start: " + process.errorString().toStdString());
     const auto deadline = steady_clock::now() + limit;
@@ -66,11 +69,12 @@ void runFfmpeg(QProcess &process, const QString &input, const QString &output, c
 
 }  // namespace
 
-QString convertWithFfmpeg(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options) {
+QString convertWithFfmpeg(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options,
+                          std::optional<std::chrono::milliseconds> length) {
     requireValid(folder);
     const QString output = folder.filePath("decoded.wav");
     QProcess process;
-    runFfmpeg(process, input, output, options);
+    runFfmpeg(process, input, output, options, length);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const std::string reason = lastLine(process.readAllStandardError());
         const std::string ending = process.exitStatus() != QProcess::NormalExit

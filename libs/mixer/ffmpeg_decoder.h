@@ -11,6 +11,8 @@
 
 class QTemporaryDir;
 
+#include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -21,9 +23,10 @@ namespace zt::mixer::detail {
 bool needsFfmpeg(std::span<const char> head);
 
 DecodedAudio decodeWithFfmpeg(const std::string &path, const DecodeOptions &options);
-// Has ffmpeg convert the file at `input` to a float WAV file in `folder`;
-// answers its path.
-QString convertWithFfmpeg(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options);
+// Has ffmpeg convert the file at `input` (only its first `length` when
+// given) to a float WAV file in `folder`; answers its path.
+QString convertWithFfmpeg(const QString &input, const QTemporaryDir &folder, const DecodeOptions &options,
+                          std::optional<std::chrono::milliseconds> length = std::nullopt);
 DecodedAudio decodeWithFfmpeg(const QByteArray &encoded, const DecodeOptions &options);
 
 }  // namespace zt::mixer::detail

@@ -20,6 +20,16 @@ bool cancelledBy(std::uint32_t cancels, std::uint32_t floor) noexcept {
     return static_cast<std::int32_t>(cancels - floor) < 0;
 }
 
+// Stereo frames whose gain falls by `step` per frame from `gain`.
+void addRamped(float *__restrict target, const float *__restrict source, std::int64_t frames, float gain,
+               float step) noexcept {
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const float g = gain - step * static_cast<float>(i);
+        target[2 * i] += source[2 * i] * g;
+        target[2 * i + 1] += source[2 * i + 1] * g;
+    }
+}
+
 }  // namespace
 
 Mixer::Mixer(const async::Clock &clock, MixerLimits limits)
@@ -201,11 +211,13 @@ void Mixer::seek(VoiceHandle voice, std::chrono::microseconds position) {
     send(command);
 }
 
-void Mixer::stopVoice(VoiceHandle voice) {
+void Mixer::stopVoice(VoiceHandle voice, std::chrono::microseconds fade) {
     requireRunning();
     Slot *slot = liveSlot(voice);
     if (slot == nullptr) return;
-    send(voiceCommand(Command::Kind::Stop, voice));
+    Command command = voiceCommand(Command::Kind::Stop, voice);
+    command.frame = std::max<std::int64_t>(0, fade.count()) * _format.sampleRate / 1'000'000;
+    send(command);
     slot->state = Slot::State::Stopping;
 }
 
@@ -339,6 +351,8 @@ void Mixer::activate(std::uint32_t slot, const SampleBuffer &buffer, float volum
     voice.position = 0;
     voice.startFrame = startFrame;
     voice.volume = volume;
+    voice.fadeFrames = 0;
+    voice.fadeLeft = 0;
     voice.paused = false;
     voice.active = true;
     voice.activeIndex = static_cast<std::uint32_t>(_active.size());
@@ -364,7 +378,13 @@ void Mixer::apply(const Command &command) noexcept {
             if (current) voice.position = command.frame;
             break;
         case Command::Kind::Stop:
-            if (current) endVoice(voice.activeIndex);
+            if (!current) break;
+            // Silent until now: nothing to fade.
+            if (command.frame > 0 && !voice.paused && voice.startFrame <= _frame) {
+                if (voice.fadeLeft == 0) voice.fadeFrames = voice.fadeLeft = command.frame;
+                break;
+            }
+            endVoice(voice.activeIndex);
             break;
         case Command::Kind::Limiter:
             _limiter.configure(command.limiter, _format.sampleRate);
@@ -424,12 +444,21 @@ void Mixer::mixVoices(float *out, std::int64_t frames) noexcept {
         if (voice.paused) continue;
         const std::int64_t offset = std::max<std::int64_t>(0, voice.startFrame - _frame);
         if (offset >= frames) continue;
-        const std::int64_t count = std::min(frames - offset, voice.frames - voice.position);
-        if (count > 0) {
+        std::int64_t count = std::min(frames - offset, voice.frames - voice.position);
+        if (voice.fadeLeft > 0) {
+            count = std::min(count, voice.fadeLeft);
+            const float step = voice.volume / static_cast<float>(voice.fadeFrames);
+            const float gain = step * static_cast<float>(voice.fadeLeft);
+            addRamped(out + 2 * offset, voice.samples + 2 * voice.position, std::max<std::int64_t>(count, 0),
+                      gain, step);
+        } else if (count > 0) {
             addScaled(out + 2 * offset, voice.samples + 2 * voice.position, 2 * count, voice.volume);
-            voice.position += count;
         }
-        if (voice.position >= voice.frames) endVoice(i);
+        if (count > 0) {
+            voice.position += count;
+            if (voice.fadeLeft > 0) voice.fadeLeft -= count;
+        }
+        if (voice.position >= voice.frames || (voice.fadeFrames > 0 && voice.fadeLeft == 0)) endVoice(i);
     }
 }
 

@@ -120,7 +120,10 @@ public:
     void resumeAt(VoiceHandle voice, std::int64_t frame);
     // Negative positions count as zero; a position past the end ends the voice.
     void seek(VoiceHandle voice, std::chrono::microseconds position);
-    void stopVoice(VoiceHandle voice);
+    // With a fade, a sounding voice goes down to silence in a straight line
+    // over that time (so that it ends without a click) and then ends; a
+    // paused voice, or one not yet begun, ends at once either way.
+    void stopVoice(VoiceHandle voice, std::chrono::microseconds fade = std::chrono::microseconds(0));
     // The voices of the source that are playing or paused, in slot order.
     std::vector<VoiceHandle> voicesOf(SourceHandle source);
     bool isVoiceActive(VoiceHandle voice);
@@ -175,7 +178,7 @@ private:
         std::uint32_t generation = 0;  // CancelScheduled: the cancel's number
         float volume = 0.0f;
         std::int64_t time = 0;   // control clock at the call, microseconds
-        std::int64_t frame = 0;  // Seek: the new position; framed starts: the start
+        std::int64_t frame = 0;  // Seek: the new position; Stop: the fade's length; framed starts: the start
         const SampleBuffer *buffer = nullptr;
         LimiterSettings limiter{};
     };
@@ -194,6 +197,9 @@ private:
         std::int64_t position = 0;    // next source frame to play
         std::int64_t startFrame = 0;  // output frame before which it stays silent
         float volume = 1.0f;
+        // A fade to silence before the voice ends: its length and the frames left.
+        std::int64_t fadeFrames = 0;
+        std::int64_t fadeLeft = 0;
         std::uint32_t generation = 0;
         std::uint32_t activeIndex = 0;  // its place in _active
         bool paused = false;

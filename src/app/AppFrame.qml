@@ -27,11 +27,14 @@ Rectangle {
         DesktopShell {
             id: desktop
             router: frame.router
-            // What the live page plays is set before the shell goes there.
-            onPlayRequested: App.setLiveContextForSection(desktop.branch)
+            // What the live page plays is set before the shell goes there,
+            // after the open song's pending edit is saved.
+            preparePlay: (branch, go) => App.prepareLiveForSection(branch, go)
             onSectionLeft: branch => {
-                if (branch === 1)
+                if (branch === 1) {
+                    App.saveOpenSongEditors()
                     App.clearActiveEditorSong()
+                }
                 if (branch === 2)
                     App.clearActiveEditorSetlist()
             }

@@ -1,6 +1,5 @@
 import QtQuick
 import Zentrik.App
-import Zentrik.Export
 import Zentrik.Setlists
 import Zentrik.Widgets
 
@@ -39,6 +38,8 @@ Item {
             anchors.fill: parent
             ownsPageFrame: false
             selectedSetlistId: page.setlistId
+            controller: App.setlists
+            onSetlistDeleting: setlistId => App.clearActiveEditorSetlist(setlistId)
             onSetlistTapped: setlistId => page.router.go("/setlists/" + setlistId)
             onExportRequested: (setlistId, title) => ExportSheet.showExportSheet(page, "setlist", setlistId, title)
         }
@@ -54,6 +55,9 @@ Item {
             visible: page.setlistId !== ""
             ownsPageFrame: false
             setlistId: page.setlistId
+            controller: App.setlists
+            stepDialogs: App.transitionStepDialogs
+            onShownSetlist: watch => App.setActiveEditorSetlist(watch)
         }
         ZTEmptyState {
             objectName: "setlistPlaceholder"

@@ -21,7 +21,11 @@ Rectangle {
     readonly property string livePath: AppNavigation.livePath(
         branch, router.state.location, branch === 1 ? activeSongId : branch === 2 ? activeSetlistId : "")
 
-    signal playRequested(string livePath)
+    // Play's preparation, given the branch and a function that goes on to the
+    // live path once the live view's context is set (the frame saves the open
+    // song first); without one, Play goes at once.
+    property var preparePlay: null
+
     // The section left for another (its editor closes).
     signal sectionLeft(int branch)
 
@@ -38,8 +42,12 @@ Rectangle {
     function play() {
         if (livePath === "")
             return
-        playRequested(livePath)
-        router.go(livePath)
+        const path = livePath
+        const go = () => router.go(path)
+        if (preparePlay)
+            preparePlay(branch, go)
+        else
+            go()
     }
 
     objectName: "desktopShell"

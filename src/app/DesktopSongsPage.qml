@@ -1,7 +1,6 @@
 import QtQuick
 import Zentrik.Widgets
 import Zentrik.App
-import Zentrik.Export
 import Zentrik.Songs
 import Zt.Router
 

@@ -11,6 +11,11 @@ Item {
     required property ZentrikApp app
     required property bool mobile
 
+    // Qt's own controls in the window, the file dialogs above all, take the
+    // theme's dark colours.
+    readonly property var shownIn: Window.window
+    onShownInChanged: if (shownIn) AppTheme.fillPalette(shownIn.palette)
+
     // The first frame is on screen: the desktop's update check may run.
     Connections {
         id: firstFrame

@@ -1,6 +1,5 @@
 import QtQuick
 import Zentrik.App
-import Zentrik.Export
 import Zentrik.Setlists
 
 // The page of "/setlists/<id>" on the mobile variant: the editor in its own
@@ -18,6 +17,9 @@ Item {
         id: editor
         anchors.fill: parent
         setlistId: page.setlistId
+        controller: App.setlists
+        stepDialogs: App.transitionStepDialogs
+        onShownSetlist: watch => App.setActiveEditorSetlist(watch)
         isMobileLayout: true
         openLive: () => {
             if (App.setLiveContextForSetlist(editor.watch))

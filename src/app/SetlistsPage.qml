@@ -1,5 +1,5 @@
 import QtQuick
-import Zentrik.Export
+import Zentrik.App
 import Zentrik.Setlists
 
 // The page of "/setlists" on the mobile variant: the list in its own page
@@ -13,6 +13,8 @@ Item {
 
     SetlistsScreen {
         anchors.fill: parent
+        controller: App.setlists
+        onSetlistDeleting: setlistId => App.clearActiveEditorSetlist(setlistId)
         onSetlistTapped: setlistId => page.router.go("/setlists/" + setlistId)
         onExportRequested: (setlistId, title) => ExportSheet.showExportSheet(page, "setlist", setlistId, title)
     }

@@ -19,6 +19,8 @@ LinkedAudioSection {
     playInLiveMode: controller ? controller.playInLiveMode : true
     editor: controller ? controller.editor : null
     offsetError: controller ? controller.offsetError : ""
+    pickError: controller ? controller.pickError : ""
+    fileMissing: controller && controller.editor ? controller.editor.fileMissing : false
     attach: () => section.controller.attachFromQml()
     replace: () => section.controller.replaceFromQml()
     remove: () => section.controller.remove()

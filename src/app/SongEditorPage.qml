@@ -1,6 +1,5 @@
 import QtQuick
 import Zentrik.App
-import Zentrik.Export
 import Zentrik.Songs
 import Zt.Router
 

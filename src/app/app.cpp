@@ -10,6 +10,7 @@
 #include "features/live/live_providers.h"
 
 #include "async/guarded.h"
+#include "async/unawaited.h"
 
 #include <QPointer>
 
@@ -23,6 +24,14 @@ namespace {
 std::map<const QJSEngine *, QPointer<App>> &attachedApps() {
     static std::map<const QJSEngine *, QPointer<App>> apps;
     return apps;
+}
+
+bool setLiveContext(zt::providers::Container &container, AppBranch branch) {
+    const auto context = liveContextForSection(branch, container.read(activeEditorSongProvider),
+                                               container.read(activeEditorSetlistProvider));
+    if (!context) return false;
+    container.read(liveViewContextProvider).setValue(*context);
+    return true;
 }
 
 }  // namespace
@@ -61,14 +70,38 @@ AudioMixerController *App::audioMixer() const {
 }
 
 bool App::setLiveContextForSection(int branch) {
-    return zt::async::guarded([&] {
-        const auto context =
-            liveContextForSection(static_cast<AppBranch>(branch), _container.read(activeEditorSongProvider),
-                                  _container.read(activeEditorSetlistProvider));
-        if (!context) return false;
-        _container.read(liveViewContextProvider).setValue(*context);
-        return true;
-    })();
+    return zt::async::guarded([&] { return setLiveContext(_container, static_cast<AppBranch>(branch)); })();
+}
+
+// Only the container, which outlives every App, is used after an await.
+QCoro::Task<bool> App::prepareLiveForSection(int branch) {
+    zt::providers::Container &container = _container;
+    if (static_cast<AppBranch>(branch) == AppBranch::songs) {
+        auto &activeSong = container.read(activeEditorSongProvider);
+        SongRepository &songs = container.read(songRepositoryProvider);
+        auto flushing = container.read(songEditorSaveQueueProvider).flushOpenEditors();
+        co_await std::move(flushing);
+        if (const auto &open = activeSong.value()) {
+            std::optional<Song> stored = co_await songs.getSongById(open->id());
+            // The song may have been closed or deleted meanwhile.
+            if (stored && activeSong.value() && activeSong.value()->id() == stored->id())
+                activeSong.set(std::move(*stored));
+        }
+    }
+    co_return setLiveContext(container, static_cast<AppBranch>(branch));
+}
+
+void App::prepareLiveForSection(int branch, const QJSValue &onReady) {
+    zt::async::unawaited([](App *app, int branch, QJSValue onReady) -> QCoro::Task<void> {
+        QPointer<App> self(app);
+        const bool ready = co_await app->prepareLiveForSection(branch);
+        if (self && ready && onReady.isCallable()) onReady.call();
+    }(this, branch, onReady));
+}
+
+void App::saveOpenSongEditors() {
+    zt::async::guarded(
+        [this] { zt::async::unawaited(_container.read(songEditorSaveQueueProvider).flushOpenEditors()); })();
 }
 
 SongEditorDialogs *App::songEditorDialogs() const {
@@ -101,6 +134,7 @@ LinkedAudioSectionController *App::linkedAudioSection(SongEditorForm *form) cons
             AudioMixerController &mixer = _container.read(audioMixerControllerProvider);
             return LinkedAudioSectionServices{
                 .picker = _container.read(linkedAudioPickerProvider),
+                .fileCheck = _container.read(audioFileCheckProvider),
                 .importer = _container.read(linkedAudioImportServiceProvider),
                 .pathRepair = _container.read(linkedAudioPathRepairServiceProvider),
                 .clipLoader = _container.read(linkedAudioClipLoaderProvider),

@@ -11,8 +11,11 @@
 #include "features/songs/song_editor_form.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <QJSValue>
 #include <QObject>
 #include <QQmlEngine>
+
+#include <QCoro/QCoroTask>
 
 // moc cannot parse the concepts the container's headers use.
 #ifndef Q_MOC_RUN
@@ -84,6 +87,15 @@ public:
     // its editor, else the metronome. False, and nothing set, when the
     // section's editor holds nothing.
     Q_INVOKABLE bool setLiveContextForSection(int branch);
+    // The desktop rail's Play: in the songs section the open song editors
+    // first save their pending edits and the song is read again, so that
+    // the live view plays what the editor shows; then the context is set as
+    // above, and `onReady` is called (with no arguments) when one was set.
+    QCoro::Task<bool> prepareLiveForSection(int branch);
+    Q_INVOKABLE void prepareLiveForSection(int branch, const QJSValue &onReady);
+    // The user leaves the songs section: the open song editors save their
+    // pending edits now.
+    Q_INVOKABLE void saveOpenSongEditors();
 
     QString activeEditorSongId() const;
     // No song is open in the editor (none chosen, or the section left).

@@ -75,6 +75,34 @@ QtObject {
     readonly property int dialogRadius: 24
     readonly property color dialogOutline: Qt.rgba(accent.r, accent.g, accent.b, 0x26 / 255)
     readonly property int sheetRadius: 24
+    // A bottom sheet's widest; on a wider window it stands centred.
+    readonly property int sheetMaxWidth: 640
 
     function withOpacity(colour, opacity) { return Qt.rgba(colour.r, colour.g, colour.b, opacity) }
+
+    // Gives a palette of Qt's own controls (the file dialogs with their lists,
+    // fields and buttons; scroll bars) the theme's colours: dialogs on Raised
+    // surface, inputs on Surface, white text, violet selection.
+    function fillPalette(palette) {
+        palette.window = raisedSurface
+        palette.windowText = text
+        palette.base = surface
+        palette.alternateBase = surface
+        palette.text = text
+        palette.button = border
+        palette.buttonText = text
+        palette.brightText = text
+        palette.placeholderText = mutedText
+        palette.highlight = accent
+        palette.highlightedText = text
+        palette.link = accentLight
+        palette.linkVisited = accentLight
+        palette.light = surface
+        palette.midlight = border
+        palette.mid = mutedText
+        palette.dark = secondaryText
+        palette.shadow = "#000000"
+        palette.toolTipBase = raisedSurface
+        palette.toolTipText = text
+    }
 }

@@ -12,6 +12,10 @@ ZTPressable {
     property var labelBuilder: (option) => String(option)
     readonly property string valueText: labelBuilder(value)
     readonly property bool isOpen: sheetLoader.item !== null && sheetLoader.item.opened
+    // The width that shows the label and the value uncut; rows of cards
+    // choose their columns by it.
+    readonly property real naturalWidth: Math.max(labelText.implicitWidth, valueLine.implicitWidth)
+                                         + 8 + expandIcon.width + leftPadding + rightPadding
     readonly property var _optionsSheet: sheetLoader.item
 
     signal changed(var option)
@@ -52,6 +56,7 @@ ZTPressable {
             anchors.verticalCenter: parent.verticalCenter
 
             Text {
+                id: labelText
                 width: parent.width
                 text: card.label
                 textFormat: Text.PlainText
@@ -60,6 +65,7 @@ ZTPressable {
                 color: AppTheme.labelMediumColor
             }
             Text {
+                id: valueLine
                 objectName: "dropdownValue"
                 width: parent.width
                 text: card.valueText

@@ -1,7 +1,9 @@
 import QtQuick
+import Zentrik.Widgets
 
 // A selectable row of title and subtitle with an optional trailing element;
-// a tap on the trailing element is that element's own.
+// a tap on the trailing element is that element's own. Title and subtitle
+// stay on one line each: a line break in them shows as a space.
 ZTPressable {
     id: tile
 
@@ -66,7 +68,7 @@ ZTPressable {
 
             Text {
                 width: parent.width
-                text: tile.title
+                text: KitSupport.singleLine(tile.title)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -76,7 +78,7 @@ ZTPressable {
             Text {
                 width: parent.width
                 visible: tile.subtitle !== ""
-                text: tile.subtitle
+                text: KitSupport.singleLine(tile.subtitle)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

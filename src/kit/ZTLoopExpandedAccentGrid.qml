@@ -1,14 +1,19 @@
 import QtQuick
 
 // A read-only overview of a song's accents with every loop written out per
-// pass. `bars` comes from C++ (expandedBarsForQml): [{ label, accents }, …].
+// pass. `bars` is a model with the roles label and accents (C++
+// ExpandedBarsModel); only the rows in view are built, so a song of
+// thousands of bars shows at once, in a list that scrolls within its height.
 // With no bars it shows nothing and takes no space.
 Column {
     id: grid
 
-    property var bars: []
+    property var bars: null
+    // The rows shown before the list scrolls.
+    property int visibleRows: 16
+    readonly property int rowHeight: 18
 
-    visible: bars.length > 0
+    visible: rows.count > 0
     height: visible ? implicitHeight : 0
     topPadding: 16
 
@@ -19,22 +24,30 @@ Column {
     }
     Item { width: 1; height: 8 }
 
-    Repeater {
+    ListView {
+        id: rows
+        objectName: "expandedBars"
+        width: grid.width
+        height: Math.min(count, grid.visibleRows) * grid.rowHeight
         model: grid.bars
+        clip: true
+        interactive: count > grid.visibleRows
+        boundsBehavior: Flickable.StopAtBounds
 
-        Row {
-            required property var modelData
+        delegate: Row {
+            id: barRow
+            required property string label
+            required property var accents
             required property int index
             objectName: "expandedBar" + index
-            topPadding: 2
-            bottomPadding: 2
+            height: grid.rowHeight
             spacing: 8
 
             Text {
                 objectName: "expandedBarLabel"
                 width: 80
                 anchors.verticalCenter: parent.verticalCenter
-                text: modelData.label
+                text: barRow.label
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.family: AppTheme.textFamily
@@ -48,7 +61,7 @@ Column {
                 spacing: 4
 
                 Repeater {
-                    model: modelData.accents
+                    model: barRow.accents
 
                     Rectangle {
                         required property int modelData

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Templates as T
 
-// A modal bottom sheet over the window: drag handle, then `content`. It closes
+// A modal bottom sheet over the window, at most AppTheme.sheetMaxWidth wide and
+// centred on a wider window: drag handle, then `content`. It closes
 // with a result (`closeWith`) or is dismissed by a tap outside, Escape or a
 // drag down on the handle; `finished` reports which, once.
 T.Popup {
@@ -23,16 +24,17 @@ T.Popup {
         close()
     }
 
+    objectName: "sheet"
     parent: T.Overlay.overlay
     modal: true
     dim: true
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     padding: 0
-    width: parent ? parent.width : 0
+    width: parent ? Math.min(parent.width, AppTheme.sheetMaxWidth) : 0
     height: parent ? Math.min(implicitHeight, parent.height * maxHeightFraction) : 0
     implicitHeight: handle.implicitHeight + loader.implicitHeight
-    x: 0
+    x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? parent.height - height : 0
     onClosed: finished(_hasResult, _result)
 

@@ -3,6 +3,7 @@ import QtQuick
 // A controlled slider: a press on the track and every drag movement emit
 // `changed` with the value under the pointer (snapped to `divisions` steps
 // when given); the thumb moves only when the screen passes the value back.
+// The inactive track is Raised surface with an outline in the outline role.
 Item {
     id: slider
 
@@ -42,6 +43,10 @@ Item {
         radius: 2
         anchors.verticalCenter: parent.verticalCenter
         color: AppTheme.raisedSurface
+        // Dialogs are Raised surface too: the outline role keeps the track's
+        // whole length in view there, as the switch's off track.
+        border.width: 1
+        border.color: AppTheme.mutedText
 
         Rectangle {
             width: slider.position * parent.width

@@ -39,21 +39,10 @@ T.TextField {
 
     Accessible.name: label !== "" ? label : hint
 
-    background: Rectangle {
-        radius: 8
-        color: AppTheme.surface
-        border.width: !field.hasError && field.activeFocus ? 2 : 1
-        border.color: field.hasError ? AppTheme.danger : field.activeFocus ? AppTheme.accent : AppTheme.border
-
-        Text {
-            objectName: "textFieldLabel"
-            visible: field.label !== ""
-            x: 16
-            y: field.labelFloats ? 6 : (parent.height - height) / 2
-            text: field.label
-            textFormat: Text.PlainText
-            font: field.labelFloats ? AppTheme.labelMedium : AppTheme.bodyLarge
-            color: field.hasError ? AppTheme.danger : field.activeFocus ? AppTheme.accent : AppTheme.secondaryText
-        }
+    background: ZTFieldFrame {
+        input: field
+        label: field.label
+        hasError: field.hasError
+        labelFloats: field.labelFloats
     }
 }

@@ -2,7 +2,9 @@ import QtQuick
 
 // A controlled on/off switch: a tap, Return or Space (also repeated) emits
 // `changed` with the negation of `value`; it shows a new state only when the
-// screen passes it back.
+// screen passes it back. Off, its track carries an outline in the outline
+// role (Muted text), so that it stands out at 3:1 or more on cards and dialogs,
+// whose surfaces have the track's own colour.
 ZTPressable {
     id: toggle
 
@@ -43,6 +45,8 @@ ZTPressable {
             anchors.fill: parent
             radius: height / 2
             color: toggle.value ? AppTheme.accent : AppTheme.raisedSurface
+            border.width: toggle.value ? 0 : 2
+            border.color: AppTheme.mutedText
             Behavior on color { ColorAnimation { duration: AppTheme.decorationDuration; easing.type: Easing.OutExpo } }
         }
         Rectangle {

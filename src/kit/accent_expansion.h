@@ -23,8 +23,40 @@ struct ExpandedBar {
     bool operator==(const ExpandedBar &) const = default;
 };
 
-// Bars 1 to endBar; a loop starting at a bar is written out repeatCount times
-// and the walk goes on after its end bar. Alternative endings are not shown.
+// The overview's rows of one song, laid out so that any row is found without
+// writing out the rows before it: a song of 100,000 bars costs its loops and
+// patterns, not its bars. Bars 1 to endBar; a loop starting at a bar is
+// written out repeatCount times and the walk goes on after its end bar.
+// Alternative endings are not shown.
+class ExpandedBarLayout {
+public:
+    explicit ExpandedBarLayout(const Song &song);
+
+    // The number of rows, at most `maximumRows`.
+    std::int64_t rowCount(std::int64_t maximumRows) const;
+    // The row (0 <= row < rowCount).
+    ExpandedBar at(std::int64_t row) const;
+
+private:
+    // Rows firstRow.. of plain bars from firstBar on, or of a loop's passes.
+    struct Run {
+        std::int64_t firstRow;
+        std::int64_t rows;
+        std::int64_t firstBar;
+        // A loop's length in bars and its number of passes; 0 for plain bars.
+        std::int64_t loopLength = 0;
+        std::int64_t passCount = 0;
+    };
+
+    std::vector<AccentLevel> accentsFor(std::int64_t bar, std::optional<std::int64_t> pass) const;
+
+    std::vector<Run> _runs;
+    std::int64_t _rows = 0;
+    std::int64_t _beatsPerBar;
+    std::vector<SongBarBeatPattern> _patternsByBar;
+};
+
+// Every row of the overview, for a song of a few bars.
 std::vector<ExpandedBar> expandBars(const Song &song);
 
 // The pattern for the bar that holds from its own bar on: one for the given pass

@@ -4,6 +4,9 @@
 #include "core/domain/accent_level.h"
 #include "kit/activation_key.h"
 #include "kit/beat_rows.h"
+#include "kit/contrast.h"
+#include "kit/layout_rules.h"
+#include "kit/text_rules.h"
 
 #include <stdexcept>
 
@@ -43,6 +46,23 @@ QVariantList KitSupport::beatRowSizes(int beatsPerBar) const {
     QVariantList rows;
     for (int size : zentrik::beatRowSizes(beatsPerBar)) rows.append(size);
     return rows;
+}
+
+int KitSupport::columnsThatFit(double available, double naturalWidth, double spacing, int maximum) const {
+    return zentrik::columnsThatFit(available, naturalWidth, spacing, maximum);
+}
+
+QString KitSupport::singleLine(const QString &text) const {
+    return zentrik::singleLine(text);
+}
+
+double KitSupport::numberShownForText(const QString &text, double minimum, double maximum,
+                                      double fallback) const {
+    return zentrik::numberShownForText(text, minimum, maximum, fallback);
+}
+
+double KitSupport::contrastRatio(const QColor &first, const QColor &second) const {
+    return zentrik::contrastRatio(first, second);
 }
 
 void KitSupport::reportUnhandledError(const QString &text) const {

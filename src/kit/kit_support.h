@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,12 @@ public:
     Q_INVOKABLE int accentLevelOf(const QString &name) const;
     Q_INVOKABLE QVariantList accentLevelsOf(const QStringList &names) const;
     Q_INVOKABLE QString accentLevelName(int level) const;
+    // Layout and text rules (layout_rules.h, text_rules.h, contrast.h).
+    Q_INVOKABLE int columnsThatFit(double available, double naturalWidth, double spacing, int maximum) const;
+    Q_INVOKABLE QString singleLine(const QString &text) const;
+    Q_INVOKABLE double numberShownForText(const QString &text, double minimum, double maximum,
+                                          double fallback) const;
+    Q_INVOKABLE double contrastRatio(const QColor &first, const QColor &second) const;
     // A failure of an asynchronous callback nobody awaits (the live access bar's
     // action): logged as the application's unhandled asynchronous errors are.
     Q_INVOKABLE void reportUnhandledError(const QString &text) const;

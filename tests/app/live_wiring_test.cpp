@@ -7,6 +7,7 @@
 #include "features/live/live_harness.h"
 #include "features/live/live_providers.h"
 #include "features/metronome/metronome_providers.h"
+#include "features/songs/songs_providers.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_clock.h"
 #include "support/fake_metronome_scheduler.h"
@@ -35,6 +36,7 @@ struct LiveWiringFixture : ::testing::Test {
     FakeClock clock;
     FakeAudioEngine engine;
     InMemorySongRepository songs;
+    InMemorySetlistRepository storedSetlists;
     InMemoryPresetRepository presets;
     FakeMetronomeSettingsRepository metronomeStore;
     FakeMixerSettingsRepository mixerStore;
@@ -44,6 +46,7 @@ struct LiveWiringFixture : ::testing::Test {
                                  audioEngineProvider.overrideWithInstance(engine),
                                  timerFactoryProvider.overrideWithInstance(clock),
                                  songRepositoryProvider.overrideWithInstance(songs),
+                                 setlistRepositoryProvider.overrideWithInstance(storedSetlists),
                                  presetRepositoryProvider.overrideWithInstance(presets),
                                  metronomeSettingsRepositoryProvider.overrideWithInstance(metronomeStore),
                                  mixerSettingsRepositoryProvider.overrideWithInstance(mixerStore),
@@ -108,11 +111,32 @@ TEST_F(LiveWiringTest, PlaySetsTheContextOfTheSection) {
     EXPECT_TRUE(std::holds_alternative<SongViewContext>(*context.value()));
 }
 
+TEST_F(LiveWiringTest, PlayInTheSongsSectionPlaysTheSongAsTheEditorShowsItAndLeavingSavesToo) {
+    App app(container);
+    const Song song = liveSong("s1", 2);
+    runTask(songs.saveSong(song));
+    SongEditorForm form(container.read(songEditorDependenciesProvider).formServices);
+    form.setSong(song);
+    container.read(activeEditorSongProvider).set(song);
+
+    form.setTitleText("Typed just before Play");
+    clock.advance(std::chrono::milliseconds(100));  // the auto-save has not fired
+    EXPECT_TRUE(runTask(app.prepareLiveForSection(static_cast<int>(AppBranch::songs))));
+    const auto *context = std::get_if<SongViewContext>(container.read(liveViewContextProvider).value().get());
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->song.title(), "Typed just before Play");
+
+    form.setTitleText("Typed just before leaving");
+    app.saveOpenSongEditors();
+    runTask(container.read(songEditorSaveQueueProvider).whenIdle());
+    EXPECT_EQ(runTask(songs.getSongById("s1"))->title(), "Typed just before leaving");
+}
+
 TEST_F(LiveWiringTest, TheSetlistEditorsSetlistIsHeldUntilClosedOrDeleted) {
     App app(container);
     InMemorySetlistRepository setlists;
     runTask(setlists.saveSetlist(setlistOf({})));
-    SetlistDetailsWatch watch(setlists, "setlist");
+    SetlistDetailsWatch watch(setlists, songs, "setlist");
     while (!watch.setlist()) QCoreApplication::processEvents();
 
     app.setActiveEditorSetlist(&watch);

@@ -7,6 +7,7 @@
 #include "core/export/waveform_outline_loader.h"
 #include "core/files/app_linked_audio_path_repair_service.h"
 #include "core/files/copying_linked_audio_import_service.h"
+#include "core/files/header_reading_audio_file_check.h"
 #include "core/playback/system_mixer_client.h"
 #include "core/playback/wave_file_encoder.h"
 
@@ -15,6 +16,7 @@
 #include "support/fake_linked_audio_files.h"
 #include "support/null_output_backend.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,7 @@ protected:
                                        [this] {
                                            return LinkedAudioSectionServices{
                                                .picker = picker,
+                                               .fileCheck = check,
                                                .importer = importer,
                                                .pathRepair = repair,
                                                .clipLoader = loader,
@@ -65,6 +68,7 @@ protected:
 
     const Song song = store(plainSong("song", at(1700000000), "Plain"));
     FakeLinkedAudioPicker picker;
+    HeaderReadingAudioFileCheck check;
     CopyingLinkedAudioImportService importer{storage};
     AppLinkedAudioPathRepairService repair{folders.paths()};
     // The desktop's waveform loader, over a mixer that need not run.
@@ -170,6 +174,42 @@ TEST_F(SongFormLinkedAudioTest, ReplacingKeepsTheSettingsAndQueuesTheOldFile) {
     EXPECT_EQ(linked->offsetMillis(), 500);
     EXPECT_FALSE(exists(first));
     EXPECT_TRUE(exists(linked->filePath()));
+}
+
+TEST_F(SongFormLinkedAudioTest, AFileThatCannotBePlayedIsRefusedSayingWhyAndNothingIsStored) {
+    auto form = openEditor(song);
+    auto &section = sectionOf(*form);
+    const QString notes = writeFile(folders.music() + "/notes.wav", "Set list: intro, verse, chorus.");
+    picker.picked = PickedLinkedAudioFile(notes.toStdString(), "notes.wav");
+    runTask(section.attach());
+    EXPECT_FALSE(section.hasFile());
+    EXPECT_TRUE(
+        section.pickError().startsWith("Format error: notes.wav cannot be played: Could not decode audio: "))
+        << section.pickError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folders.storage())) << "nothing copied into storage";
+
+    auto &attached = attachWave(*form, "Backing.wav");
+    EXPECT_EQ(attached.pickError(), "") << "a file that plays clears the message";
+    picker.picked = PickedLinkedAudioFile(notes.toStdString(), "notes.wav");
+    runTask(section.replace());
+    EXPECT_EQ(section.displayName(), "Backing.wav") << "a refused replacement keeps the file";
+    EXPECT_TRUE(form->pendingFileDeletions().paths().empty());
+    EXPECT_FALSE(section.pickError().isEmpty());
+}
+
+TEST_F(SongFormLinkedAudioTest, AFileGoneFromDiskShowsFileMissing) {
+    const Song restored = store(plainSong("restored", at(1700000000), "Restored")
+                                    .copyWith({.linkedAudio = LinkedAudioFile({.filePath = "/gone/take.wav",
+                                                                               .displayName = "take.wav",
+                                                                               .offsetMillis = 0,
+                                                                               .volumePercent = 100,
+                                                                               .playInLiveMode = true})}));
+    auto form = openEditor(restored);
+    auto &section = sectionOf(*form);
+    ASSERT_TRUE(section.hasFile());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section.editor()->fileMissing(); }));
+    EXPECT_EQ(section.editor()->errorText(), "File missing");
+    EXPECT_FALSE(section.editor()->hasWaveform());
 }
 
 }  // namespace

@@ -121,5 +121,26 @@ TEST(ExpandedAccents, ALoopPlayedOnceStillLooksUpPassOne) {
     EXPECT_EQ(bars[2].accents, (std::vector{N, N, N}));
 }
 
+TEST(ExpandedBarLayoutTest, FindsAnyRowOfAHugeSongAsTheWalkWritesItOut) {
+    // Loops at bars 10 (three passes of 4 bars) and 50,000 (twice 2 bars).
+    const Song s = song(100000, {loop(50000, 50001, 2), loop(10, 13, 3)}, {pattern(12, {H, L}, 2)});
+    const ExpandedBarLayout layout(s);
+    EXPECT_EQ(layout.rowCount(1'000'000), 100000 + 8 + 2);
+    EXPECT_EQ(layout.rowCount(100000), 100000);
+    const std::vector<ExpandedBar> all = expandBars(s);
+    ASSERT_EQ(all.size(), 100010u);
+    for (const std::int64_t row : {0, 8, 9, 13, 15, 21, 22, 50006, 50007, 50010, 50011, 100009})
+        EXPECT_EQ(layout.at(row), all[static_cast<std::size_t>(row)]) << "row " << row;
+    EXPECT_EQ(expandedBarLabel(layout.at(15)), "Bar 12 (\u00d72)");
+    EXPECT_EQ(layout.at(15).accents, (std::vector{H, L}));
+    EXPECT_EQ(expandedBarLabel(layout.at(100009)), "Bar 100000");
+}
+
+TEST(ExpandedBarLayoutTest, AHugeRepeatCountSaturatesInsteadOfOverflowing) {
+    const ExpandedBarLayout layout(song(4, {loop(1, 1000000, 9'000'000'000'000)}, {}));
+    EXPECT_EQ(layout.rowCount(100000), 100000);
+    EXPECT_EQ(expandedBarLabel(layout.at(99999)), "Bar 100000 (\u00d71)");
+}
+
 }  // namespace
 }  // namespace zentrik

@@ -132,6 +132,7 @@ struct UntilCancelled {
 class UnchangedPathRepair final : public LinkedAudioPathRepairService {
 public:
     QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
+    bool fileExists(const std::string &) const override { return true; }
 };
 
 // Plays a scripted ffmpeg run: reports the given statistics, then (for a

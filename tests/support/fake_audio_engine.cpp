@@ -179,6 +179,7 @@ QCoro::Task<void> FakeAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHa
     }
     _prepared.erase(found);
     _playedPrepared.push_back(handle.id());
+    _sounding.insert(handle.id());
 }
 
 QCoro::Task<void> FakeAudioEngine::releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) {
@@ -187,10 +188,20 @@ QCoro::Task<void> FakeAudioEngine::releasePreparedLinkedAudio(PreparedLinkedAudi
     std::erase_if(_prepared, [&](const auto &entry) { return entry.second == handle; });
 }
 
+bool FakeAudioEngine::isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHandle &handle) {
+    return _sounding.contains(handle.id());
+}
 QCoro::Task<void> FakeAudioEngine::stop() {
     record("stop");
     dropUnsounded();
+    _sounding.clear();
     co_await gate("stop").enter();
+}
+QCoro::Task<void> FakeAudioEngine::stopLinkedAudioAndCues() {
+    record("stopLinkedAudioAndCues");
+    _sounding.clear();
+    _prepared.clear();
+    co_await gate("stopLinkedAudioAndCues").enter();
 }
 
 }  // namespace zentrik::testing

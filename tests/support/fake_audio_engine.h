@@ -62,8 +62,10 @@ public:
     QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
                                               std::optional<std::int64_t> atFrame = std::nullopt) override;
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+    bool isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHandle &handle) override;
 
     QCoro::Task<void> stop() override;
+    QCoro::Task<void> stopLinkedAudioAndCues() override;
 
     // What the test controls.
     OperationGate &gate(const std::string &operation) { return _gates.gate(operation); }
@@ -96,6 +98,10 @@ public:
     std::set<std::string> preparedVoices() const;
     // Ids of the prepared voices that were started.
     const std::vector<std::string> &playedPreparedVoices() const { return _playedPrepared; }
+    // Ids of the started prepared voices that still sound: until the test
+    // ends them (their file is over), or a stop silences them.
+    const std::set<std::string> &soundingPreparedVoices() const { return _sounding; }
+    void endPreparedVoice(const std::string &id) { _sounding.erase(id); }
 
 private:
     class RecordingScheduledClicks;
@@ -118,6 +124,7 @@ private:
     std::set<ClickSoundSet> _loadedSets;
     std::map<std::string, PreparedLinkedAudioHandle> _prepared;  // by file path
     std::vector<std::string> _playedPrepared;
+    std::set<std::string> _sounding;
     std::vector<TextToSpeechVoice> _voices;
 };
 

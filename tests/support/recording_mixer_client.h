@@ -72,6 +72,11 @@ public:
         note("stopSourceVoices");
         co_await _inner.stopSourceVoices(source);
     }
+    QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle source,
+                                          std::chrono::microseconds fade) override {
+        note("fadeOutSourceVoices " + std::to_string(fade.count()));
+        co_await _inner.fadeOutSourceVoices(source, fade);
+    }
     bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override {
         return _inner.isValidVoiceHandle(voice);
     }

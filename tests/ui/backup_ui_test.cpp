@@ -38,14 +38,13 @@ TEST(BackupUiTest, ALibraryExportedDeletedAndImportedIsWholeAfterARestart) {
         ASSERT_STEP(openPresets(program));
         ASSERT_STEP(createPreset(program, QStringLiteral("Warm-up")));
 
-        // Export: the save dialog proposes Documents/Zentrik-Backup.json (Qt's
-        // own dialog names its accepting button "Open" in both modes).
+        // Export: the save dialog proposes Documents/Zentrik-Backup.json.
         ASSERT_STEP(openSettings(program));
         ASSERT_STEP(program.click(QStringLiteral("sectionHeader:data")));
         ASSERT_STEP(program.click(QStringLiteral("exportBackupButton")));
         ASSERT_STEP(
             program.waitText(QStringLiteral("fileNameTextField"), QStringLiteral("Zentrik-Backup.json")));
-        ASSERT_STEP(program.click(QStringLiteral("text=Open")));
+        ASSERT_STEP(program.click(QStringLiteral("text=Save")));
         ASSERT_STEP(program.waitText(QStringLiteral("backupSuccess"),
                                      QStringLiteral("Backup exported successfully.")));
         ASSERT_TRUE(QFile::exists(backupFile));

@@ -13,10 +13,15 @@ using namespace std::chrono_literals;
 
 ScratchHome::ScratchHome() {
     QDir(_folder.path()).mkpath(QStringLiteral("Documents"));
+    QDir(_folder.path()).mkpath(QStringLiteral("Music"));
 }
 
 QString ScratchHome::documents() const {
     return QDir(_folder.path()).filePath(QStringLiteral("Documents"));
+}
+
+QString ScratchHome::music() const {
+    return QDir(_folder.path()).filePath(QStringLiteral("Music"));
 }
 
 ProgramDriver::ProgramDriver(const ScratchHome &home)
@@ -31,8 +36,8 @@ ProgramDriver::ProgramDriver(const ScratchHome &home)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("ZENTRIK_DRIVER_SOCKET"), _socketName);
     _process.setProcessEnvironment(environment);
-    // The open dialog starts in the folder the program was started in.
-    _process.setWorkingDirectory(home.documents());
+    // The dialogs start in the home's folders, whatever the working folder.
+    _process.setWorkingDirectory(home.path());
 }
 
 ProgramDriver::~ProgramDriver() {

@@ -20,7 +20,9 @@ class ScratchHome {
 public:
     ScratchHome();
     QString path() const { return _folder.path(); }
+    // Where the dialogs for backups and exports start, and those for audio files.
     QString documents() const;
+    QString music() const;
 
 private:
     QTemporaryDir _folder;

@@ -2,13 +2,15 @@
 // splash, the failure screen and each shell at a chosen moment and location.
 //
 //   zentrik_root_preview --shot NAME [--at MS] [--fail-audio] [--mobile] [--go LOCATION]
-//                        [--audio-delay MS] [--update] [--backing-track] [--press NAME]…
-//                        [--dialog KIND[:RECORD]] FOLDER
+//                        [--audio-delay MS] [--update] [--backing-track | --missing-backing-track]
+//                        [--delete-song ID] [--press NAME]… [--dialog KIND[:RECORD]] FOLDER
 //
 // Writes FOLDER/NAME.png. The audio start-up ends after --audio-delay
 // (default 300 ms), or fails with --fail-audio; the window is grabbed --at ms
 // after it was shown (default 3600, after the splash's cross-fade). With
-// --backing-track the song "s1" has a generated WAV file attached; each
+// --backing-track the song "s1" has a generated WAV file attached; with
+// --missing-backing-track one whose file is gone (and the engine cannot load
+// it). --delete-song deletes a seeded song, which its setlist still names. Each
 // --press taps the named control (or scrolls the named list to its end), in
 // order, shortly before the grab. --dialog opens a record dialog of the song
 // editor shown at --go a second before the grab (kind "tempoChange", "loop",
@@ -105,17 +107,20 @@ void seed(SongRepository &songs, SetlistRepository &setlists) {
                  .items = {item("a", "s1", "Opening Number"), item("b", "s2", "Encore")}})));
 }
 
-// Gives "s1" a backing track: a generated WAV file of 20 s in `folder`.
-void attachBackingTrack(SongRepository &songs, const QString &folder) {
+// Gives "s1" a backing track: a generated WAV file of 20 s in `folder`, or
+// without `written` a record whose file is not there.
+void attachBackingTrack(SongRepository &songs, const QString &folder, bool written) {
     std::vector<float> samples(20 * 44100 * 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<float>(0.6 * std::sin(static_cast<double>(i) * 0.0007) *
                                         std::sin(static_cast<double>(i) * 0.09));
     const QString path = folder + "/Backing Track.wav";
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(WaveFileEncoder().encode(2, samples));
-    file.close();
+    if (written) {
+        if (!file.open(QIODevice::WriteOnly)) return;
+        file.write(WaveFileEncoder().encode(2, samples));
+        file.close();
+    }
     const std::optional<Song> song = QCoro::waitFor(songs.getSongById("s1"));
     if (!song) return;
     QCoro::waitFor(
@@ -168,6 +173,8 @@ int main(int argc, char **argv) {
     parser.addOption(
         {"press", "control to tap (or list to scroll to its end) before the grab; repeatable", "objectName"});
     parser.addOption({"backing-track", "the song has a backing track"});
+    parser.addOption({"missing-backing-track", "the song has a backing track whose file is gone"});
+    parser.addOption({"delete-song", "a seeded song to delete", "id"});
     parser.addOption({"dialog", "song editor dialog to open", "kind[:record]"});
     parser.addPositionalArgument("folder", "where the PNG goes");
     parser.process(application);
@@ -186,6 +193,10 @@ int main(int argc, char **argv) {
     const auto audioDelay = std::chrono::milliseconds(parser.value("audio-delay").toInt());
     if (parser.isSet("fail-audio"))
         engine.gate("initialize").failWith(StateError("Audio device unavailable."));
+    if (parser.isSet("missing-backing-track")) {
+        for (const char *operation : {"preloadLinkedAudio", "prepareLinkedAudioPlayback"})
+            engine.gate(operation).failWith(StateError("Audio file not found: Backing Track.wav"));
+    }
 
     ZentrikApp app({
         .engine = engine,
@@ -222,7 +233,10 @@ int main(int argc, char **argv) {
     zt::providers::Container container{std::move(overrides)};
     seed(services.songs, services.setlists);
     const QTemporaryDir trackFolder;
-    if (parser.isSet("backing-track")) attachBackingTrack(services.songs, trackFolder.path());
+    if (parser.isSet("backing-track") || parser.isSet("missing-backing-track"))
+        attachBackingTrack(services.songs, trackFolder.path(), parser.isSet("backing-track"));
+    if (parser.isSet("delete-song"))
+        QCoro::waitFor(services.songs.deleteSong(parser.value("delete-song").toStdString()));
     App screens(container);
     QQuickView view;
     screens.attachTo(*view.engine());

@@ -1,7 +1,8 @@
 // A setlist played through with the keyboard in the real program: two songs
 // made in the editor, a count-in before the first and a pause before the
 // second; what reaches the JACK dummy device is checked against each song's
-// ideal grid.
+// ideal grid. And a setlist one of whose songs was deleted: marked in the
+// editor, skipped by the live view, which plays the others.
 
 #include "ui/click_onsets.h"
 #include "ui/jack_recorder.h"
@@ -95,6 +96,42 @@ TEST(SetlistUiTest, ASetlistWithACountInAndAPausePlaysThroughOnTheGrid) {
     checkStretch(recording, starts.front() - margin, plainBars(4, 100), "One");
     checkStretch(recording, starts[second] - margin, plainBars(2, 150), "Two");
     EXPECT_EQ(starts.size() - second, 8u) << "clicks of Two";
+}
+
+TEST(SetlistUiTest, ASetlistWithADeletedSongPlaysItsOtherSongs) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+    ScratchHome home;
+    ProgramDriver program(home);
+    ASSERT_TRUE(program.start()) << program.lastError().toStdString() << program.output().toStdString();
+
+    ASSERT_STEP(openSongs(program));
+    for (const char *title : {"One", "Gone", "Two"}) {
+        ASSERT_STEP(createSong(program, QString::fromLatin1(title)));
+        ASSERT_STEP(setSongLengthAndTempo(program, QString::fromLatin1(title), 2, 150));
+    }
+    ASSERT_STEP(openSetlists(program));
+    ASSERT_STEP(createSetlist(program, QStringLiteral("Gig")));
+    for (const char *title : {"One", "Gone", "Two"})
+        ASSERT_STEP(addSongToSetlist(program, QStringLiteral("Gig"), QString::fromLatin1(title)));
+    ASSERT_STEP(openSetlist(program, QStringLiteral("Gig")));
+    ASSERT_STEP(openSongs(program));
+    ASSERT_STEP(deleteSong(program, QStringLiteral("Gone")));
+
+    // Back in the setlists section the open setlist marks the item, and the
+    // rail's Play plays it.
+    ASSERT_STEP(openSection(program, 2, QStringLiteral("setlistEditorScreen")));
+    ASSERT_STEP(program.waitShown(QStringLiteral("setlistItemsList/setlistItem-*[1]/itemSongDeleted")));
+    ASSERT_STEP(openLiveView(program, QStringLiteral("SETLIST")));
+    ASSERT_STEP(program.key(QStringLiteral("Space")));
+    EXPECT_TRUE(program.waitText(QStringLiteral("livePage/liveSongTitle"), QStringLiteral("One")))
+        << program.lastError().toStdString();
+    EXPECT_TRUE(program.waitText(QStringLiteral("livePage/liveSongPosition"), QStringLiteral("1 / 2")));
+    EXPECT_TRUE(program.waitText(QStringLiteral("livePage/liveSongTitle"), QStringLiteral("Two")))
+        << program.lastError().toStdString();
+    ASSERT_TRUE(program.waitText(QStringLiteral("livePage/liveTransitionMessage"),
+                                 QStringLiteral("Setlist complete"), 30s))
+        << program.lastError().toStdString();
+    EXPECT_FALSE(program.find(QStringLiteral("livePage/liveErrorMessage")).visible);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The settings screen over fakes with every section open, for
 // scripts/screenshots: a found update, two output devices and a finished
-// export.
+// export; then an import of a file that is no backup, while it asks for the
+// confirmation (the import busy) and once it has failed.
 //
 //   zentrik_settings_preview FOLDER
 //
-// Writes FOLDER/settings.png.
+// Writes FOLDER/settings.png, settings-import-busy.png and
+// settings-import-failed.png.
 
 #include "app/app.h"
 #include "features/settings/settings_fixture.h"
@@ -24,7 +26,7 @@ int main(int argc, char **argv) {
     qputenv("QSG_RENDER_LOOP", "basic");
     QGuiApplication application(argc, argv);
     if (argc != 2) return 1;
-    const QString file = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/settings.png");
+    const QString folder = QString::fromLocal8Bit(argv[1]);
 
     testing::SettingsFixture fakes;
     fakes.setDevices({QStringLiteral("3"), QStringLiteral("7")}, {});
@@ -44,7 +46,10 @@ int main(int argc, char **argv) {
     app.attachTo(*view.engine());
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setInitialProperties({{"ownsPageFrame", true}});
+    view.setInitialProperties({{"ownsPageFrame", true},
+                               {"desktop", true},
+                               {"metronome", QVariant::fromValue<QObject *>(app.metronome())},
+                               {"mixer", QVariant::fromValue<QObject *>(app.audioMixer())}});
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/Settings/SettingsScreen.qml")));
     if (view.status() != QQuickView::Ready) return 1;
     view.resize(1440, 1400);
@@ -59,8 +64,23 @@ int main(int argc, char **argv) {
             QMetaObject::invokeMethod(about, "pressed");
     });
     int result = 0;
+    const auto grab = [&](const char *name) {
+        if (!view.grabWindow().save(folder + QStringLiteral("/%1.png").arg(QString::fromLatin1(name))))
+            result = 2;
+    };
+    SettingsScreenController &backups = container.read(settingsScreenControllerProvider);
     QTimer::singleShot(2000ms, [&] {
-        result = view.grabWindow().save(file) ? 0 : 2;
+        grab("settings");
+        fakes.writeFile(QStringLiteral("notes.json"), QStringLiteral("My song notes"));
+        fakes.answerDialogsWith({}, QStringLiteral("notes.json"));
+        backups.startImport();
+    });
+    QTimer::singleShot(2800ms, [&] {
+        grab("settings-import-busy");
+        backups.answerImportConfirmation(true);
+    });
+    QTimer::singleShot(3600ms, [&] {
+        grab("settings-import-failed");
         application.quit();
     });
     application.exec();

@@ -76,8 +76,7 @@ class SongUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
-        writeMarkedBackingTrack(QDir(home.documents()).filePath(QStringLiteral("Backing.wav")).toStdString(),
-                                30);
+        writeMarkedBackingTrack(QDir(home.music()).filePath(QStringLiteral("Backing.wav")).toStdString(), 30);
     }
 
     ScratchHome home;
@@ -148,7 +147,8 @@ TEST_F(SongUiTest, ExportsToAnMp3FromTheSheet) {
     // Spoken cues are left out of an export, with a word to the user.
     EXPECT_TRUE(program.find(QStringLiteral("exportSheet/exportWarningText")).visible);
     ASSERT_STEP(program.click(QStringLiteral("exportSheet/exportSaveButton")));
-    ASSERT_STEP(program.click(QStringLiteral("text=Open")));
+    // The save dialog's own button ("Save" is the sheet's too).
+    ASSERT_STEP(program.click(QStringLiteral("title=Save Export/text=Save")));
     const QDir documents(home.documents());
     ASSERT_TRUE(program.waitUntil([&] { return !documents.entryList({QStringLiteral("*.mp3")}).isEmpty(); }))
         << documents.entryList().join(' ').toStdString();

@@ -81,6 +81,22 @@ Window {
             Sample { caption: "toggle on"; ZTToggle { value: true } }
             Sample { caption: "toggle off"; ZTToggle { value: false } }
             Sample {
+                caption: "toggles off on a card and on a dialog"
+                Row {
+                    spacing: 16
+                    ZTCard {
+                        width: 150
+                        padding: 16
+                        ZTToggle { value: false }
+                    }
+                    ZTDialogShape {
+                        width: 100
+                        height: 62
+                        ZTToggle { anchors.centerIn: parent; value: false }
+                    }
+                }
+            }
+            Sample {
                 caption: "toggle with keyboard focus"
                 ZTToggle { id: focusedToggle; value: true; Component.onCompleted: forceActiveFocus(Qt.TabFocusReason) }
             }
@@ -93,6 +109,26 @@ Window {
                 ZTSlider { id: live; width: 360; value: 0.3; onChanged: (v) => value = v }
             }
             Sample { caption: "stepper"; ZTStepper { width: 360; label: "Beats per bar"; value: 4 } }
+            Sample {
+                caption: "stepper at its lower limit, its value a field"
+                ZTStepper {
+                    value: 20
+                    canDecrement: false
+                    spacing: 8
+                    valueEditor: ZTTextField { width: 120; label: "BPM"; text: "20"; font: AppTheme.numberFont(18, 600) }
+                }
+            }
+            Sample {
+                caption: "text area with line breaks"
+                ZTTextArea { width: 360; label: "Voice text"; text: "Coming up\nsecond verse\nthen the bridge" }
+            }
+            Sample {
+                caption: "dialog buttons: one height, one baseline"
+                ZTButtonRow {
+                    ZTButton { variant: ZTButtonVariant.Secondary; label: "Cancel" }
+                    ZTButton { label: "Save" }
+                }
+            }
             Sample { caption: "text field"; ZTTextField { width: 360; label: "Title"; text: "Opening song" } }
             Sample { caption: "text field with hint"; ZTTextField { width: 360; hint: "Search songs" } }
             Sample { caption: "text field with error"; ZTTextField { width: 360; label: "BPM"; text: "abc"; hasError: true } }

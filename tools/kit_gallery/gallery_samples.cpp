@@ -1,10 +1,8 @@
 #include "gallery_samples.h"
 
-#include "kit/expanded_bars_for_qml.h"
-
 namespace zentrik {
 
-QVariantList GallerySamples::expandedBars() const {
+GallerySamples::GallerySamples(QObject *parent) : QObject(parent) {
     using enum AccentLevel;
     const auto pattern = [](std::int64_t bar, std::vector<AccentLevel> accents,
                             std::optional<std::int64_t> pass) {
@@ -29,7 +27,7 @@ QVariantList GallerySamples::expandedBars() const {
          .songEvents = {},
          .beatPatterns = {pattern(2, {high, normal, low, normal}, std::nullopt),
                           pattern(3, {high, mute, high, mute, low}, 2)}});
-    return expandedBarsForQml(song);
+    _expandedBars.showSong(song);
 }
 
 }  // namespace zentrik

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "kit/expanded_bars_model.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QVariantList>
 
 namespace zentrik {
 
@@ -11,14 +12,17 @@ class GallerySamples : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList expandedBars READ expandedBars CONSTANT)
+    Q_PROPERTY(zentrik::ExpandedBarsModel *expandedBars READ expandedBars CONSTANT)
 
 public:
-    using QObject::QObject;
+    explicit GallerySamples(QObject *parent = nullptr);
 
     // A song of 6 bars in 4/4 with a loop over bars 3 to 4 played twice, a
     // pattern from bar 2 and one for the loop's second pass.
-    QVariantList expandedBars() const;
+    ExpandedBarsModel *expandedBars() { return &_expandedBars; }
+
+private:
+    ExpandedBarsModel _expandedBars;
 };
 
 }  // namespace zentrik

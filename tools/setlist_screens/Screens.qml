@@ -1,4 +1,5 @@
 import QtQuick
+import Zentrik.App
 import Zentrik.Setlists
 import Zentrik.Widgets
 
@@ -20,6 +21,7 @@ Rectangle {
         id: listPage
         SetlistsScreen {
             selectedSetlistId: root.setlistId
+            controller: App.setlists
         }
     }
     Component {
@@ -27,6 +29,8 @@ Rectangle {
         SetlistEditorScreen {
             id: editor
             setlistId: root.setlistId
+            controller: App.setlists
+            stepDialogs: App.transitionStepDialogs
             Timer {
                 running: root.page === "dialog" && editor.editorState !== null && editor.editorState.items.length > 0
                 interval: 300

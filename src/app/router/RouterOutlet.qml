@@ -18,12 +18,12 @@ Item {
         "live": "qrc:/qt/qml/Zentrik/App/LivePage.qml",
         "desktopSongs": "qrc:/qt/qml/Zentrik/App/DesktopSongsPage.qml",
         "desktopSetlists": "qrc:/qt/qml/Zentrik/App/DesktopSetlistsPage.qml",
-        "desktopSettings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml",
+        "desktopSettings": "qrc:/qt/qml/Zentrik/App/SettingsPage.qml",
         "songs": "qrc:/qt/qml/Zentrik/App/SongsPage.qml",
         "songEditor": "qrc:/qt/qml/Zentrik/App/SongEditorPage.qml",
         "setlists": "qrc:/qt/qml/Zentrik/App/SetlistsPage.qml",
         "setlistEditor": "qrc:/qt/qml/Zentrik/App/SetlistEditorPage.qml",
-        "settings": "qrc:/qt/qml/Zentrik/Settings/SettingsPage.qml"
+        "settings": "qrc:/qt/qml/Zentrik/App/SettingsPage.qml"
     })
     function pageSource(name) {
         return Qt.resolvedUrl(outlet.pages[name] ?? "StubPage.qml")

@@ -1,9 +1,11 @@
 #include "core/backup/backup_document_decoder.h"
 
 #include "core/backup/backup_json_reader.h"
-#include "core/db/json_columns.h"
+
 #include "core/domain/enum_names.h"
+#include "core/domain/whole_milliseconds.h"
 #include "core/errors.h"
+#include "json/parse.h"
 
 #include <chrono>
 
@@ -11,7 +13,6 @@ namespace zentrik {
 namespace {
 
 using namespace backup;
-using std::chrono::milliseconds;
 
 template <typename T, typename Decode>
 std::vector<T> decodeList(const Json &object, const char *key, Decode decode) {
@@ -162,16 +163,15 @@ Setlist decodeSetlist(const Json &object) {
 }
 
 IntervalSettings decodeIntervalSettings(const Json &object) {
-    const auto maxDuration = readOptionalInt(object, "maxDurationMillis");
-    const std::int64_t interval = readInt(object, "intervalMillis");
+    const auto maxDurationMillis = readOptionalInt(object, "maxDurationMillis");
+    const auto maxDuration =
+        maxDurationMillis ? std::optional(millisecondsToDuration(*maxDurationMillis, "maxDurationMillis"))
+                          : std::nullopt;
+    const auto interval = millisecondsToDuration(readInt(object, "intervalMillis"), "intervalMillis");
     const bool stepEnabled = readBool(object, "bpmStepEnabled");
     const std::int64_t step = readInt(object, "bpmStep");
     return IntervalSettings(
-        {.interval = milliseconds(interval),
-         .bpmStepEnabled = stepEnabled,
-         .bpmStep = step,
-         .maxDuration = maxDuration ? std::optional<std::chrono::microseconds>(milliseconds(*maxDuration))
-                                    : std::nullopt});
+        {.interval = interval, .bpmStepEnabled = stepEnabled, .bpmStep = step, .maxDuration = maxDuration});
 }
 
 // Presets from before the click sound set and master volume were kept play
@@ -203,8 +203,24 @@ MetronomePreset decodePreset(const Json &object) {
              interval ? std::optional<IntervalSettings>(decodeIntervalSettings(*interval)) : std::nullopt});
 }
 
+Json parseDocument(std::string_view text) {
+    const std::string notABackup = "This file is not a Zentrik backup: ";
+    try {
+        return zt::json::parseBounded(text);
+    } catch (const zt::json::ParseError &error) {
+        if (error.tooDeep())
+            throw NotABackupError(notABackup + "its JSON nests deeper than " +
+                                  std::to_string(zt::json::defaultMaxDepth) + " levels.");
+        std::string where;
+        if (const auto &position = error.position())
+            where = " (line " + std::to_string(position->line) + ", column " +
+                    std::to_string(position->column) + ")";
+        throw NotABackupError(notABackup + "it is not valid JSON" + where + ".");
+    }
+}
+
 Json decodeRoot(std::string_view text) {
-    Json root = db::parseJson(text);
+    Json root = parseDocument(text);
     if (!root.is_object()) throw FormatError("Backup root must be a JSON object.");
     return root;
 }

@@ -1,8 +1,8 @@
 #include "core/backup/backup_file.h"
 
+#include "fileio/read_regular_file.h"
 #include "fileio/write_all.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -29,11 +29,24 @@ void writeBackupFile(const QString &path, const std::string &text) {
 }
 
 std::string readBackupFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) fail("read the backup", path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) fail("read the backup", path, file.errorString());
-    return bytes.toStdString();
+    using Reason = zt::fileio::ReadError::Reason;
+    try {
+        return zt::fileio::readRegularFile(path.toStdString(), backupFileMaxBytes);
+    } catch (const zt::fileio::ReadError &error) {
+        switch (error.reason()) {
+            case Reason::notRegular:
+                fail("read the backup", path,
+                     QStringLiteral("it is not a file (a folder, a device or a pipe)."));
+            case Reason::tooLarge:
+                fail("read the backup", path,
+                     QStringLiteral("it is larger than %1 MB, more than any Zentrik backup holds.")
+                         .arg(backupFileMaxBytes / (1024 * 1024)));
+            case Reason::cannotOpen:
+            case Reason::readFailed:
+                break;
+        }
+        fail("read the backup", path, QString::fromStdString(error.what()));
+    }
 }
 
 }  // namespace zentrik

@@ -2,6 +2,8 @@
 
 #include "core/backup/backup_document_decoder.h"
 
+#include "async/run_in_background.h"
+
 #include <set>
 
 namespace zentrik {
@@ -40,16 +42,27 @@ JsonBackupRestorer::JsonBackupRestorer(AppDatabase &database, SongWriteValidator
       _setlistValidator(setlistValidator),
       _presetValidator(presetValidator) {}
 
+// Decoding and validating a large document takes seconds: they run on a
+// worker, with copies of the (stateless) validators, and the restore goes on
+// on the calling thread.
 QCoro::Task<void> JsonBackupRestorer::restoreJson(std::string text) {
-    BackupDocument document = decodeBackupDocument(text);
-    _validateDecodedBackup(document);
+    auto checking = zt::async::runInBackground([text = std::move(text), songs = _songValidator,
+                                                setlists = _setlistValidator, presets = _presetValidator] {
+        BackupDocument document = decodeBackupDocument(text);
+        _validateDecodedBackup(document, songs, setlists, presets);
+        return document;
+    });
+    BackupDocument document = co_await std::move(checking);
     co_await _replaceAllData(std::move(document));
 }
 
-void JsonBackupRestorer::_validateDecodedBackup(const BackupDocument &document) const {
-    for (const Song &song : document.songs) _songValidator.validate(song);
-    for (const Setlist &setlist : document.setlists) _setlistValidator.validate(setlist);
-    for (const MetronomePreset &preset : document.presets) _presetValidator.validate(preset);
+void JsonBackupRestorer::_validateDecodedBackup(const BackupDocument &document,
+                                                const SongWriteValidator &songs,
+                                                const SetlistWriteValidator &setlists,
+                                                const PresetWriteValidator &presets) {
+    for (const Song &song : document.songs) songs.validate(song);
+    for (const Setlist &setlist : document.setlists) setlists.validate(setlist);
+    for (const MetronomePreset &preset : document.presets) presets.validate(preset);
 }
 
 QCoro::Task<void> JsonBackupRestorer::_replaceAllData(BackupDocument document) {

@@ -13,7 +13,6 @@ namespace {
 
 using db::InsertValue;
 using db::TableRow;
-using std::chrono::milliseconds;
 using zt::sqlite::Connection;
 
 // No interval settings when "interval_milliseconds" is NULL, whatever the
@@ -23,10 +22,11 @@ std::optional<IntervalSettings> mapIntervalSettings(const TableRow &row) {
     if (!interval) return std::nullopt;
     const auto maxDuration = row.optionalInteger("interval_max_duration_milliseconds");
     return IntervalSettings(
-        {.interval = milliseconds(*interval),
+        {.interval = millisecondsToDuration(*interval, "interval_milliseconds"),
          .bpmStepEnabled = row.optionalBoolean("interval_bpm_step_enabled").value_or(false),
          .bpmStep = row.optionalInteger("interval_bpm_step").value_or(5),
-         .maxDuration = maxDuration ? std::optional<std::chrono::microseconds>(milliseconds(*maxDuration))
+         .maxDuration = maxDuration ? std::optional(millisecondsToDuration(
+                                          *maxDuration, "interval_max_duration_milliseconds"))
                                     : std::nullopt});
 }
 

@@ -20,8 +20,12 @@ QString candidateIn(const std::string &folder, const QString &name) {
 
 }  // namespace
 
+bool AppLinkedAudioPathRepairService::fileExists(const std::string &path) const {
+    return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
 QCoro::Task<LinkedAudioFile> AppLinkedAudioPathRepairService::repairIfNeeded(LinkedAudioFile file) const {
-    if (QFileInfo(QString::fromStdString(file.filePath())).isFile()) co_return file;
+    if (fileExists(file.filePath())) co_return file;
     const std::string documents = co_await _paths.getApplicationDocumentsPath();
     const std::string support = co_await _paths.getApplicationSupportPath();
     const std::string storage = linkedAudioStorageFolder(support);

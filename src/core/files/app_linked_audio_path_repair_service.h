@@ -12,6 +12,7 @@ public:
     explicit AppLinkedAudioPathRepairService(const LinkedAudioStoragePathProvider &paths) : _paths(paths) {}
 
     QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override;
+    bool fileExists(const std::string &path) const override;
 
 private:
     const LinkedAudioStoragePathProvider &_paths;

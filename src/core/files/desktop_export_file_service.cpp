@@ -11,6 +11,7 @@ namespace zentrik {
 QCoro::Task<void> DesktopExportFileService::saveExportedFile(std::string temporaryFilePath,
                                                              std::string suggestedFileName) const {
     SaveFileDialogOptions options;
+    options.kind = FileKind::exportedAudio;
     options.title = "Save Export";
     options.suggestedFileName = std::move(suggestedFileName);
     options.fileTypeName = "MP3 audio";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/file_dialog_folders.h"
+
 #include <QCoro/QCoroTask>
 
 #include <optional>
@@ -9,6 +11,8 @@
 namespace zentrik {
 
 struct OpenFileDialogOptions {
+    // Where the dialog starts: the folder of this kind of file.
+    FileKind kind;
     std::string title;
     // Shown name of the file type, and the extensions it allows.
     std::string fileTypeName;

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,8 +14,49 @@
 
 namespace zentrik {
 
-QCoro::Task<std::optional<QUrl>> runFileDialog(QQmlEngine &engine, QWindow &window, QString component,
-                                               QVariantMap properties) {
+namespace {
+
+// Hands each name typed into Qt's own save dialog to the dialog at once: it
+// otherwise takes the name only when the field loses the focus, and keeps its
+// Save button disabled until then in a folder where no file was chosen.
+class TypedNameRelay final : public QObject {
+    Q_OBJECT
+public:
+    TypedNameRelay(QObject &dialog, QObject &field) : QObject(&dialog), _dialog(dialog), _field(field) {}
+
+public slots:
+    void take() { _dialog.setProperty("fileName", _field.property("text")); }
+
+private:
+    QObject &_dialog;
+    QObject &_field;
+};
+
+// Qt's dialog, when the platform has no native one (the one shown over the
+// window); its file name field by the name Qt gives it.
+void relayTypedNames(QWindow &window) {
+    for (QObject *child : window.findChildren<QObject *>()) {
+        if (!child->inherits("QQuickFileDialogImpl") || !child->property("visible").toBool()) continue;
+        QObject *field = child->findChild<QObject *>(QStringLiteral("fileNameTextField"));
+        if (!field) return;
+        const QMetaObject &fields = *field->metaObject();
+        const QMetaMethod edited = fields.method(fields.indexOfSignal("textEdited()"));
+        auto *relay = new TypedNameRelay(*child, *field);
+        const QMetaMethod take = relay->metaObject()->method(relay->metaObject()->indexOfSlot("take()"));
+        if (edited.isValid()) QObject::connect(field, edited, relay, take);
+        return;
+    }
+}
+
+// The dialog gives a file it built from a typed name without a scheme.
+QString localPathOf(const QUrl &file) {
+    return file.scheme().isEmpty() ? file.path() : file.toLocalFile();
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> runFileDialog(QQmlEngine &engine, QWindow &window, QString component,
+                                                  QVariantMap properties) {
     QQmlComponent dialogComponent(&engine,
                                   QUrl(QStringLiteral("qrc:/qt/qml/Zentrik/Files/%1.qml").arg(component)));
     if (!dialogComponent.isReady()) throw std::runtime_error(dialogComponent.errorString().toStdString());
@@ -27,9 +69,11 @@ QCoro::Task<std::optional<QUrl>> runFileDialog(QQmlEngine &engine, QWindow &wind
     // The window owns the open dialog: closing the window ends the wait as a cancel.
     dialog->setParent(&window);
     QObject::connect(dialog, &QObject::destroyed, &reply, &FileDialogReply::reject);
+    relayTypedNames(window);
     if (!reply.isAnswered()) co_await qCoro(&reply, &FileDialogReply::answered);
     if (dialog) dialog->deleteLater();
-    co_return reply.file();
+    if (!reply.file()) co_return std::nullopt;
+    co_return localPathOf(*reply.file());
 }
 
 QStringList toQStringList(const std::vector<std::string> &values) {
@@ -40,3 +84,5 @@ QStringList toQStringList(const std::vector<std::string> &values) {
 }
 
 }  // namespace zentrik
+
+#include "quick_file_dialog.moc"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/file_dialog_folders.h"
+
 #include <QCoro/QCoroTask>
 
 #include <optional>
@@ -9,6 +11,8 @@
 namespace zentrik {
 
 struct SaveFileDialogOptions {
+    // Where the dialog starts: the folder of this kind of file.
+    FileKind kind;
     std::string title;
     std::string suggestedFileName;
     // Shown name of the file type, and the extensions it allows.
@@ -16,7 +20,8 @@ struct SaveFileDialogOptions {
     std::vector<std::string> extensions;
 };
 
-// The native save dialog: answers the chosen path as the dialog returns it, or none when the user cancels.
+// The native save dialog, starting in a folder that exists with the suggested name filled in; a new name
+// can be typed. Answers the chosen path as the dialog returns it, or none when the user cancels.
 class SaveFileDialog {
 public:
     virtual ~SaveFileDialog() = default;

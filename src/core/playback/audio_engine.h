@@ -85,8 +85,17 @@ public:
     virtual QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
                                                       std::optional<std::int64_t> atFrame = std::nullopt) = 0;
     virtual QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) = 0;
+    // Whether the backing track started from the handle still sounds: false
+    // once it has ended or been stopped, and for a handle never started.
+    virtual bool isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHandle &handle) = 0;
 
+    // Every sound.
     virtual QCoro::Task<void> stop() = 0;
+    // What one playback leaves sounding when the next begins: fades every
+    // voice of linked files and cue sounds (prepared backing tracks among
+    // them) to silence within a few milliseconds, so that nothing clicks,
+    // and stops speech. Clicks play on.
+    virtual QCoro::Task<void> stopLinkedAudioAndCues() = 0;
 };
 
 }  // namespace zentrik

@@ -19,6 +19,10 @@ namespace {
 
 using std::chrono::microseconds;
 
+// Long enough that a sound cut anywhere ends without a click, short enough to
+// be gone before the next downbeat.
+constexpr microseconds stopFade(20'000);
+
 const zt::log::Logger &logger() {
     static const zt::log::Logger instance("MixerAudioEngine");
     return instance;
@@ -364,7 +368,16 @@ QCoro::Task<void> MixerAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioH
         _client->resumeAt(voice, *atFrame);
     else
         _client->setPause(voice, false);
+    _startedPlaybacks.insert_or_assign(handle.id(), voice);
     co_return;
+}
+
+bool MixerAudioEngine::isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHandle &handle) {
+    const auto started = _startedPlaybacks.find(handle.id());
+    if (started == _startedPlaybacks.end()) return false;
+    if (_client->isInitialized() && _client->isValidVoiceHandle(started->second)) return true;
+    _startedPlaybacks.erase(started);
+    return false;
 }
 
 QCoro::Task<void> MixerAudioEngine::releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) {
@@ -389,6 +402,18 @@ QCoro::Task<void> MixerAudioEngine::stop() {
     for (const auto &[type, source] : cueSources) co_await _client->stopSourceVoices(source);
     for (const auto &[path, source] : fileSources) co_await _client->stopSourceVoices(source);
     _preparedPlaybacks.clear();
+    _startedPlaybacks.clear();
+    co_await _textToSpeech->stop();
+}
+
+QCoro::Task<void> MixerAudioEngine::stopLinkedAudioAndCues() {
+    if (!_client->isInitialized()) co_return;
+    const auto cueSources = _cueSources;
+    const auto fileSources = _fileSources;
+    _preparedPlaybacks.clear();
+    _startedPlaybacks.clear();
+    for (const auto &[type, source] : cueSources) co_await _client->fadeOutSourceVoices(source, stopFade);
+    for (const auto &[path, source] : fileSources) co_await _client->fadeOutSourceVoices(source, stopFade);
     co_await _textToSpeech->stop();
 }
 
@@ -400,6 +425,7 @@ QCoro::Task<void> MixerAudioEngine::dispose() {
         _fileSources.clear();
         _pendingFileLoads.clear();
         _preparedPlaybacks.clear();
+        _startedPlaybacks.clear();
         _voiceSelections.clear();
         _availableVoices.reset();
         _textToSpeechReady = false;

@@ -62,8 +62,10 @@ public:
     QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
                                               std::optional<std::int64_t> atFrame = std::nullopt) override;
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
+    bool isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHandle &handle) override;
 
     QCoro::Task<void> stop() override;
+    QCoro::Task<void> stopLinkedAudioAndCues() override;
 
     // Read back by the owner (and tests).
     ClickSoundSet currentSoundSet() const { return _currentSoundSet; }
@@ -104,6 +106,8 @@ private:
     // Loads in flight, shared by every request for the same path.
     std::map<std::string, std::shared_ptr<QFuture<zt::mixer::SourceHandle>>> _pendingFileLoads;
     std::map<std::string, PreparedLinkedAudioPlayback> _preparedPlaybacks;
+    // The voices started from prepared handles, by handle id, until they end.
+    std::map<std::string, zt::mixer::VoiceHandle> _startedPlaybacks;
     std::map<std::optional<std::string>, ResolvedVoiceSelection> _voiceSelections;
     std::optional<std::vector<TextToSpeechVoice>> _availableVoices;
     bool _textToSpeechReady = false;

@@ -60,6 +60,9 @@ public:
     virtual void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) = 0;
     // Stops the sound's voices playing at the call, one after the other.
     virtual QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) = 0;
+    // The same, each sounding voice fading to silence over `fade` first.
+    virtual QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle source,
+                                                  std::chrono::microseconds fade) = 0;
     // Whether the voice still plays (or waits paused); false once it has ended,
     // been stopped, or the mixer has stopped.
     virtual bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) = 0;

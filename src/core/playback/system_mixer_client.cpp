@@ -98,6 +98,13 @@ QCoro::Task<void> SystemMixerClient::stopSourceVoices(zt::mixer::SourceHandle so
     co_return;
 }
 
+QCoro::Task<void> SystemMixerClient::fadeOutSourceVoices(zt::mixer::SourceHandle source,
+                                                         std::chrono::microseconds fade) {
+    const auto voices = _mixer.voicesOf(source);
+    for (const auto voice : voices) _mixer.stopVoice(voice, fade);
+    co_return;
+}
+
 bool SystemMixerClient::isValidVoiceHandle(zt::mixer::VoiceHandle voice) {
     return _mixer.isVoiceActive(voice);
 }

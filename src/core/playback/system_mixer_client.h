@@ -31,6 +31,8 @@ public:
     void resumeAt(zt::mixer::VoiceHandle voice, std::int64_t frame) override;
     void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override;
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) override;
+    QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle source,
+                                          std::chrono::microseconds fade) override;
     bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override;
     void disposeSource(zt::mixer::SourceHandle source) override;
 

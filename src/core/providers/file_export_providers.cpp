@@ -7,6 +7,7 @@
 #include "core/files/app_linked_audio_path_repair_service.h"
 #include "core/files/copying_linked_audio_import_service.h"
 #include "core/files/dialog_linked_audio_picker.h"
+#include "core/files/header_reading_audio_file_check.h"
 #include "core/files/system_linked_audio_picker_client.h"
 #include "core/files/system_linked_audio_storage_path_provider.h"
 #include "core/files/system_open_file_dialog.h"
@@ -32,15 +33,30 @@ const Provider<LinkedAudioFileStorage> linkedAudioFileStorageProvider(
         return std::make_shared<AppLinkedAudioFileStorage>(ref.read(linkedAudioStoragePathProvider));
     });
 
+const Provider<AudioFileCleanup> audioFileCleanupProvider("audioFileCleanupProvider", [](Ref &ref) {
+    return std::make_shared<AudioFileCleanup>(ref.read(songRepositoryProvider),
+                                              ref.read(setlistRepositoryProvider),
+                                              ref.read(linkedAudioFileStorageProvider));
+});
+
 const Provider<LinkedAudioImportService> linkedAudioImportServiceProvider(
     "linkedAudioImportServiceProvider", [](Ref &ref) {
         return std::make_shared<CopyingLinkedAudioImportService>(ref.read(linkedAudioFileStorageProvider));
     });
 
+const Provider<FileDialogFolders> fileDialogFoldersProvider("fileDialogFoldersProvider", [](Ref &) {
+    return std::make_shared<FileDialogFolders>();
+});
+
+const Provider<AudioFileCheck> audioFileCheckProvider("audioFileCheckProvider", [](Ref &) {
+    return std::make_shared<HeaderReadingAudioFileCheck>();
+});
+
 const Provider<LinkedAudioPickerClient> linkedAudioPickerClientProvider(
     "linkedAudioPickerClientProvider", [](Ref &ref) {
         QQuickView &view = ref.read(mainViewProvider);
-        return std::make_shared<SystemLinkedAudioPickerClient>(*view.engine(), view);
+        return std::make_shared<SystemLinkedAudioPickerClient>(*view.engine(), view,
+                                                               ref.read(fileDialogFoldersProvider));
     });
 
 const Provider<LinkedAudioPicker> linkedAudioPickerProvider("linkedAudioPickerProvider", [](Ref &ref) {
@@ -96,12 +112,12 @@ const Provider<IExportEngine> exportEngineProvider("exportEngineProvider", [](Re
 
 const Provider<SaveFileDialog> saveFileDialogProvider("saveFileDialogProvider", [](Ref &ref) {
     QQuickView &view = ref.read(mainViewProvider);
-    return std::make_shared<SystemSaveFileDialog>(*view.engine(), view);
+    return std::make_shared<SystemSaveFileDialog>(*view.engine(), view, ref.read(fileDialogFoldersProvider));
 });
 
 const Provider<OpenFileDialog> openFileDialogProvider("openFileDialogProvider", [](Ref &ref) {
     QQuickView &view = ref.read(mainViewProvider);
-    return std::make_shared<SystemOpenFileDialog>(*view.engine(), view);
+    return std::make_shared<SystemOpenFileDialog>(*view.engine(), view, ref.read(fileDialogFoldersProvider));
 });
 
 const Provider<ExportFileService> exportFileServiceProvider(

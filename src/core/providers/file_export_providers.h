@@ -9,7 +9,10 @@
 #include "core/export/ffmpeg_audio_export_client.h"
 #include "core/export/linked_audio_clip_loader.h"
 #include "core/export/repository_export_source_loader.h"
+#include "core/files/audio_file_check.h"
+#include "core/files/audio_file_cleanup.h"
 #include "core/files/export_file_service.h"
+#include "core/files/file_dialog_folders.h"
 #include "core/files/linked_audio_file_storage.h"
 #include "core/files/linked_audio_import_service.h"
 #include "core/files/linked_audio_path_repair_service.h"
@@ -26,9 +29,15 @@ namespace zentrik {
 extern const zt::providers::Provider<LinkedAudioStoragePathProvider> linkedAudioStoragePathProvider;
 extern const zt::providers::Provider<LinkedAudioFileStorage> linkedAudioFileStorageProvider;
 extern const zt::providers::Provider<LinkedAudioImportService> linkedAudioImportServiceProvider;
+// Where each kind of file's dialogs start; remembers the last folder chosen in the session.
+extern const zt::providers::Provider<FileDialogFolders> fileDialogFoldersProvider;
+// Whether a picked file can be played, before it is attached.
+extern const zt::providers::Provider<AudioFileCheck> audioFileCheckProvider;
 extern const zt::providers::Provider<LinkedAudioPickerClient> linkedAudioPickerClientProvider;
 extern const zt::providers::Provider<LinkedAudioPicker> linkedAudioPickerProvider;
 extern const zt::providers::Provider<LinkedAudioPathRepairService> linkedAudioPathRepairServiceProvider;
+// Deletes the files that no stored record names any more.
+extern const zt::providers::Provider<AudioFileCleanup> audioFileCleanupProvider;
 
 // Chosen at the root. Desktop: the ffmpeg program; mobile: the in-process
 // library.

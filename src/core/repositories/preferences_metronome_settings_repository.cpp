@@ -9,8 +9,6 @@
 namespace zentrik {
 namespace {
 
-using std::chrono::milliseconds;
-
 namespace keys {
 constexpr const char *bpm = "metronome_bpm";
 constexpr const char *beatsPerBar = "metronome_beats_per_bar";
@@ -44,10 +42,10 @@ std::optional<IntervalSettings> storedIntervalSettings(const zt::prefs::Preferen
     const std::int64_t step = preferences.getInt(keys::bpmStep).value_or(defaultBpmStep);
     const auto maxDuration = preferences.getInt(keys::maxDuration);
     return IntervalSettings(
-        {.interval = milliseconds(*interval),
+        {.interval = millisecondsToDuration(*interval, keys::interval),
          .bpmStepEnabled = stepEnabled,
          .bpmStep = step,
-         .maxDuration = maxDuration ? std::optional<std::chrono::microseconds>(milliseconds(*maxDuration))
+         .maxDuration = maxDuration ? std::optional(millisecondsToDuration(*maxDuration, keys::maxDuration))
                                     : std::nullopt});
 }
 

@@ -54,12 +54,11 @@ Item {
             cueVolumePercent: cueVolumePercent
         }, layout, sourceKind, sourceId, title)
     }
+    // A failed save keeps the exported files and this view: another place
+    // can be chosen without exporting again.
     function save() {
         saveFailure = ""
-        controller.saveExportedFiles(root, (text) => {
-            root.controller.cancelExport()
-            root.saveFailure = "Save failed: " + text
-        })
+        controller.saveExportedFiles(root, (text) => { root.saveFailure = "Save failed: " + text })
     }
 
     objectName: "exportSheet"
@@ -150,7 +149,7 @@ Item {
                 width: parent.width
                 spacing: 12
                 Label { text: "FILE LAYOUT"; font: AppTheme.sectionCaption; color: AppTheme.sectionCaptionColor }
-                Row {
+                ZTButtonRow {
                     spacing: 8
                     ZTButton {
                         objectName: "exportLayoutSingleFile"
@@ -165,13 +164,6 @@ Item {
                         onPressed: root.layout = "cutOnManual"
                     }
                 }
-            }
-            Label {
-                objectName: "exportSaveFailedText"
-                visible: root.saveFailure !== ""
-                text: root.saveFailure
-                color: AppTheme.danger
-                width: parent.width
             }
             ZTButton {
                 objectName: "exportStartButton"
@@ -228,6 +220,13 @@ Item {
                     ZTIcon { name: "warning"; size: 18; color: AppTheme.danger }
                     Label { objectName: "exportWarningText"; text: modelData; width: parent.width - 26; color: AppTheme.secondaryText }
                 }
+            }
+            Label {
+                objectName: "exportSaveFailedText"
+                visible: root.saveFailure !== ""
+                text: root.saveFailure
+                color: AppTheme.danger
+                width: parent.width
             }
             ZTButton {
                 objectName: "exportSaveButton"

@@ -3,9 +3,10 @@ import Zentrik.Widgets
 import Zentrik.LinkedAudio
 
 // The song editor's backing-track section: "Attach audio file" without a
-// file; with one, its name, the summary, the inline editor and the buttons to
-// replace or remove it. `attach`, `replace` and `remove` are the form's
-// operations; `editor` is the LinkedAudioEditor of the attached file.
+// file; with one, its name ("File missing" under it when the file is gone),
+// the summary, the inline editor and the buttons to replace or remove it; last
+// why a picked file was refused. `attach`, `replace` and `remove` are the
+// form's operations; `editor` is the LinkedAudioEditor of the attached file.
 Column {
     id: section
 
@@ -19,6 +20,10 @@ Column {
     property var remove: function () {}
     // The validator's message for the offset field, or "".
     property string offsetError: ""
+    // Why the last picked file was refused, or "".
+    property string pickError: ""
+    // The attached file is not on disk.
+    property bool fileMissing: false
 
     spacing: 12
 
@@ -52,6 +57,16 @@ Column {
                 font: AppTheme.titleMedium
             }
             Text {
+                objectName: "songLinkedAudioFileMissing"
+                visible: section.fileMissing
+                width: parent.width
+                text: "File missing: live playback plays the song without it."
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: AppTheme.danger
+                font: AppTheme.bodyMedium
+            }
+            Text {
                 text: "Offset " + section.offsetMillis + "ms · Live playback "
                       + (section.playInLiveMode ? "Enabled" : "Disabled")
                 textFormat: Text.PlainText
@@ -81,5 +96,15 @@ Column {
                 }
             }
         }
+    }
+    Text {
+        objectName: "songLinkedAudioPickError"
+        visible: section.pickError !== ""
+        width: parent.width
+        text: section.pickError
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: AppTheme.danger
+        font: AppTheme.bodyMedium
     }
 }

@@ -2,9 +2,9 @@ import QtQuick
 import Zentrik.Widgets
 import Zentrik.LinkedAudio
 
-// The backing track's waveform with the offset under a fixed centre cursor;
-// a horizontal drag moves the offset finely. `setOffset(ms)` is the editor's
-// set-offset operation.
+// The backing track's waveform with the offset under a fixed centre cursor
+// (not over an error's text); a horizontal drag moves the offset finely.
+// `setOffset(ms)` is the editor's set-offset operation.
 Item {
     id: editor
 
@@ -71,6 +71,7 @@ Item {
 
     Rectangle {
         anchors.centerIn: parent
+        visible: cursor.visible
         width: 11
         height: 104
         radius: 5
@@ -78,7 +79,9 @@ Item {
         Accessible.ignored: true
     }
     Rectangle {
+        id: cursor
         objectName: "songLinkedAudioWaveformCursor"
+        visible: editor.errorText === ""
         anchors.centerIn: parent
         width: 3
         height: 104

@@ -2,6 +2,7 @@
 
 #include "async/guarded.h"
 #include "async/unawaited.h"
+#include "core/domain/whole_milliseconds.h"
 #include "core/errors.h"
 #include "features/linked_audio/linked_audio_offset.h"
 #include "log/logger.h"
@@ -118,7 +119,16 @@ QCoro::Task<void> LinkedAudioEditor::loadWaveform(LinkedAudioFile record) {
         auto loading = _state;
         loading.loading = true;
         loading.error.reset();
+        loading.fileMissing = false;
         loading.waveform.reset();
+        if (!_pathRepair.fileExists(path)) {
+            // Gone from disk (a restore without its audio files): said as such, not as a load failure.
+            loading.loading = false;
+            loading.error = "File missing";
+            loading.fileMissing = true;
+            replaceState(std::move(loading));
+            co_return;
+        }
         replaceState(std::move(loading));
 
         auto load = _clipLoader.loadClip(repaired);
@@ -203,7 +213,8 @@ QCoro::Task<void> LinkedAudioEditor::togglePreview() {
         auto previewing = _state;
         previewing.previewing = true;
         replaceState(std::move(previewing));
-        auto play = _engine.playLinkedAudio(repaired.filePath(), std::chrono::milliseconds(start), volume);
+        auto play =
+            _engine.playLinkedAudio(repaired.filePath(), millisecondsToDurationClamped(start), volume);
         co_await std::move(play);
         if (self) schedulePreviewReset(start);
     } catch (const std::exception &error) {

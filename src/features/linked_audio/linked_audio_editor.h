@@ -23,8 +23,10 @@ namespace zentrik {
 struct LinkedAudioEditorState {
     std::optional<LinkedAudioWaveformData> waveform;
     bool loading = false;
-    // "Could not load waveform." after a failed load.
+    // "Could not load waveform." after a failed load, "File missing" when no
+    // file is found (not even by the path repair).
     std::optional<std::string> error;
+    bool fileMissing = false;
     // The offset field's text.
     QString offsetText;
     bool previewing = false;
@@ -45,6 +47,7 @@ class LinkedAudioEditor final : public QObject {
     Q_PROPERTY(zentrik::LinkedAudioWaveformData waveform READ qmlWaveform NOTIFY stateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(bool fileMissing READ fileMissing NOTIFY stateChanged)
     Q_PROPERTY(QString offsetText READ offsetText NOTIFY stateChanged)
     Q_PROPERTY(qint64 offsetMillis READ offsetMillis NOTIFY stateChanged)
     Q_PROPERTY(bool previewing READ previewing NOTIFY stateChanged)
@@ -67,6 +70,7 @@ public:
     }
     bool loading() const { return _state.loading; }
     QString errorText() const { return QString::fromStdString(_state.error.value_or("")); }
+    bool fileMissing() const { return _state.fileMissing; }
     QString offsetText() const { return _state.offsetText; }
     qint64 offsetMillis() const { return _record ? _record->offsetMillis() : 0; }
     bool previewing() const { return _state.previewing; }

@@ -1,6 +1,8 @@
 #include "features/linked_audio/linked_audio_section_controller.h"
 
 #include "async/unawaited.h"
+#include "core/errors.h"
+#include "log/logger.h"
 
 #include <QPointer>
 
@@ -8,6 +10,11 @@ namespace zentrik {
 namespace {
 
 constexpr std::int64_t attachedVolumePercent = 100;
+
+const zt::log::Logger &logger() {
+    static const zt::log::Logger instance("LinkedAudioSectionController");
+    return instance;
+}
 
 }  // namespace
 
@@ -29,14 +36,33 @@ QString LinkedAudioSectionController::displayName() const {
 
 QCoro::Task<std::optional<PickedLinkedAudioFile>> LinkedAudioSectionController::pickAndImport() {
     QPointer<LinkedAudioSectionController> self(this);
+    const AudioFileCheck &check = _services.fileCheck;
     LinkedAudioImportService &importer = _services.importer;
     auto picking = _services.picker.pickAudioFile();
     const std::optional<PickedLinkedAudioFile> picked = co_await std::move(picking);
     if (!picked || !self) co_return std::nullopt;
-    auto importing = importer.importPickedAudioFile(*picked);
-    PickedLinkedAudioFile stored = co_await std::move(importing);
-    if (!self) co_return std::nullopt;
-    co_return stored;
+    QString failure;
+    try {
+        // Nothing is stored of a file that cannot be played.
+        auto checking = check.requirePlayable(picked->path(), picked->name());
+        co_await std::move(checking);
+        auto importing = importer.importPickedAudioFile(*picked);
+        PickedLinkedAudioFile stored = co_await std::move(importing);
+        if (!self) co_return std::nullopt;
+        setPickError({});
+        co_return stored;
+    } catch (const std::exception &error) {
+        logger().warning("Could not attach linked audio.", errorText(error));
+        failure = QString::fromStdString(errorText(error));
+    }
+    if (self) setPickError(failure);
+    co_return std::nullopt;
+}
+
+void LinkedAudioSectionController::setPickError(QString error) {
+    if (error == _pickError) return;
+    _pickError = std::move(error);
+    emit changed();
 }
 
 QCoro::Task<void> LinkedAudioSectionController::attach() {
@@ -67,6 +93,7 @@ QCoro::Task<void> LinkedAudioSectionController::replace() {
 
 void LinkedAudioSectionController::remove() {
     if (const auto current = _form.linkedAudio()) _form.queueFileDeletion(current->filePath());
+    setPickError({});
     _form.setLinkedAudio(std::nullopt);
 }
 

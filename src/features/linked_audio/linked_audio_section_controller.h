@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/linked_audio_file.h"
+#include "core/files/audio_file_check.h"
 #include "core/files/linked_audio_import_service.h"
 #include "core/files/linked_audio_picker.h"
 #include "features/linked_audio/linked_audio_editor.h"
@@ -37,6 +38,8 @@ public:
 // The services the section and its inline editor use; all outlive it.
 struct LinkedAudioSectionServices {
     const LinkedAudioPicker &picker;
+    // The picked file is checked before it is imported.
+    const AudioFileCheck &fileCheck;
     LinkedAudioImportService &importer;
     LinkedAudioPathRepairService &pathRepair;
     LinkedAudioClipLoader &clipLoader;
@@ -59,6 +62,9 @@ class LinkedAudioSectionController final : public QObject {
     Q_PROPERTY(qint64 offsetMillis READ offsetMillis NOTIFY changed)
     Q_PROPERTY(bool playInLiveMode READ playInLiveMode NOTIFY changed)
     Q_PROPERTY(QString offsetError READ offsetError NOTIFY changed)
+    // Why the last attach or replace was refused ("" after one that worked,
+    // and after a remove).
+    Q_PROPERTY(QString pickError READ pickError NOTIFY changed)
     Q_PROPERTY(zentrik::LinkedAudioEditor *editor READ editor NOTIFY changed)
 
 public:
@@ -71,10 +77,12 @@ public:
     qint64 offsetMillis() const { return _shown ? _shown->offsetMillis() : 0; }
     bool playInLiveMode() const { return _shown ? _shown->playInLiveMode() : true; }
     QString offsetError() const { return _form.offsetError(); }
+    const QString &pickError() const { return _pickError; }
     LinkedAudioEditor *editor() const { return _editor.get(); }
 
-    // Picks and imports a file, then attaches it with offset 0, volume 100 and
-    // live playback on. A cancelled pick changes nothing.
+    // Picks a file, checks that it can be played, imports it, then attaches
+    // it with offset 0, volume 100 and live playback on. A cancelled pick
+    // changes nothing; a refused or failed one changes nothing but pickError.
     QCoro::Task<void> attach();
     // Like attach, keeping the offset, volume and live setting of the current
     // file, whose path is queued for deletion.
@@ -93,6 +101,7 @@ signals:
 
 private:
     QCoro::Task<std::optional<PickedLinkedAudioFile>> pickAndImport();
+    void setPickError(QString error);
     void showFormRecord();
     void editorReported(const LinkedAudioFile &record);
     void publishOffsetField();
@@ -103,6 +112,7 @@ private:
     // editor reported last.
     std::optional<LinkedAudioFile> _shown;
     std::unique_ptr<LinkedAudioEditor> _editor;
+    QString _pickError;
 };
 
 }  // namespace zentrik

@@ -1,6 +1,7 @@
 #include "features/live/live_messages.h"
 
 #include "core/domain/minutes_seconds.h"
+#include "core/errors.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,14 @@ AudioCue scaledAudioCue(const AudioCue &cue, double factor) {
     const auto scaled = std::llround(static_cast<double>(cue.volumePercent()) * factor);
     fields.volumePercent = std::clamp<std::int64_t>(scaled, 0, 100);
     return AudioCue(std::move(fields));
+}
+
+std::string startFailureMessage(const std::exception_ptr &error) {
+    return "Could not start playback: " + errorText(error);
+}
+
+std::string backingTrackWarningMessage(const LinkedAudioFile &file) {
+    return "Backing track \"" + file.displayName() + "\" cannot be played: the song will play without it.";
 }
 
 double linkedAudioPlaybackVolume(const LinkedAudioFile &file, double songVolumeFactor) {

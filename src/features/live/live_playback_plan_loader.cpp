@@ -76,9 +76,12 @@ QCoro::Task<SetlistPlaybackPlan> LivePlaybackPlanLoader::loadSetlist(Setlist set
     std::int64_t songIndex = 0;
     for (const auto &item : setlist.items()) {
         if (!item.playbackEnabled()) continue;
+        auto loading = _songs.getSongById(item.songId());
+        std::optional<Song> found = co_await std::move(loading);
+        // Deleting a song keeps the items that name it; they are skipped like switched-off ones.
+        if (!found) continue;
+        Song song = std::move(*found);
         ++songIndex;
-        auto loading = _songs.loadSong(item.songId());
-        Song song = co_await std::move(loading);
         auto loadingBeatmap = _songs.loadSongBeatmap(item.songId());
         SongBeatmap beatmap = co_await std::move(loadingBeatmap);
         const std::string &title = item.songTitle();

@@ -26,8 +26,9 @@ SongBeatmap prependCountIn(const SongBeatmap &countInBeatmap, const SongBeatmap 
 SongBeatmap withSilentSongStart(const SongBeatmap &countInBeatmap);
 
 // Turns the live-view context into a plan, reading songs and beat maps from the
-// store. Failures (a missing song or beat map, an audio step without a cue, a
-// count-in below one bar) pass to the caller.
+// store. A setlist item whose song was deleted is skipped, as a switched-off
+// one is. Failures (a single song that is gone, a missing beat map, an audio
+// step without a cue, a count-in below one bar) pass to the caller.
 class LivePlaybackPlanLoader {
 public:
     explicit LivePlaybackPlanLoader(SongRepository &songs) : _songs(songs) {}

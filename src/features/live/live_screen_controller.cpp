@@ -24,21 +24,19 @@ LiveScreenController::ChainScope::ChainScope(LiveScreenController &controller, T
 LiveScreenController::ChainScope::~ChainScope() {
     if (_controller._chainToken != _token) return;
     _controller._chainToken.reset();
-    _controller._setState(_controller._state);
+    // A chain that ends without a click (a manual wait, nothing to play) is no start any more.
+    _controller._setState(_controller._state.copyWith({.isStarting = false}));
 }
 
 LiveScreenController::LiveScreenController(Services services, QObject *parent)
     : QObject(parent),
       _services(services),
       _waitTimer(services.timers.createPeriodic()),
+      _tailTimer(services.timers.createPeriodic()),
       _intervalTimer(services.timers.createPeriodic()) {
     connect(&_services.context, &LiveViewContextNotifier::changed, this,
             zt::async::guarded([this] { _onContextChanged(); }));
-    const auto context = _services.context.value();
-    unawaited(_preloadContextLinkedAudio(context));
-    if (const auto *setlist = std::get_if<SetlistViewContext>(context.get()))
-        unawaited(_loadSetlistInitialState(setlist->setlist));
-    _setState(_initialStateFromContext(context));
+    _showContext(_services.context.value());
 }
 
 LiveScreenController::~LiveScreenController() {
@@ -78,24 +76,58 @@ LiveScreenState LiveScreenController::_initialStateFromContext(const LiveViewCon
 
 void LiveScreenController::_onContextChanged() {
     // A playback of the old context must not run on under a state that shows
-    // the new one as idle.
-    if (_state.isPlaying() || _state.isStarting() || _chainActive() || _state.isWaitingForManualAdvance())
+    // the new one as idle, nor its backing track sound on.
+    if (_state.isPlaying() || _state.isStarting() || _chainActive() || _state.isWaitingForManualAdvance() ||
+        _state.backingTrackPlaysOn())
         _stop();
     const auto context = _services.context.value();
+    const auto *setlist = std::get_if<SetlistViewContext>(context.get());
+    const bool sameSetlist = setlist && setlist->setlist.id() == _positionSetlistId;
+    if (!sameSetlist && !std::holds_alternative<MetronomeViewContext>(*context)) _forgetSetlistPosition();
+    _showContext(context);
+}
+
+void LiveScreenController::_showContext(const LiveViewContext &context) {
     _setState(_initialStateFromContext(context));
-    if (const auto *setlist = std::get_if<SetlistViewContext>(context.get()))
-        unawaited(_loadSetlistInitialState(setlist->setlist));
+    const auto *song = std::get_if<SongViewContext>(context.get());
+    _showSong(song ? std::optional(song->song) : std::nullopt);
+    if (std::holds_alternative<SetlistViewContext>(*context)) unawaited(_loadSetlistInitialState(context));
     unawaited(_preloadContextLinkedAudio(context));
 }
 
-QCoro::Task<void> LiveScreenController::_loadSetlistInitialState(Setlist setlist) {
-    const auto &items = setlist.items();
-    const auto first =
-        std::find_if(items.begin(), items.end(), [](const auto &item) { return item.playbackEnabled(); });
-    if (first == items.end()) co_return;
-    auto loading = _services.songs.loadSong(first->songId());
-    const Song song = co_await std::move(loading);
-    _update({.bpm = song.startBpm(), .beatsPerBar = song.beatsPerBar(), .beatUnit = song.beatUnit()});
+bool LiveScreenController::_showsIdle(const LiveViewContext &context) const {
+    return _services.context.value() == context && !_state.isPlaying() && !_state.isStarting() &&
+           !_chainActive() && !_state.isTransitioning();
+}
+
+void LiveScreenController::_forgetSetlistPosition() {
+    _setlistPlan.reset();
+    _rememberedSongNumber.reset();
+    _positionSetlistId.reset();
+}
+
+QCoro::Task<void> LiveScreenController::_loadSetlistInitialState(LiveViewContext context) {
+    const Setlist &setlist = std::get<SetlistViewContext>(*context).setlist;
+    if (_rememberedSongNumber) {
+        // Play resumes there: the song comes from the setlist as it is now.
+        auto loading = _services.planLoader.loadSetlist(setlist);
+        auto plan = co_await std::move(loading);
+        if (!_showsIdle(context)) co_return;
+        _setlistPlan = std::move(plan);
+        _updateStoppedSongDisplay();
+        co_return;
+    }
+    for (const auto &item : setlist.items()) {
+        if (!item.playbackEnabled()) continue;
+        auto loading = _services.songs.getSongById(item.songId());
+        const auto song = co_await std::move(loading);
+        // A deleted song is skipped as playback skips it.
+        if (!song) continue;
+        if (!_showsIdle(context)) co_return;
+        _update({.bpm = song->startBpm(), .beatsPerBar = song->beatsPerBar(), .beatUnit = song->beatUnit()});
+        _showSong(song);
+        co_return;
+    }
 }
 
 void LiveScreenController::togglePlayback() {
@@ -103,21 +135,26 @@ void LiveScreenController::togglePlayback() {
 }
 
 QCoro::Task<void> LiveScreenController::togglePlaybackAsync() {
-    if (_chainActive() || _state.isStarting()) {
+    // A second press while starting would cancel the first silently.
+    if (_state.isStarting()) co_return;
+    if (_chainActive() || _state.isPlaying() || _state.backingTrackPlaysOn()) {
         _stop();
         co_return;
     }
     if (_state.isWaitingForManualAdvance()) {
-        _update({.isWaitingForManualAdvance = false});
+        _update({.isStarting = true, .isWaitingForManualAdvance = false});
         co_await advanceSetlistTransition();
-        co_return;
-    }
-    if (_state.isPlaying()) {
-        _stop();
         co_return;
     }
     auto pending = _startPlayback(_newPlayback());
     co_await std::move(pending);
+}
+
+void LiveScreenController::cancelStart() {
+    if (!_state.isStarting()) return;
+    liveControllerLogger().info("Live playback start cancelled.");
+    _stop();
+    _update({.errorMessage = startCancelledMessage});
 }
 
 LiveScreenController::Token LiveScreenController::_newPlayback() {
@@ -126,12 +163,17 @@ LiveScreenController::Token LiveScreenController::_newPlayback() {
 
 QCoro::Task<void> LiveScreenController::_startPlayback(Token token) {
     ChainScope chain(*this, token);
+    // Nothing of an earlier run carries over: a song after a setlist is no setlist song.
+    _cleanupPlaybackState();
+    _update({.isStarting = true, .backingTrackPlaysOn = false, .clearErrorMessage = true});
     const auto context = _services.context.value();
-    if (std::holds_alternative<MetronomeViewContext>(*context)) {
-        co_await _startMetronome(token);
-        co_return;
-    }
     try {
+        co_await _silenceEarlierRun();
+        if (!_isCurrent(token)) co_return;
+        if (std::holds_alternative<MetronomeViewContext>(*context)) {
+            co_await _startMetronome(token);
+            co_return;
+        }
         if (const auto *song = std::get_if<SongViewContext>(context.get())) {
             auto loading = _services.planLoader.loadSong(song->song);
             auto plan = co_await std::move(loading);
@@ -196,6 +238,7 @@ void LiveScreenController::_handleStartFailure(Token token, std::exception_ptr e
     if (!_isCurrent(token)) return;
     liveControllerLogger().severe("Failed to start live playback.", errorText(error));
     _stop();
+    _update({.errorMessage = startFailureMessage(error)});
 }
 
 LiveScreenStateChanges LiveScreenController::_idleChanges() const {
@@ -203,6 +246,7 @@ LiveScreenStateChanges LiveScreenController::_idleChanges() const {
             .isStarting = false,
             .isTransitioning = false,
             .isWaitingForManualAdvance = false,
+            .backingTrackPlaysOn = false,
             .clearBarLabel = true,
             .clearCurrentSongTitle = true,
             .clearCurrentSongIndex = true,
@@ -220,11 +264,17 @@ void LiveScreenController::_stop() {
         _rememberedSongNumber.reset();
     _newPlayback();
     _chainToken.reset();
-    unawaited(_services.transport.stopAllAudio());
+    unawaited(_silenceEarlierRun());
     unawaited(_services.foreground.stop());
     _cleanupPlaybackState();
     _releasePreparedBackingTrack();
     _update(_idleChanges());
+}
+
+QCoro::Task<void> LiveScreenController::_silenceEarlierRun() {
+    _services.transport.stop();
+    _forgetBackingTrackTail();
+    co_await _services.engine.stopLinkedAudioAndCues();
 }
 
 void LiveScreenController::_cleanupPlaybackState() {
@@ -259,11 +309,13 @@ QCoro::Task<void> LiveScreenController::_releasePrepared(PreparedLinkedAudioHand
 }
 
 void LiveScreenController::handleExternalAudioStop() {
-    if (!_state.isPlaying() && !_state.isStarting() && !_chainActive()) return;
+    if (!_state.isPlaying() && !_state.isStarting() && !_chainActive() && !_state.backingTrackPlaysOn())
+        return;
     liveControllerLogger().info("External audio stop detected — resetting UI state.");
     _newPlayback();
     _chainToken.reset();
     _services.transport.stop();
+    _forgetBackingTrackTail();
     _cleanupPlaybackState();
     _releasePreparedBackingTrack();
     _update(_idleChanges());

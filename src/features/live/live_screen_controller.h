@@ -10,8 +10,14 @@
 // One playback at a time: every start and stop takes a new playback token,
 // and each asynchronous step of a start, a plan load or a segment handover
 // goes on only while its token is current, so a step of an older playback
-// ends silently. While such a chain waits, Play acts as Stop and the screen
-// cannot be left.
+// ends silently. From Play until the click sounds the state is starting, and
+// Play is ignored (cancelStart() ends a start that hangs); while a handover of
+// a running playback waits, Play acts as Stop. The screen cannot be left
+// during either. Every start, stop and context change first fades out the
+// backing tracks and cues that the earlier run left sounding.
+//
+// A setlist's plan and the song number where its next start resumes belong
+// to that setlist: opening another setlist or a song forgets them.
 //
 // The operations are split by concern: lifecycle, Play and Stop here and in
 // live_screen_controller.cpp; song playback and ticks in
@@ -80,6 +86,9 @@ public:
     Q_INVOKABLE void togglePlayback();
     Q_INVOKABLE void jumpToNextSetlistSong();
     Q_INVOKABLE void jumpToPreviousSetlistSong();
+    // Ends a start that is still pending (Escape, or the close button, while
+    // the screen shows "Starting..."): back to idle, saying so.
+    Q_INVOKABLE void cancelStart();
     // An audio interruption has already silenced the engine: back to idle.
     void handleExternalAudioStop();
     // When the application lets the controller go: releases a prepared
@@ -104,7 +113,13 @@ private:
     void _update(const LiveScreenStateChanges &changes) { _setState(_state.copyWith(changes)); }
     LiveScreenState _initialStateFromContext(const LiveViewContext &context) const;
     void _onContextChanged();
-    QCoro::Task<void> _loadSetlistInitialState(Setlist setlist);
+    // The idle screen of the context: its state, the song that Play starts,
+    // and the preloading of its files.
+    void _showContext(const LiveViewContext &context);
+    QCoro::Task<void> _loadSetlistInitialState(LiveViewContext context);
+    // Whether an asynchronous step begun for the idle screen of `context` may still change it.
+    bool _showsIdle(const LiveViewContext &context) const;
+    void _forgetSetlistPosition();
     QCoro::Task<void> _startPlayback(Token token);
     QCoro::Task<void> _startMetronome(Token token);
     // A new token: every step of an older playback ends silently from now on.
@@ -129,6 +144,8 @@ private:
     // the playback has been stopped or replaced meanwhile.
     void _handleStartFailure(Token token, std::exception_ptr error);
     void _stop();
+    // Stops the click and fades out what the earlier run left sounding.
+    QCoro::Task<void> _silenceEarlierRun();
     void _cleanupPlaybackState();
     void _releasePreparedBackingTrack();
     QCoro::Task<void> _releasePrepared(PreparedLinkedAudioHandle handle);
@@ -159,6 +176,12 @@ private:
     void _triggerSongEventsForBar(const SongBeatmapEntry &entry);
     LiveEventPair _resolveLiveEventsForTick(const SongBeatmapEntry *entry, std::int64_t bpm) const;
     void _stopAfterSongEnd();
+    // After a single song's end: Play offers Stop while its backing track sounds on.
+    void _followBackingTrackTail();
+    void _forgetBackingTrackTail();
+    // The song that Play starts, or that plays, for the backing-track warning.
+    void _showSong(std::optional<Song> song);
+    void _markBackingTrack(const Song &song, bool playable);
 
     // Interval training (live_interval_training.cpp).
     void _checkIntervalSettings() const;
@@ -200,6 +223,8 @@ private:
     std::optional<SetlistPlaybackPlan> _setlistPlan;
     std::optional<std::size_t> _segmentIndex;
     std::optional<std::int64_t> _rememberedSongNumber;
+    // The setlist the plan and the remembered number belong to.
+    std::optional<std::string> _positionSetlistId;
     std::unique_ptr<zt::async::Timer> _waitTimer;
     std::int64_t _waitRemaining = 0;
 
@@ -214,11 +239,19 @@ private:
     std::optional<std::size_t> _songPhaseSegment;
     bool _playBackingTrack = false;
     std::optional<PreparedLinkedAudioHandle> _preparedBackingTrack;
+    // The backing track this run started, followed after the song's end.
+    std::optional<PreparedLinkedAudioHandle> _startedBackingTrack;
+    std::unique_ptr<zt::async::Timer> _tailTimer;
     std::optional<std::int64_t> _lastTickBar;
     // The playback bar that the click's bar 1 plays, and the click's next bar
     // whose cues are still to be placed.
     std::int64_t _clickStartBar = 1;
     std::int64_t _nextCueBar = 1;
+
+    // The song that Play starts or that plays, and the backing-track files
+    // (by their stored path) that could not be loaded.
+    std::optional<Song> _shownSong;
+    std::set<std::string> _unplayableBackingTracks;
 
     // Files handed to the engine for preloading (kept).
     std::set<std::string> _preloadedFiles;

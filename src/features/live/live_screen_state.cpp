@@ -88,6 +88,9 @@ LiveScreenState LiveScreenState::copyWith(const LiveScreenStateChanges &c) const
             c.maxDurationRemainingSeconds, f.maxDurationRemainingSeconds, c.clearMaxDurationRemainingSeconds),
         .errorMessage = pickOptional(c.errorMessage, f.errorMessage, c.clearErrorMessage),
         .canLeave = pick(c.canLeave, f.canLeave),
+        .backingTrackPlaysOn = pick(c.backingTrackPlaysOn, f.backingTrackPlaysOn),
+        .backingTrackWarning =
+            pickOptional(c.backingTrackWarning, f.backingTrackWarning, c.clearBackingTrackWarning),
     });
 }
 
@@ -124,6 +127,9 @@ QVariant LiveScreenState::qmlMaxDurationRemainingSeconds() const {
 }
 QVariant LiveScreenState::qmlErrorMessage() const {
     return text(errorMessage());
+}
+QVariant LiveScreenState::qmlBackingTrackWarning() const {
+    return text(backingTrackWarning());
 }
 
 }  // namespace zentrik

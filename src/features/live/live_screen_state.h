@@ -45,6 +45,8 @@ struct LiveScreenStateChanges {
     std::optional<std::int64_t> maxDurationRemainingSeconds{};
     std::optional<std::string> errorMessage{};
     std::optional<bool> canLeave{};
+    std::optional<bool> backingTrackPlaysOn{};
+    std::optional<std::string> backingTrackWarning{};
     bool clearBarLabel = false;
     bool clearCurrentSongTitle = false;
     bool clearCurrentSongIndex = false;
@@ -53,6 +55,7 @@ struct LiveScreenStateChanges {
     bool clearIntervalRemainingSeconds = false;
     bool clearMaxDurationRemainingSeconds = false;
     bool clearErrorMessage = false;
+    bool clearBackingTrackWarning = false;
 };
 
 class LiveScreenState {
@@ -80,6 +83,8 @@ class LiveScreenState {
     Q_PROPERTY(QVariant maxDurationRemainingSeconds READ qmlMaxDurationRemainingSeconds CONSTANT)
     Q_PROPERTY(QVariant errorMessage READ qmlErrorMessage CONSTANT)
     Q_PROPERTY(bool canLeave READ canLeave CONSTANT)
+    Q_PROPERTY(bool backingTrackPlaysOn READ backingTrackPlaysOn CONSTANT)
+    Q_PROPERTY(QVariant backingTrackWarning READ qmlBackingTrackWarning CONSTANT)
 
 public:
     struct Fields {
@@ -108,6 +113,12 @@ public:
         // Whether the screen may be left now: nothing plays, starts or waits
         // for a pending step. The end messages of a setlist never hold the user.
         bool canLeave = true;
+        // A single song has ended and its backing track still sounds: Play
+        // reads Stop and fades it out.
+        bool backingTrackPlaysOn = false;
+        // Set when the song that Play starts (or that plays) has a backing
+        // track that cannot be loaded: it plays without it.
+        std::optional<std::string> backingTrackWarning{};
         bool operator==(const Fields &) const = default;
     };
 
@@ -142,6 +153,8 @@ public:
     }
     const std::optional<std::string> &errorMessage() const { return _fields.errorMessage; }
     bool canLeave() const { return _fields.canLeave; }
+    bool backingTrackPlaysOn() const { return _fields.backingTrackPlaysOn; }
+    const std::optional<std::string> &backingTrackWarning() const { return _fields.backingTrackWarning; }
 
     LiveScreenState copyWith(const LiveScreenStateChanges &changes = {}) const;
 
@@ -167,6 +180,7 @@ private:
     QVariant qmlIntervalRemainingSeconds() const;
     QVariant qmlMaxDurationRemainingSeconds() const;
     QVariant qmlErrorMessage() const;
+    QVariant qmlBackingTrackWarning() const;
 
     Fields _fields;
 };

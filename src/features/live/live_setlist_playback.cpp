@@ -20,13 +20,17 @@ constexpr std::int64_t maxPreloadedSetlistSongs = 15;
 
 QCoro::Task<void> LiveScreenController::_startSetlistPlayback(Token token, Setlist setlist) {
     _currentSetlist = setlist;
+    const std::string setlistId = setlist.id();
     auto loadingPlan = _services.planLoader.loadSetlist(std::move(setlist));
     auto plan = co_await std::move(loadingPlan);
     if (!_isCurrent(token)) co_return;
     _setlistPlan = std::move(plan);
+    _positionSetlistId = setlistId;
     const auto &segments = _setlistPlan->segments;
     if (segments.empty()) {
-        _update({.isTransitioning = true, .transitionMessage = noPlayableSongsMessage});
+        // Nothing plays: what comes next (a song, say) is no setlist's.
+        _cleanupPlaybackState();
+        _update({.isStarting = false, .isTransitioning = true, .transitionMessage = noPlayableSongsMessage});
         co_return;
     }
     std::size_t start = 0;
@@ -120,7 +124,11 @@ QCoro::Task<void> LiveScreenController::_startCurrentSetlistSegment(Token token)
 }
 
 QCoro::Task<void> LiveScreenController::_advanceToNextSetlistSegment(Token token) {
-    if (!_setlistPlan || !_segmentIndex) co_return;
+    if (!_setlistPlan || !_segmentIndex) {
+        // No setlist under way: nothing may go on playing.
+        _stop();
+        co_return;
+    }
     if (*_segmentIndex + 1 < _setlistPlan->segments.size()) {
         ++*_segmentIndex;
         co_await _startCurrentSetlistSegment(token);
@@ -149,7 +157,7 @@ QCoro::Task<void> LiveScreenController::_runHandover(bool silenceFirst) {
         if (silenceFirst) {
             // The song's click, backing track and cues end before the next
             // segment prepares its own.
-            co_await _services.transport.stopAllAudio();
+            co_await _silenceEarlierRun();
             if (!_isCurrent(token)) co_return;
         }
         co_await _advanceToNextSetlistSegment(token);
@@ -178,17 +186,27 @@ void LiveScreenController::_cancelWaitTimer() {
 
 void LiveScreenController::_updateStoppedSongDisplay() {
     const auto &segments = _setlistPlan->segments;
-    for (const auto &segment : segments) {
-        const auto *song = std::get_if<SetlistSongSegment>(&segment);
-        if (!song || song->songIndex != _rememberedSongNumber) continue;
-        _update({.bpm = song->song.startBpm(),
-                 .beatsPerBar = song->song.beatsPerBar(),
-                 .beatUnit = song->song.beatUnit(),
-                 .currentSongTitle = song->title,
-                 .currentSongIndex = song->songIndex,
-                 .totalSongs = _setlistPlan->totalSongs});
-        return;
+    const auto songAt = [&](std::optional<std::int64_t> number) -> const SetlistSongSegment * {
+        for (const auto &segment : segments) {
+            const auto *song = std::get_if<SetlistSongSegment>(&segment);
+            if (song && (!number || song->songIndex == *number)) return song;
+        }
+        return nullptr;
+    };
+    const auto *song = songAt(_rememberedSongNumber);
+    if (!song) {
+        // The setlist has fewer songs now: Play starts at its first.
+        _rememberedSongNumber.reset();
+        song = songAt(std::nullopt);
     }
+    if (!song) return;
+    _update({.bpm = song->song.startBpm(),
+             .beatsPerBar = song->song.beatsPerBar(),
+             .beatUnit = song->song.beatUnit(),
+             .currentSongTitle = song->title,
+             .currentSongIndex = song->songIndex,
+             .totalSongs = _setlistPlan->totalSongs});
+    _showSong(song->song);
 }
 
 QCoro::Task<void> LiveScreenController::_preloadContextLinkedAudio(LiveViewContext context) {
@@ -212,9 +230,11 @@ QCoro::Task<void> LiveScreenController::_preloadSetlistWindow(Setlist setlist) {
         }
         if (!item.playbackEnabled()) continue;
         try {
-            auto loading = _services.songs.loadSong(item.songId());
-            const Song song = co_await std::move(loading);
-            auto preload = _preloadSongAssets(song, item.playAttachedAudio());
+            auto loading = _services.songs.getSongById(item.songId());
+            const auto song = co_await std::move(loading);
+            // A deleted song is not played, so nothing of it is loaded.
+            if (!song) continue;
+            auto preload = _preloadSongAssets(*song, item.playAttachedAudio());
             co_await std::move(preload);
             ++preloaded;
         } catch (...) {
@@ -264,10 +284,12 @@ QCoro::Task<void> LiveScreenController::_preloadSongLinkedAudio(Song song) {
         co_await _services.engine.initialize();
         auto preload = _services.engine.preloadLinkedAudio(*path);
         co_await std::move(preload);
+        _markBackingTrack(song, true);
     } catch (...) {
         if (path) _preloadedFiles.erase(*path);
         liveControllerLogger().warning("Failed to preload linked audio for live playback.",
                                        errorText(std::current_exception()));
+        _markBackingTrack(song, false);
     }
 }
 

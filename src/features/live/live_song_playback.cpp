@@ -2,6 +2,7 @@
 // serves the free metronome.
 
 #include "async/unawaited.h"
+#include "core/domain/whole_milliseconds.h"
 #include "core/errors.h"
 #include "core/playback/audio_engine_config.h"
 #include "features/live/live_controller_log.h"
@@ -12,6 +13,7 @@
 
 namespace zentrik {
 
+using namespace std::chrono_literals;
 using zt::async::unawaited;
 
 namespace {
@@ -20,6 +22,9 @@ namespace {
 // least the next bar, and every bar that begins within this of the bar shown,
 // so that a stalled UI thread moves no cue.
 constexpr std::int64_t cueHorizonFrames = AudioEngineConfig().sampleRate;  // one second
+
+// How often the screen looks whether a backing track still sounds after its song's end.
+constexpr auto tailCheckInterval = 250ms;
 
 }  // namespace
 
@@ -32,6 +37,7 @@ QCoro::Task<void> LiveScreenController::_startSongPlaybackPlan(Token token, Song
     _beatmap = beatmap;
     _playBackingTrack = playLinkedAudio;
     _songPhaseEntered = false;
+    _showSong(song);
     auto preload = _preloadSongAssets(song, playLinkedAudio);
     co_await std::move(preload);
     if (!_isCurrent(token)) co_return;
@@ -60,8 +66,9 @@ QCoro::Task<void> LiveScreenController::_prepareCurrentSongLinkedAudio(Token tok
         const LinkedAudioFile file = co_await std::move(repair);
         if (!_isCurrent(token) || !file.playInLiveMode()) co_return;
         const double volume = linkedAudioPlaybackVolume(file, _services.mixer.songVolumeFactor());
+        // An offset past any file's end starts the track at its end.
         auto preparation = _services.engine.prepareLinkedAudioPlayback(
-            file.filePath(), std::chrono::milliseconds(file.offsetMillis()), volume);
+            file.filePath(), millisecondsToDurationClamped(file.offsetMillis()), volume);
         auto handle = co_await std::move(preparation);
         if (!_isCurrent(token)) {
             // Stopped while preparing: the voice must not wait on unreleased.
@@ -69,10 +76,13 @@ QCoro::Task<void> LiveScreenController::_prepareCurrentSongLinkedAudio(Token tok
             co_return;
         }
         _preparedBackingTrack = std::move(handle);
+        _markBackingTrack(song, true);
     } catch (...) {
-        if (_isCurrent(token))
+        if (_isCurrent(token)) {
             liveControllerLogger().warning("Failed to prepare linked audio for live song playback.",
                                            errorText(std::current_exception()));
+            _markBackingTrack(song, false);
+        }
     }
 }
 
@@ -256,7 +266,10 @@ QCoro::Task<void> LiveScreenController::_playPrepared(PreparedLinkedAudioHandle 
     try {
         auto trackStart = _services.engine.playPreparedLinkedAudio(handle, frame);
         co_await std::move(trackStart);
-        if (_preparedBackingTrack == handle) _preparedBackingTrack.reset();
+        if (_preparedBackingTrack == handle) {
+            _preparedBackingTrack.reset();
+            _startedBackingTrack = handle;
+        }
     } catch (...) {
         liveControllerLogger().warning("Failed to start linked audio for live song playback.",
                                        errorText(std::current_exception()));
@@ -315,6 +328,47 @@ void LiveScreenController::_stopAfterSongEnd() {
              .clearTotalSongs = true,
              .clearTransitionMessage = true,
              .clearErrorMessage = true});
+    _followBackingTrackTail();
+}
+
+void LiveScreenController::_followBackingTrackTail() {
+    const auto sounding = [this] {
+        return _startedBackingTrack && _services.engine.isPreparedLinkedAudioPlaying(*_startedBackingTrack);
+    };
+    if (!sounding()) {
+        _forgetBackingTrackTail();
+        return;
+    }
+    _update({.backingTrackPlaysOn = true});
+    _tailTimer->start(tailCheckInterval, [this, sounding] {
+        if (sounding()) return;
+        _forgetBackingTrackTail();
+        _update({.backingTrackPlaysOn = false});
+    });
+}
+
+void LiveScreenController::_forgetBackingTrackTail() {
+    _tailTimer->stop();
+    _startedBackingTrack.reset();
+}
+
+void LiveScreenController::_showSong(std::optional<Song> song) {
+    _shownSong = std::move(song);
+    const auto &file = _shownSong ? _shownSong->linkedAudio() : std::nullopt;
+    if (file && file->playInLiveMode() && _unplayableBackingTracks.contains(file->filePath()))
+        _update({.backingTrackWarning = backingTrackWarningMessage(*file)});
+    else if (_state.backingTrackWarning())
+        _update({.clearBackingTrackWarning = true});
+}
+
+void LiveScreenController::_markBackingTrack(const Song &song, bool playable) {
+    if (!song.linkedAudio()) return;
+    const auto &path = song.linkedAudio()->filePath();
+    if (playable)
+        _unplayableBackingTracks.erase(path);
+    else
+        _unplayableBackingTracks.insert(path);
+    _showSong(_shownSong);
 }
 
 }  // namespace zentrik

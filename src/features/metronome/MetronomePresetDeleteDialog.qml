@@ -47,9 +47,8 @@ Popup {
             font: AppTheme.bodyMedium
             color: AppTheme.bodyMediumColor
         }
-        Row {
+        ZTButtonRow {
             anchors.right: parent.right
-            spacing: 12
 
             ZTButton {
                 objectName: "preset-delete-cancel"

@@ -4,10 +4,12 @@ import QtQuick.Templates as T
 import Zentrik.Widgets
 import Zentrik.Metronome
 
-// The modal name dialog of saving and renaming. The confirm button hands the
-// typed text to the action and closes the dialog once the action reports
-// success; a refused name leaves it open with the text. Enter does not
-// confirm; a tap outside or Escape cancels.
+// The modal name dialog of saving and renaming. The confirm button, or Enter
+// in the field, hands the typed text to the action and closes the dialog once
+// the action reports success. A name that is empty or blank is refused before
+// the action with its message under the field ("Preset name must not be
+// empty."), which goes when the text changes; a refused store leaves the
+// dialog open with the text. A tap outside or Escape cancels.
 Popup {
     id: dialog
 
@@ -21,11 +23,16 @@ Popup {
         dialog.confirmLabel = confirmLabel
         dialog.action = action
         field.text = initialValue
+        nameError = ""
         open()
     }
     function confirm() {
-        action(field.text, () => { if (dialog.opened) dialog.close() })
+        nameError = MetronomeScreenText.presetNameError(field.text)
+        if (nameError === "")
+            action(field.text, () => { if (dialog.opened) dialog.close() })
     }
+
+    property string nameError
 
     objectName: "preset-name-dialog"
     parent: T.Overlay.overlay
@@ -48,15 +55,33 @@ Popup {
             font: AppTheme.headlineMedium
             color: AppTheme.text
         }
-        ZTTextField {
-            id: field
-            objectName: "preset-name-field"
+        Column {
             width: parent.width
-            label: "Preset Name"
+            spacing: 4
+
+            ZTTextField {
+                id: field
+                objectName: "preset-name-field"
+                width: parent.width
+                label: "Preset Name"
+                hasError: dialog.nameError !== ""
+                onTextEdited: dialog.nameError = ""
+                onSubmitted: dialog.confirm()
+            }
+            Text {
+                objectName: "preset-name-error"
+                width: parent.width
+                visible: dialog.nameError !== ""
+                leftPadding: 16
+                text: dialog.nameError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: AppTheme.labelMedium
+                color: AppTheme.danger
+            }
         }
-        Row {
+        ZTButtonRow {
             anchors.right: parent.right
-            spacing: 12
 
             ZTButton {
                 objectName: "preset-name-cancel"

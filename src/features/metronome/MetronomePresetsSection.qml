@@ -69,23 +69,22 @@ Column {
                 isSelected: modelData.id === section.appliedPresetId
                 onTap: section.controller.applyPreset(modelData)
                 trailing: Component {
-                    ZTIconButton {
-                        id: menuButton
+                    ZTMenuButton {
                         objectName: "preset-menu-button"
-                        icon: "more_vert"
-                        iconColor: AppTheme.mutedText
+                        menuName: "preset-menu"
+                        entries: ["Apply", "Rename", "Delete"]
+                        entryNames: ["preset-menu-apply", "preset-menu-rename", "preset-menu-delete"]
                         accessibleName: "Preset actions"
-                        onActivated: menu.popup(menuButton, 0, menuButton.height)
+                        onChosen: (index) => {
+                            if (index === 0)
+                                section.controller.applyPreset(tile.modelData)
+                            else if (index === 1)
+                                nameDialog.show("Rename Preset", "Rename", tile.modelData.name,
+                                                (name, done) => section.controller.renamePreset(tile.modelData, name, done))
+                            else
+                                deleteDialog.show(tile.modelData)
+                        }
                     }
-                }
-
-                MetronomePresetMenu {
-                    id: menu
-                    onApplyChosen: section.controller.applyPreset(tile.modelData)
-                    onRenameChosen: nameDialog.show("Rename Preset", "Rename", tile.modelData.name,
-                                                    (name, done) => section.controller.renamePreset(
-                                                        tile.modelData, name, done))
-                    onDeleteChosen: deleteDialog.show(tile.modelData)
                 }
             }
         }

@@ -11,15 +11,22 @@ Column {
 
     readonly property var beatsPerBarOptions: Array.from({ length: 32 }, (_, i) => i + 1)
     readonly property var beatUnitOptions: [1, 2, 4, 8, 16, 32]
-    readonly property real pickerWidth: (width - 32) / 3
+    // Three pickers side by side where their labels fit uncut, else two (and
+    // the third below), else one per row.
+    readonly property int pickerColumns: KitSupport.columnsThatFit(
+        width, Math.max(beatsPerBarPicker.naturalWidth, beatUnitPicker.naturalWidth,
+                        subdivisionPicker.naturalWidth), 16, 3)
+    readonly property real pickerWidth: (width - 16 * (pickerColumns - 1)) / pickerColumns
 
     spacing: 16
 
-    Row {
+    Grid {
         width: parent.width
+        columns: section.pickerColumns
         spacing: 16
 
         ZTDropdownCard {
+            id: beatsPerBarPicker
             objectName: "beats-per-bar-picker"
             width: section.pickerWidth
             label: "Beats Per Bar"
@@ -28,6 +35,7 @@ Column {
             onChanged: (option) => section.controller.setBeatsPerBar(option)
         }
         ZTDropdownCard {
+            id: beatUnitPicker
             objectName: "beat-unit-picker"
             width: section.pickerWidth
             label: "Beat Unit"
@@ -36,6 +44,7 @@ Column {
             onChanged: (option) => section.controller.setBeatUnit(option)
         }
         ZTDropdownCard {
+            id: subdivisionPicker
             objectName: "subdivision-picker"
             width: section.pickerWidth
             label: "Subdivision"

@@ -17,37 +17,22 @@ ZTCard {
         width: parent.width
         spacing: 8
 
-        Row {
+        ZTStepper {
+            objectName: "bpm-stepper"
             anchors.horizontalCenter: parent.horizontalCenter
+            value: section.bpm
+            canDecrement: section.bpm > 20
+            canIncrement: section.bpm < 320
+            iconSize: 28
             spacing: 16
-
-            ZTIconButton {
-                objectName: "bpm-decrement"
-                anchors.verticalCenter: parent.verticalCenter
-                icon: "remove_circle_outline"
-                iconSize: 28
-                accessibleName: "Decrease tempo"
-                enabled: section.bpm > 20
-                iconColor: enabled ? AppTheme.accent : AppTheme.mutedText
-                onActivated: section.controller.setBpm(section.bpm - 1)
-            }
-            Text {
-                objectName: "bpm-value"
-                text: section.bpm
-                textFormat: Text.PlainText
-                font: AppTheme.numberFont(64, 700)
-                color: AppTheme.text
-            }
-            ZTIconButton {
-                objectName: "bpm-increment"
-                anchors.verticalCenter: parent.verticalCenter
-                icon: "add_circle_outline"
-                iconSize: 28
-                accessibleName: "Increase tempo"
-                enabled: section.bpm < 320
-                iconColor: enabled ? AppTheme.accent : AppTheme.mutedText
-                onActivated: section.controller.setBpm(section.bpm + 1)
-            }
+            valueFont: AppTheme.numberFont(64, 700)
+            decrementName: "bpm-decrement"
+            incrementName: "bpm-increment"
+            valueName: "bpm-value"
+            decrementAccessibleName: "Decrease tempo"
+            incrementAccessibleName: "Increase tempo"
+            onDecrement: section.controller.setBpm(section.bpm - 1)
+            onIncrement: section.controller.setBpm(section.bpm + 1)
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -2,6 +2,8 @@
 
 #include "core/domain/enum_names.h"
 #include "core/domain/subdivision.h"
+#include "core/errors.h"
+#include "features/metronome/metronome_settings_rules.h"
 
 #include <QRegularExpression>
 #include <QVariantMap>
@@ -58,6 +60,15 @@ int MetronomeScreenText::durationFieldValue(const QString &text) {
 
 QString MetronomeScreenText::twoDigits(qint64 value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString MetronomeScreenText::presetNameError(const QString &name) {
+    try {
+        metronome_rules::checkedPresetName(name.toStdString());
+        return {};
+    } catch (const InvalidArgumentError &error) {
+        return QString::fromStdString(error.message());
+    }
 }
 
 }  // namespace zentrik

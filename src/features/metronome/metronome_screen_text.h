@@ -32,6 +32,9 @@ public:
     Q_INVOKABLE static int durationFieldValue(const QString &text);
     // Seconds as the seconds field shows them ("05").
     Q_INVOKABLE static QString twoDigits(qint64 value);
+    // The message a preset name dialog shows for a name the controller would
+    // refuse ("Preset name must not be empty."); empty for a name it takes.
+    Q_INVOKABLE static QString presetNameError(const QString &name);
 
 private:
     MetronomeIntervalPreviewBuilder _previewBuilder;

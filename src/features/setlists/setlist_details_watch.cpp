@@ -21,7 +21,8 @@ QVariantList stepTiles(const std::vector<SetlistTransitionStep> &steps) {
 
 }  // namespace
 
-SetlistEditorState SetlistEditorState::of(const std::optional<Setlist> &setlist) {
+SetlistEditorState SetlistEditorState::of(const std::optional<Setlist> &setlist,
+                                          const std::optional<std::set<std::string>> &storedSongs) {
     SetlistEditorState state;
     if (!setlist) {
         state._status = WatchStatus::notFound;
@@ -36,7 +37,8 @@ SetlistEditorState SetlistEditorState::of(const std::optional<Setlist> &setlist)
         state._items.append(QVariant::fromValue(SetlistItemCard{
             QString::fromStdString(item.id()), QString::fromStdString(item.songTitle()),
             QStringLiteral("Position %1").arg(index + 1), index > 0, index + 1 < items.size(),
-            item.playbackEnabled(), item.playAttachedAudio(), stepTiles(item.transitionSteps())}));
+            item.playbackEnabled(), item.playAttachedAudio(),
+            storedSongs && !storedSongs->contains(item.songId()), stepTiles(item.transitionSteps())}));
     }
     return state;
 }
@@ -48,17 +50,27 @@ SetlistEditorState SetlistEditorState::failedWith(const std::exception_ptr &erro
     return state;
 }
 
-SetlistDetailsWatch::SetlistDetailsWatch(SetlistRepository &setlists, std::string setlistId, QObject *parent)
+SetlistDetailsWatch::SetlistDetailsWatch(SetlistRepository &setlists, SongRepository &songs,
+                                         std::string setlistId, QObject *parent)
     : QObject(parent), _setlistId(std::move(setlistId)) {
     _subscription = setlists.watchSetlistById(_setlistId)
                         .listen(zt::async::guarded([this](const std::optional<Setlist> &setlist) {
                                     _setlist = setlist;
-                                    replace(SetlistEditorState::of(setlist));
+                                    replace(SetlistEditorState::of(setlist, _storedSongs));
                                     if (setlist) emit setlistDelivered();
                                 }),
                                 zt::async::guarded([this](const std::exception_ptr &error) {
                                     replace(SetlistEditorState::failedWith(error));
                                 }));
+    // Only the ids matter here, so the summaries (no tempo maps) do.
+    _songsSubscription = songs.watchSongSummaries().listen(
+        zt::async::guarded([this](const std::vector<SongSummary> &summaries) {
+            std::set<std::string> ids;
+            for (const auto &summary : summaries) ids.insert(summary.id);
+            _storedSongs = std::move(ids);
+            if (_state.status() == WatchStatus::ready)
+                replace(SetlistEditorState::of(_setlist, _storedSongs));
+        }));
 }
 
 std::optional<SetlistTransitionStep> SetlistDetailsWatch::step(const std::string &itemId,

@@ -2,6 +2,7 @@
 
 #include "core/domain/setlist.h"
 #include "core/repositories/setlist_repository.h"
+#include "core/repositories/song_repository.h"
 #include "features/setlists/setlist_list_state.h"
 
 #include "async/subscription.h"
@@ -12,6 +13,8 @@
 #include <QVariantList>
 
 #include <optional>
+#include <set>
+#include <string>
 
 namespace zentrik {
 
@@ -45,6 +48,8 @@ class SetlistItemCard {
     Q_PROPERTY(bool canMoveDown MEMBER canMoveDown CONSTANT)
     Q_PROPERTY(bool playbackEnabled MEMBER playbackEnabled CONSTANT)
     Q_PROPERTY(bool playAttachedAudio MEMBER playAttachedAudio CONSTANT)
+    // Its song was deleted: live playback skips the item.
+    Q_PROPERTY(bool songDeleted MEMBER songDeleted CONSTANT)
     // TransitionStepTile values in list order.
     Q_PROPERTY(QVariantList steps MEMBER steps CONSTANT)
 
@@ -56,6 +61,7 @@ public:
     bool canMoveDown = false;
     bool playbackEnabled = false;
     bool playAttachedAudio = false;
+    bool songDeleted = false;
     QVariantList steps;
 };
 
@@ -74,7 +80,10 @@ class SetlistEditorState {
 
 public:
     SetlistEditorState() = default;
-    static SetlistEditorState of(const std::optional<Setlist> &setlist);
+    // `storedSongs`: the ids of the songs in the store, none while unknown
+    // (then no item counts as deleted).
+    static SetlistEditorState of(const std::optional<Setlist> &setlist,
+                                 const std::optional<std::set<std::string>> &storedSongs = std::nullopt);
     static SetlistEditorState failedWith(const std::exception_ptr &error);
 
     WatchStatus status() const { return _status; }
@@ -91,7 +100,8 @@ private:
 };
 
 // Follows one stored setlist for an editor screen and keeps the last
-// delivered copy, which the step dialogs open from. UI thread.
+// delivered copy, which the step dialogs open from; follows the stored songs
+// too, to mark the items whose song was deleted. UI thread.
 class SetlistDetailsWatch final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -100,7 +110,8 @@ class SetlistDetailsWatch final : public QObject {
     Q_PROPERTY(zentrik::SetlistEditorState state READ state NOTIFY stateChanged)
 
 public:
-    SetlistDetailsWatch(SetlistRepository &setlists, std::string setlistId, QObject *parent = nullptr);
+    SetlistDetailsWatch(SetlistRepository &setlists, SongRepository &songs, std::string setlistId,
+                        QObject *parent = nullptr);
 
     QString setlistId() const { return QString::fromStdString(_setlistId); }
     const SetlistEditorState &state() const { return _state; }
@@ -118,8 +129,10 @@ private:
 
     std::string _setlistId;
     std::optional<Setlist> _setlist;
+    std::optional<std::set<std::string>> _storedSongs;
     SetlistEditorState _state;
     zt::async::Subscription _subscription;
+    zt::async::Subscription _songsSubscription;
 };
 
 }  // namespace zentrik

@@ -46,7 +46,7 @@ SetlistsScreenController::SetlistsScreenController(SetlistRepository &setlists, 
       _setlists(setlists),
       _songs(songs),
       _newUuid(std::move(newUuid)),
-      _cleanup(setlists, songs, storage, _logger) {
+      _cleanup(songs, setlists, storage) {
     _listSubscription =
         _setlists.watchAllSetlists().listen(zt::async::guarded([this](const std::vector<Setlist> &list) {
                                                 _listState = SetlistListState::of(list);
@@ -86,7 +86,7 @@ QCoro::Task<void> SetlistsScreenController::changeItem(std::string setlistId, st
 QCoro::Task<void> SetlistsScreenController::deleteUnusedFiles(std::vector<std::string> paths) {
     // Runs after the change's save, outside the setlist's turn; it logs its
     // own failures and never fails the change.
-    co_await _cleanup.deleteUnused(std::move(paths), cleanupFailure);
+    co_await _cleanup.deleteUnused(std::move(paths), _logger.name(), cleanupFailure);
 }
 
 QCoro::Task<void> SetlistsScreenController::createSetlist(std::string title) {
@@ -267,7 +267,7 @@ void SetlistsScreenController::moveStep(const QString &setlistId, const QString 
 }
 
 SetlistDetailsWatch *SetlistsScreenController::watchSetlist(const QString &setlistId) {
-    auto *watch = new SetlistDetailsWatch(_setlists, setlistId.toStdString());
+    auto *watch = new SetlistDetailsWatch(_setlists, _songs, setlistId.toStdString());
     QJSEngine::setObjectOwnership(watch, QJSEngine::JavaScriptOwnership);
     return watch;
 }

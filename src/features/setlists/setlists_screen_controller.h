@@ -2,10 +2,10 @@
 
 #include "core/domain/setlist.h"
 #include "core/domain/song.h"
+#include "core/files/audio_file_cleanup.h"
 #include "core/files/linked_audio_file_storage.h"
 #include "core/repositories/setlist_repository.h"
 #include "core/repositories/song_repository.h"
-#include "features/setlists/cue_file_cleanup.h"
 #include "features/setlists/setlist_details_watch.h"
 #include "features/setlists/setlist_list_state.h"
 #include "features/setlists/song_choices.h"
@@ -119,7 +119,7 @@ private:
     SongRepository &_songs;
     UuidGenerator _newUuid;
     zt::log::Logger _logger{"SetlistsScreenController"};
-    CueFileCleanup _cleanup;
+    AudioFileCleanup _cleanup;
     zt::async::KeyedTurns _turns;
     SetlistListState _listState;
     zt::async::Subscription _listSubscription;

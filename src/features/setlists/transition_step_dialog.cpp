@@ -98,9 +98,19 @@ void TransitionStepDialog::replace(TransitionStepDialogState state) {
     emit stateChanged();
 }
 
+// A field that shows a message (since the last Save) shows the message of its
+// text now, none once it passes.
 void TransitionStepDialog::changeFields(TransitionStepFormFields fields) {
     auto state = _state;
     state.fields = std::move(fields);
+    const auto errors = validateTransitionStepForm(state.fields);
+    const auto follow = [](QString &shown, const std::optional<std::string> &now) {
+        if (!shown.isEmpty()) shown = optionalMessage(now);
+    };
+    follow(state.countInBarsError, errors.countInBars);
+    follow(state.minutesError, errors.minutes);
+    follow(state.secondsError, errors.seconds);
+    follow(state.voiceTextError, errors.voiceText);
     replace(std::move(state));
 }
 

@@ -1,7 +1,9 @@
 #include "features/setlists/transition_step_form.h"
 
+#include "core/domain/song_playback_length.h"
 #include "core/domain/whitespace.h"
 
+#include <limits>
 
 namespace zentrik {
 
@@ -46,6 +48,13 @@ TransitionStepFormFields TransitionStepFormFields::withType(SetlistTransitionSte
     return fields;
 }
 
+namespace {
+
+// The most minutes whose seconds (with up to 59 more) a step's value holds.
+constexpr std::int64_t maximumPauseMinutes = (std::numeric_limits<std::int64_t>::max() - 59) / 60;
+
+}  // namespace
+
 TransitionStepFormErrors validateTransitionStepForm(const TransitionStepFormFields &fields) {
     TransitionStepFormErrors errors;
     switch (fields.type) {
@@ -55,13 +64,20 @@ TransitionStepFormErrors validateTransitionStepForm(const TransitionStepFormFiel
                 errors.countInBars = "Enter a whole number";
             } else if (*bars < 1) {
                 errors.countInBars = "Must be at least 1";
+            } else if (*bars > maxPlaybackBars) {
+                // A count-in plays every bar: no more than a song may play.
+                errors.countInBars = "Must be at most " + std::to_string(maxPlaybackBars);
             }
             break;
         }
         case SetlistTransitionStepType::pauseTimer: {
             const auto minutes = parseWholeNumber(fields.minutes);
             const auto seconds = parseWholeNumber(fields.seconds);
-            if (!minutes || *minutes < 0) errors.minutes = "Enter 0 or more";
+            if (!minutes || *minutes < 0) {
+                errors.minutes = "Enter 0 or more";
+            } else if (*minutes > maximumPauseMinutes) {
+                errors.minutes = "Enter at most " + std::to_string(maximumPauseMinutes);
+            }
             if (!seconds || *seconds < 0 || *seconds > 59) {
                 errors.seconds = "0\u201359";
             } else if (minutes.value_or(0) == 0 && *seconds == 0) {

@@ -46,9 +46,8 @@ Popup {
             font: AppTheme.bodyLarge
             color: AppTheme.text
         }
-        Row {
+        ZTButtonRow {
             anchors.right: parent.right
-            spacing: 12
 
             ZTButton {
                 objectName: "importConfirmationCancel"

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Zentrik.Widgets
-import Zentrik.App
 import Zentrik.Settings
 
 // The application-wide settings in collapsible sections, all collapsed when
@@ -13,9 +12,11 @@ Item {
 
     // True on the mobile route, which brings its own page frame.
     property bool ownsPageFrame: false
-    readonly property bool desktop: App.desktop
-    readonly property var metronome: App.metronome
-    readonly property var mixer: App.audioMixer
+    // The variant, the metronome's controller (its click sound set and
+    // master volume) and the audio mixer's (the four volumes).
+    required property bool desktop
+    required property var metronome
+    required property var mixer
     readonly property var controller: SettingsScreenServices.controller
 
     objectName: "settingsScreen"

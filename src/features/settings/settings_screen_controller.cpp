@@ -3,6 +3,7 @@
 #include "core/backup/backup_file.h"
 #include "core/errors.h"
 
+#include "async/run_in_background.h"
 #include "async/unawaited.h"
 
 #include <QCoro/QCoroSignal>
@@ -48,7 +49,8 @@ QCoro::Task<void> SettingsScreenController::exportBackup() {
 
 QCoro::Task<bool> SettingsScreenController::_saveBackupFile(std::string text) {
     // Named first: GCC 12 destroys a braced temporary inside co_await twice.
-    SaveFileDialogOptions options{.title = "Save Backup",
+    SaveFileDialogOptions options{.kind = FileKind::backup,
+                                  .title = "Save Backup",
                                   .suggestedFileName = backupFileSuggestedName,
                                   .fileTypeName = "Zentrik backup",
                                   .extensions = backupExtensions};
@@ -63,14 +65,19 @@ QCoro::Task<void> SettingsScreenController::importBackup(Confirm confirm) {
     _update({.isImporting = true, .clearErrorMessage = true, .clearSuccessMessage = true});
     std::exception_ptr failure;
     try {
-        OpenFileDialogOptions options{
-            .title = "Import Backup", .fileTypeName = "Zentrik backup", .extensions = backupExtensions};
+        OpenFileDialogOptions options{.kind = FileKind::backup,
+                                      .title = "Import Backup",
+                                      .fileTypeName = "Zentrik backup",
+                                      .extensions = backupExtensions};
         const std::optional<std::string> path = co_await _openDialog.chooseOpenPath(std::move(options));
         if (!path) {
             _update({.isImporting = false});
             co_return;
         }
-        std::string text = readBackupFile(QString::fromStdString(*path));
+        // Read off the UI thread, as the restore decodes and validates.
+        auto reading = zt::async::runInBackground(
+            [file = QString::fromStdString(*path)] { return readBackupFile(file); });
+        std::string text = co_await std::move(reading);
         const bool confirmed = co_await confirm();
         if (!confirmed) {
             _update({.isImporting = false});

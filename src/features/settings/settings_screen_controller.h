@@ -39,7 +39,9 @@ public:
 
     // The save dialog, then the document written atomically to the chosen path.
     QCoro::Task<void> exportBackup();
-    // The open dialog, then `confirm`, then the restore in one transaction.
+    // The open dialog, then `confirm`, then the restore in one transaction;
+    // the file is read, decoded and validated on worker threads, and the
+    // state stays importing throughout.
     QCoro::Task<void> importBackup(Confirm confirm);
 
     // The flows as the screen starts them; the import asks through the

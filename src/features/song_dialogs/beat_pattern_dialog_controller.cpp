@@ -30,24 +30,24 @@ QStringList BeatPatternDialogController::subdivisionLabels() const {
 
 void BeatPatternDialogController::setBarIndexText(const QString &text) {
     _model.setBarIndexText(text.toStdString());
-    emit changed();
+    edited();
 }
 
 void BeatPatternDialogController::setRepeatPassText(const QString &text) {
     _model.setRepeatPassText(text.toStdString());
-    emit changed();
+    edited();
 }
 
 void BeatPatternDialogController::setSubdivision(int index) {
     if (index < 0 || index >= subdivisionCount) return;
     _model.setSubdivision(static_cast<Subdivision>(index));
-    emit changed();
+    edited();
 }
 
 void BeatPatternDialogController::cycleAccent(int beat) {
     if (beat < 0) return;
     _model.cycleAccentAt(static_cast<std::size_t>(beat));
-    emit changed();
+    edited();
 }
 
 bool BeatPatternDialogController::trySave() {

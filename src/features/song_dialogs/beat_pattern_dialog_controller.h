@@ -39,6 +39,7 @@ public:
 
 protected:
     bool trySave() override;
+    FormValidation currentValidation() const override { return _model.validation(); }
 
 private:
     BeatPatternDialogModel _model;

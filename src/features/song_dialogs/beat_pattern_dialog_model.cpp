@@ -49,11 +49,17 @@ void BeatPatternDialogModel::setBarIndexText(std::string text) {
     _accents = resizeAccents(std::move(_accents), _beatsPerBarAt(bar));
 }
 
+FormValidation BeatPatternDialogModel::validation() const {
+    FormValidation validation;
+    validation.check(barIndexField, validateIntField(_barIndexText, "Bar index", 1, _highestBar));
+    if (!isBlank(_repeatPassText))
+        validation.check(repeatPassField, validateIntField(_repeatPassText, "Repeat pass", 1));
+    return validation;
+}
+
 std::optional<SongBarBeatPattern> BeatPatternDialogModel::save(const RecordIdGenerator &newId) {
     const bool hasRepeatPass = !isBlank(_repeatPassText);
-    _errors = FormValidation();
-    _errors.check(barIndexField, validateIntField(_barIndexText, "Bar index", 1, _highestBar));
-    if (hasRepeatPass) _errors.check(repeatPassField, validateIntField(_repeatPassText, "Repeat pass", 1));
+    _errors = validation();
     if (!_errors.isValid()) return std::nullopt;
     return SongBarBeatPattern(
         {.id = keptOrNewId(_edited, newId),

@@ -53,6 +53,8 @@ public:
     void setSubdivision(Subdivision subdivision) { _subdivision = subdivision; }
     void cycleAccentAt(std::size_t index) { _accents = cycleAccent(std::move(_accents), index); }
 
+    // The messages of the fields for their texts as they are.
+    FormValidation validation() const;
     std::optional<SongBarBeatPattern> save(const RecordIdGenerator &newId = newRandomRecordId);
 
 private:

@@ -30,33 +30,24 @@ std::optional<std::string> customFilePathOf(const SongEvent &event) {
 
 }  // namespace
 
-AlternativeEndingDraft AlternativeEndingDraft::fromExisting(const SongLoopAlternativeEnding *ending,
-                                                            std::int64_t pass,
-                                                            const RecordIdGenerator &newId) {
-    if (!ending) return {.id = newId(), .pass = pass, .enabled = false, .lengthText = "1"};
-    return {.id = ending->id(),
+AlternativeEndingDraft AlternativeEndingDraft::fromExisting(const SongLoopAlternativeEnding &ending,
+                                                            std::int64_t pass) {
+    return {.id = ending.id(),
             .pass = pass,
             .enabled = true,
-            .lengthText = numberText(ending->lengthBars()),
-            .tempoChanges = ending->tempoChanges(),
-            .songEvents = ending->songEvents(),
-            .beatPatterns = ending->beatPatterns()};
+            .lengthText = numberText(ending.lengthBars()),
+            .tempoChanges = ending.tempoChanges(),
+            .songEvents = ending.songEvents(),
+            .beatPatterns = ending.beatPatterns()};
 }
 
-std::vector<AlternativeEndingDraft> buildAlternativeEndingDrafts(
-    const std::vector<SongLoopAlternativeEnding> &endings, std::int64_t repeatCount,
-    const RecordIdGenerator &newId) {
-    std::vector<AlternativeEndingDraft> drafts;
-    for (std::int64_t pass = 1; pass <= repeatCount + 1; ++pass) {
-        const auto found =
-            std::find_if(endings.begin(), endings.end(),
-                         [pass](const SongLoopAlternativeEnding &e) { return e.repeatPass() == pass; });
-        drafts.push_back(
-            AlternativeEndingDraft::fromExisting(found == endings.end() ? nullptr : &*found, pass, newId));
-    }
-    return drafts;
+AlternativeEndingDraft AlternativeEndingDraft::fresh(std::int64_t pass, std::string id) {
+    return {.id = std::move(id), .pass = pass, .enabled = false, .lengthText = "1"};
 }
 
+// A stored count beyond the cap builds no more drafts than the cap allows;
+// Save then refuses the count. The first stored ending of each pass becomes
+// its draft; endings of other passes are left out.
 LoopDialogModel::LoopDialogModel(Song song, std::optional<SongLoop> edited, std::int64_t highestBar,
                                  RecordIdGenerator newId)
     : _song(std::move(song)),
@@ -65,46 +56,47 @@ LoopDialogModel::LoopDialogModel(Song song, std::optional<SongLoop> edited, std:
       _newId(std::move(newId)),
       _startBarText(_edited ? numberText(_edited->startBar()) : std::string()),
       _endBarText(_edited ? numberText(_edited->endBar()) : std::string()),
-      _repeatCountText(numberText(_edited ? _edited->repeatCount() : 2)) {
-    // A stored count beyond the cap builds no more drafts than the cap allows;
-    // Save then refuses the count.
-    const std::int64_t passes =
-        std::clamp<std::int64_t>(_edited ? _edited->repeatCount() : 2, 0, maxLoopRepeatCount);
-    _drafts = buildAlternativeEndingDrafts(
-        _edited ? _edited->alternativeEndings() : std::vector<SongLoopAlternativeEnding>(), passes, _newId);
+      _repeatCountText(numberText(_edited ? _edited->repeatCount() : 2)),
+      _passCount(std::clamp<std::int64_t>(_edited ? _edited->repeatCount() : 2, 0, maxLoopRepeatCount) + 1) {
+    if (!_edited) return;
+    for (const SongLoopAlternativeEnding &ending : _edited->alternativeEndings()) {
+        const std::int64_t pass = ending.repeatPass();
+        if (pass >= 1 && pass <= _passCount && !_changedDrafts.contains(pass))
+            _changedDrafts.emplace(pass, AlternativeEndingDraft::fromExisting(ending, pass));
+    }
 }
 
 std::string LoopDialogModel::title() const {
     return dialogTitle(isEditing(), "loop");
 }
 
-void LoopDialogModel::setRepeatCountText(std::string text) {
+// The enabled drafts of the passes that remain stay, their lengths written
+// as numbers where they read as one; every other pass starts afresh.
+bool LoopDialogModel::setRepeatCountText(std::string text) {
     _repeatCountText = std::move(text);
     const auto count = parseWholeNumber(_repeatCountText);
-    if (!count || *count < 1 || *count > maxLoopRepeatCount) return;
-    std::vector<AlternativeEndingDraft> drafts;
-    drafts.reserve(static_cast<std::size_t>(*count + 1));
-    for (std::int64_t pass = 1; pass <= *count + 1; ++pass) {
-        const AlternativeEndingDraft *current = draftForPass(pass);
-        if (current && current->enabled) {
-            AlternativeEndingDraft kept = *current;
-            if (const auto length = parseWholeNumber(kept.lengthText)) kept.lengthText = numberText(*length);
-            drafts.push_back(std::move(kept));
-        } else {
-            drafts.push_back(AlternativeEndingDraft::fromExisting(nullptr, pass, _newId));
-        }
+    if (!count || *count < 1 || *count > maxLoopRepeatCount) return false;
+    _passCount = *count + 1;
+    std::erase_if(_changedDrafts,
+                  [this](const auto &entry) { return !entry.second.enabled || entry.first > _passCount; });
+    for (auto &[pass, draft] : _changedDrafts) {
+        if (const auto length = parseWholeNumber(draft.lengthText)) draft.lengthText = numberText(*length);
     }
-    _drafts = std::move(drafts);
+    return true;
 }
 
-const AlternativeEndingDraft *LoopDialogModel::draftForPass(std::int64_t pass) const {
-    // Drafts are kept in pass order from pass 1.
-    if (pass < 1 || pass > static_cast<std::int64_t>(_drafts.size())) return nullptr;
-    return &_drafts[static_cast<std::size_t>(pass - 1)];
+std::optional<AlternativeEndingDraft> LoopDialogModel::draftForPass(std::int64_t pass) const {
+    if (pass < 1 || pass > _passCount) return std::nullopt;
+    const auto changed = _changedDrafts.find(pass);
+    return changed == _changedDrafts.end() ? AlternativeEndingDraft::fresh(pass) : changed->second;
 }
 
 AlternativeEndingDraft *LoopDialogModel::mutableDraft(std::int64_t pass) {
-    return const_cast<AlternativeEndingDraft *>(draftForPass(pass));
+    if (pass < 1 || pass > _passCount) return nullptr;
+    auto changed = _changedDrafts.find(pass);
+    if (changed == _changedDrafts.end())
+        changed = _changedDrafts.emplace(pass, AlternativeEndingDraft::fresh(pass, _newId())).first;
+    return &changed->second;
 }
 
 void LoopDialogModel::updateAlternativeEndingEnabled(std::int64_t pass, bool enabled) {
@@ -116,7 +108,7 @@ void LoopDialogModel::updateAlternativeEndingLength(std::int64_t pass, std::stri
 }
 
 std::int64_t LoopDialogModel::maximumAlternativeEndingLength(std::int64_t pass) const {
-    const auto *draft = draftForPass(pass);
+    const auto draft = draftForPass(pass);
     const auto length = draft ? parseWholeNumber(draft->lengthText) : std::nullopt;
     return std::max<std::int64_t>(1, length.value_or(1));
 }
@@ -137,7 +129,7 @@ TempoAndMeter LoopDialogModel::tempoAtLoopStart() const {
 
 TempoAndMeter LoopDialogModel::alternativeEndingConfigAtBar(std::int64_t pass, std::int64_t bar) const {
     TempoAndMeter config = tempoAtLoopStart();
-    const auto *draft = draftForPass(pass);
+    const auto draft = draftForPass(pass);
     if (!draft) return config;
     bar = std::clamp<std::int64_t>(bar, 1, maximumAlternativeEndingLength(pass));
     auto changes = draft->tempoChanges;
@@ -186,7 +178,7 @@ void LoopDialogModel::deleteAlternativeEndingBeatPattern(std::int64_t pass, cons
 
 std::vector<SongLoopAlternativeEnding> LoopDialogModel::resolvedAlternativeEndings() const {
     std::vector<SongLoopAlternativeEnding> endings;
-    for (const AlternativeEndingDraft &draft : _drafts) {
+    for (const auto &[pass, draft] : _changedDrafts) {
         if (!draft.enabled) continue;
         endings.emplace_back(
             SongLoopAlternativeEnding::Fields{.id = draft.id,
@@ -199,25 +191,30 @@ std::vector<SongLoopAlternativeEnding> LoopDialogModel::resolvedAlternativeEndin
     return endings;
 }
 
-std::optional<SavedLoop> LoopDialogModel::save() {
-    _errors = FormValidation();
-    _errors.check(startBarField, validateIntField(_startBarText, "Start bar", 1, _highestBar));
+FormValidation LoopDialogModel::validation() const {
+    FormValidation validation;
+    validation.check(startBarField, validateIntField(_startBarText, "Start bar", 1, _highestBar));
     auto endError = validateIntField(_endBarText, "End bar", 1, _highestBar);
     const auto start = parseWholeNumber(_startBarText);
     const auto end = parseWholeNumber(_endBarText);
     if (!endError && start && end && *end < *start)
         endError = "End bar must be greater than or equal to start bar";
-    _errors.check(endBarField, std::move(endError))
+    validation.check(endBarField, std::move(endError))
         .check(repeatCountField, validateIntField(_repeatCountText, "Repeat count", 1, maxLoopRepeatCount));
-    for (const AlternativeEndingDraft &draft : _drafts) {
+    for (const auto &[pass, draft] : _changedDrafts) {
         if (!draft.enabled) continue;
-        _errors.check(endingLengthFieldPrefix + std::to_string(draft.pass),
-                      validateIntField(draft.lengthText, "Ending bars", 1));
+        validation.check(endingLengthFieldPrefix + std::to_string(pass),
+                         validateIntField(draft.lengthText, "Ending bars", 1));
     }
+    return validation;
+}
+
+std::optional<SavedLoop> LoopDialogModel::save() {
+    _errors = validation();
     if (!_errors.isValid()) return std::nullopt;
     SongLoop::Fields fields{.id = keptOrNewId(_edited, _newId),
-                            .startBar = *start,
-                            .endBar = *end,
+                            .startBar = *parseWholeNumber(_startBarText),
+                            .endBar = *parseWholeNumber(_endBarText),
                             .repeatCount = *parseWholeNumber(_repeatCountText),
                             .alternativeEndings = resolvedAlternativeEndings()};
     return SavedLoop{SongLoop(std::move(fields)), _replacedCueFiles};

@@ -2,13 +2,14 @@
 
 #include "core/domain/song.h"
 #include "core/domain/song_playback_length.h"
+#include "features/song_dialogs/tempo_change_dialog_model.h"
 #include "features/songs/form_validation.h"
 #include "features/songs/record_ids.h"
 #include "features/songs/tempo_field.h"
 #include "features/songs/whole_number_field.h"
-#include "features/song_dialogs/tempo_change_dialog_model.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,18 +30,12 @@ struct AlternativeEndingDraft {
     std::vector<SongEvent> songEvents{};
     std::vector<SongBarBeatPattern> beatPatterns{};
 
-    // The stored ending as an enabled draft, or a fresh disabled one of
-    // length "1" with a new id.
-    static AlternativeEndingDraft fromExisting(const SongLoopAlternativeEnding *ending, std::int64_t pass,
-                                               const RecordIdGenerator &newId);
+    // The stored ending as an enabled draft.
+    static AlternativeEndingDraft fromExisting(const SongLoopAlternativeEnding &ending, std::int64_t pass);
+    // A disabled draft of length "1"; its id is given once it is changed.
+    static AlternativeEndingDraft fresh(std::int64_t pass, std::string id = {});
     bool operator==(const AlternativeEndingDraft &) const = default;
 };
-
-// One draft per pass 1..repeatCount + 1: the first stored ending of each pass,
-// else a fresh draft; endings of other passes are left out.
-std::vector<AlternativeEndingDraft> buildAlternativeEndingDrafts(
-    const std::vector<SongLoopAlternativeEnding> &endings, std::int64_t repeatCount,
-    const RecordIdGenerator &newId);
 
 // What a saved loop dialog hands back: the loop, and the cue files its ending
 // edits replaced, for the editor's deletion queue.
@@ -50,7 +45,9 @@ struct SavedLoop {
 };
 
 // The editable values of the loop dialog with its alternative endings, from
-// opening to Save.
+// opening to Save. There is one draft per pass 1..repeatCount + 1; only the
+// drafts that differ from a fresh one are held (the stored endings and the
+// ones the user changed), so that a count of 99,999 costs no more than 3.
 class LoopDialogModel {
 public:
     static constexpr const char *startBarField = "songLoopStartBarField";
@@ -70,16 +67,19 @@ public:
     const std::string &startBarText() const { return _startBarText; }
     const std::string &endBarText() const { return _endBarText; }
     const std::string &repeatCountText() const { return _repeatCountText; }
-    const std::vector<AlternativeEndingDraft> &drafts() const { return _drafts; }
+    // The number of passes, each with a draft.
+    std::int64_t passCount() const { return _passCount; }
     const std::vector<std::string> &replacedCueFiles() const { return _replacedCueFiles; }
     const FormValidation &errors() const { return _errors; }
 
     void setStartBarText(std::string text) { _startBarText = std::move(text); }
     void setEndBarText(std::string text) { _endBarText = std::move(text); }
-    // Rebuilds the drafts for a count from 1 to the cap; other texts leave them.
-    void setRepeatCountText(std::string text);
+    // Rebuilds the drafts for a count from 1 to the cap (true then); other
+    // texts leave them.
+    bool setRepeatCountText(std::string text);
 
-    const AlternativeEndingDraft *draftForPass(std::int64_t pass) const;
+    // The pass's draft; none outside 1..passCount.
+    std::optional<AlternativeEndingDraft> draftForPass(std::int64_t pass) const;
     void updateAlternativeEndingEnabled(std::int64_t pass, bool enabled);
     void updateAlternativeEndingLength(std::int64_t pass, std::string text);
     // The highest bar of the ending: its length, 1 when that is no number or
@@ -102,10 +102,14 @@ public:
     void deleteAlternativeEndingSongEvent(std::int64_t pass, const std::string &id);
     void deleteAlternativeEndingBeatPattern(std::int64_t pass, const std::string &id);
 
+    // The messages of the three fields and of every enabled ending's length
+    // for their texts as they are.
+    FormValidation validation() const;
     // Validates the three fields and every enabled ending's length.
     std::optional<SavedLoop> save();
 
 private:
+    // The pass's draft, held from now on; null outside 1..passCount.
     AlternativeEndingDraft *mutableDraft(std::int64_t pass);
     TempoAndMeter tempoAtLoopStart() const;
     std::vector<SongLoopAlternativeEnding> resolvedAlternativeEndings() const;
@@ -117,7 +121,9 @@ private:
     std::string _startBarText;
     std::string _endBarText;
     std::string _repeatCountText;
-    std::vector<AlternativeEndingDraft> _drafts;
+    std::int64_t _passCount;
+    // The drafts that differ from a fresh one, by pass.
+    std::map<std::int64_t, AlternativeEndingDraft> _changedDrafts;
     std::vector<std::string> _replacedCueFiles;
     FormValidation _errors;
 };

@@ -26,4 +26,17 @@ void RecordDialogController::showErrors(const FormValidation &validation,
     }
 }
 
+void RecordDialogController::edited() {
+    if (!_errors.isEmpty()) {
+        const FormValidation current = currentValidation();
+        QVariantMap errors;
+        for (auto shown = _errors.cbegin(); shown != _errors.cend(); ++shown) {
+            const std::string error = current.errorOf(shown.key().toStdString());
+            if (!error.empty()) errors.insert(shown.key(), QString::fromStdString(error));
+        }
+        _errors = std::move(errors);
+    }
+    emit changed();
+}
+
 }  // namespace zentrik

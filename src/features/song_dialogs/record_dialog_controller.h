@@ -16,7 +16,8 @@
 namespace zentrik {
 
 // The common frame of the song editor's record dialogs as QML sees it: the
-// title, the messages of the last Save by field identifier, Save and close.
+// title, the messages of the last Save by field identifier (each following
+// its field's text from then on, until it passes), Save and close.
 // Save checks the fields shown and, when they pass, keeps the record and emits
 // accepted(); closing without a Save that passed gives no result. The opener
 // (C++) reads the record from the concrete dialog.
@@ -48,7 +49,12 @@ protected:
     // Builds the record when every shown field passes; fills the messages.
     virtual bool trySave() = 0;
     virtual void onClose() {}
+    // The messages of the fields for their texts as they are.
+    virtual FormValidation currentValidation() const = 0;
     void showErrors(const FormValidation &validation, const std::vector<std::string> &fields);
+    // After an edit: a field that shows a message shows the one of its text
+    // now (none once it passes); then changed().
+    void edited();
 
 private:
     QVariantMap _errors;

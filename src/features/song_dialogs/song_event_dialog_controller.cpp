@@ -70,7 +70,7 @@ QStringList SongEventDialogController::voiceLabels() const {
 
 void SongEventDialogController::edit(auto change) {
     change(_model);
-    emit changed();
+    edited();
 }
 
 void SongEventDialogController::setBarIndexText(const QString &text) {
@@ -157,7 +157,7 @@ QCoro::Task<void> SongEventDialogController::runVoicePreview() {
     if (!_model.canPreviewVoice()) co_return;
     const QPointer<SongEventDialogController> self(this);
     _previewingVoice = true;
-    emit changed();
+    edited();
     bool failed = false;
     try {
         auto task =
@@ -177,7 +177,7 @@ QCoro::Task<void> SongEventDialogController::runCustomFilePreview() {
     if (isBlank(_model.customFilePathText())) co_return;
     const QPointer<SongEventDialogController> self(this);
     _previewingFile = true;
-    emit changed();
+    edited();
     try {
         const double volume = static_cast<double>(_model.volumePercent()) / 100.0 * _services.cueFactor;
         auto task = _services.engine.playLinkedAudio(std::string(trimWhitespace(_model.customFilePathText())),

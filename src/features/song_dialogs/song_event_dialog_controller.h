@@ -103,6 +103,7 @@ signals:
 
 protected:
     bool trySave() override;
+    FormValidation currentValidation() const override { return _model.validation(); }
     // Closing while a preview flag is set silences the engine once.
     void onClose() override;
 

@@ -78,17 +78,22 @@ std::optional<AudioCue> SongEventDialogModel::buildAudioCue() const {
                      .volumePercent = _volumePercent});
 }
 
-std::optional<SongEvent> SongEventDialogModel::save(const RecordIdGenerator &newId) {
+FormValidation SongEventDialogModel::validation() const {
     const auto mustNotBeEmpty = [](const std::string &text, const char *message) {
         return isBlank(text) ? std::optional<std::string>(message) : std::nullopt;
     };
-    _errors = FormValidation();
-    _errors.check(barIndexField, validateIntField(_barIndexText, "Bar index", 1, _highestBar))
+    FormValidation validation;
+    validation.check(barIndexField, validateIntField(_barIndexText, "Bar index", 1, _highestBar))
         .check(labelField, mustNotBeEmpty(_labelText, "Label must not be empty"))
         .check(barsBeforeField, validateIntField(_barsBeforeText, "Bars before", 0));
     if (_cueType == AudioCueType::voice) {
-        _errors.check(voiceTextField, mustNotBeEmpty(_voiceText, "Voice text must not be empty"));
+        validation.check(voiceTextField, mustNotBeEmpty(_voiceText, "Voice text must not be empty"));
     }
+    return validation;
+}
+
+std::optional<SongEvent> SongEventDialogModel::save(const RecordIdGenerator &newId) {
+    _errors = validation();
     if (!_errors.isValid() || isCustomFileMissing()) return std::nullopt;
     return SongEvent({.id = keptOrNewId(_edited, newId),
                       .barIndex = *parseWholeNumber(_barIndexText),

@@ -70,6 +70,8 @@ public:
     // The cue the current values describe: only the chosen type's texts,
     // trimmed, and the kept volume.
     std::optional<AudioCue> buildAudioCue() const;
+    // The messages of the fields for their texts as they are.
+    FormValidation validation() const;
     // Validates the fields shown; the event when all pass and a custom-file
     // cue has its file.
     std::optional<SongEvent> save(const RecordIdGenerator &newId = newRandomRecordId);

@@ -8,27 +8,27 @@ TempoChangeDialogController::TempoChangeDialogController(TempoChangeDialogModel 
 
 void TempoChangeDialogController::setBarIndexText(const QString &text) {
     _model.setBarIndexText(text.toStdString());
-    emit changed();
+    edited();
 }
 
 void TempoChangeDialogController::setBpmText(const QString &text) {
     _model.setBpmText(text.toStdString());
-    emit changed();
+    edited();
 }
 
 void TempoChangeDialogController::setBpm(qint64 bpm) {
     _model.setBpm(bpm);
-    emit changed();
+    edited();
 }
 
 void TempoChangeDialogController::setBeatsPerBar(qint64 beatsPerBar) {
     _model.setBeatsPerBar(beatsPerBar);
-    emit changed();
+    edited();
 }
 
 void TempoChangeDialogController::setBeatUnit(qint64 beatUnit) {
     _model.setBeatUnit(beatUnit);
-    emit changed();
+    edited();
 }
 
 bool TempoChangeDialogController::trySave() {

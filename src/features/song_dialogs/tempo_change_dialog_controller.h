@@ -37,6 +37,7 @@ public:
 
 protected:
     bool trySave() override;
+    FormValidation currentValidation() const override { return _model.validation(); }
 
 private:
     TempoChangeDialogModel _model;

@@ -30,10 +30,15 @@ void TempoChangeDialogModel::setBpm(std::int64_t bpm) {
     _bpmText = numberText(_bpm);
 }
 
-std::optional<SongTempoChange> TempoChangeDialogModel::save(const RecordIdGenerator &newId) {
-    _errors = FormValidation();
-    _errors.check(barIndexField, validateIntField(_barIndexText, "Bar index", 1, _highestBar))
+FormValidation TempoChangeDialogModel::validation() const {
+    FormValidation validation;
+    validation.check(barIndexField, validateIntField(_barIndexText, "Bar index", 1, _highestBar))
         .check(bpmField, validateBpm(_bpmText));
+    return validation;
+}
+
+std::optional<SongTempoChange> TempoChangeDialogModel::save(const RecordIdGenerator &newId) {
+    _errors = validation();
     if (!_errors.isValid()) return std::nullopt;
     return SongTempoChange({.id = keptOrNewId(_edited, newId),
                             .barIndex = *parseWholeNumber(_barIndexText),

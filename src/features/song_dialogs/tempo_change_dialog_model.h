@@ -50,6 +50,8 @@ public:
     void setBeatsPerBar(std::int64_t beatsPerBar) { _beatsPerBar = beatsPerBar; }
     void setBeatUnit(std::int64_t beatUnit) { _beatUnit = beatUnit; }
 
+    // The messages of the fields for their texts as they are.
+    FormValidation validation() const;
     // Validates the fields; the change when all pass, none otherwise.
     std::optional<SongTempoChange> save(const RecordIdGenerator &newId = newRandomRecordId);
 

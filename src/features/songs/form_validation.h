@@ -18,6 +18,12 @@ public:
         return *this;
     }
     bool isValid() const { return _errors.empty(); }
+    // The fields that have an error, in order of checking.
+    std::vector<std::string> fields() const {
+        std::vector<std::string> names;
+        for (const auto &[name, error] : _errors) names.push_back(name);
+        return names;
+    }
     // The field's error, or empty text.
     std::string errorOf(std::string_view field) const {
         for (const auto &[name, error] : _errors) {

@@ -1,13 +1,14 @@
 #include "features/songs/song_editor_form.h"
 
+#include "core/domain/song_playback_length.h"
 #include "core/domain/whitespace.h"
 #include "core/errors.h"
+#include "core/files/audio_file_cleanup.h"
 #include "core/timing/tempo_map_evaluator.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/song_editor_texts.h"
 #include "features/songs/tempo_field.h"
 #include "features/songs/whole_number_field.h"
-#include "kit/expanded_bars_for_qml.h"
 
 #include "async/guarded.h"
 #include "async/unawaited.h"
@@ -28,31 +29,43 @@ const char *const countInBarsField = "countInBars";
 const char *const endBarField = "endBar";
 const char *const linkedAudioOffsetField = "linkedAudioOffset";
 
+const char *const savePrefix = "Changes not saved: ";
+
 std::string toText(const QString &text) {
     return text.toStdString();
 }
 
+// What the user reads when a save is refused: the write validator's message
+// (with the field it names), else the error's text.
+QString refusalText(const std::exception &error) {
+    std::string text = error.what();
+    if (const auto *invalid = dynamic_cast<const InvalidArgumentError *>(&error)) {
+        text = invalid->message();
+        if (invalid->name() && !text.starts_with(*invalid->name())) text = *invalid->name() + " " + text;
+    }
+    return QString::fromUtf8(savePrefix) + QString::fromStdString(text);
+}
+
 // The auto-save chain: write, rebuild, and only then delete the files queued
-// when the form was read (and forget them in the form's queue, if it is still
-// there), except any the saved song still names.
-QCoro::Task<void> autoSaveChain(SongEditorController &controller, LinkedAudioFileStorage &storage, Song song,
+// when the form was read, except any a stored record still names. The form
+// hears of the outcome, if it is still there.
+QCoro::Task<void> autoSaveChain(SongEditorController &controller, AudioFileCleanup &cleanup, Song song,
                                 SongDetails details, std::vector<std::string> deletions,
-                                std::function<void(const std::vector<std::string> &)> forget) {
+                                std::function<void(std::optional<QString>)> report) {
     const zt::log::Logger logger("SongEditorForm");
     const std::string songId = song.id();
-    const std::vector<std::string> stillNamed =
-        songAudioFilePaths(SongEditorController::applyDetails(song, details));
     try {
         co_await controller.saveSongDetails(std::move(song), std::move(details));
         co_await controller.regenerateBeatmap(songId);
     } catch (const std::exception &error) {
         logger.warning("Auto-save failed.", error.what());
+        report(refusalText(error));
         co_return;
     }
-    if (deletions.empty()) co_return;
-    forget(deletions);
-    deleteFilesFromStorage(storage, deletions, logger.name(), "Failed to delete linked audio file.",
-                           stillNamed);
+    report(std::nullopt);
+    // Awaited, so that the queue is idle only once the files are gone (the
+    // form does not wait; a quit does). Failures are logged, never raised.
+    co_await cleanup.deleteUnused(std::move(deletions), logger.name(), "Failed to delete linked audio file.");
 }
 
 QCoro::Task<void> leaveSaveChain(SongEditorController &controller, Song song, SongDetails details) {
@@ -66,16 +79,16 @@ QCoro::Task<void> leaveSaveChain(SongEditorController &controller, Song song, So
 }
 
 template <typename Record>
-QVariantList tilesOf(const std::vector<Record> &records, std::string (*title)(const Record &),
-                     std::string (*subtitle)(const Record &)) {
-    QVariantList tiles;
+std::vector<SongEditorTile> tilesOf(const std::vector<Record> &records, std::string (*title)(const Record &),
+                                    std::string (*subtitle)(const Record &)) {
+    std::vector<SongEditorTile> tiles;
     for (const Record &record : records) {
         const QString id = QString::fromStdString(record.id());
-        tiles.append(QVariant::fromValue(SongEditorTile{.key = id,
-                                                        .recordId = id,
-                                                        .title = QString::fromStdString(title(record)),
-                                                        .subtitle = QString::fromStdString(subtitle(record)),
-                                                        .hasMenu = true}));
+        tiles.push_back(SongEditorTile{.key = id,
+                                       .recordId = id,
+                                       .title = QString::fromStdString(title(record)),
+                                       .subtitle = QString::fromStdString(subtitle(record)),
+                                       .hasMenu = true});
     }
     return tiles;
 }
@@ -84,7 +97,8 @@ QVariantList tilesOf(const std::vector<Record> &records, std::string (*title)(co
 
 SongEditorForm::SongEditorForm(SongEditorFormServices services, QObject *parent)
     : QObject(parent), _services(services), _autoSaveTimer(services.timers.createOneShot()) {
-    _shutdownRegistration = _services.saves.registerEditor([this] { leave(); });
+    _editorRegistration = _services.saves.registerEditor(
+        {.saveNow = [this] { zt::async::unawaited(flush()); }, .leaveNow = [this] { leave(); }});
     publish();
 }
 
@@ -94,43 +108,57 @@ SongEditorForm::~SongEditorForm() {
 
 void SongEditorForm::setSong(Song song) {
     if (_left) return;
-    if (song.id() != _syncedSongId) {
+    if (!_song) {
         _song = std::move(song);
-        syncFromSong();
-        scheduleAutoSave();
-    } else {
-        // A rename elsewhere (the songs list) is kept unless the title has
-        // been edited here since it was last stored.
-        if (_song && song.title() != _song->title() && trimWhitespace(_titleText) == _song->title())
-            _titleText = song.title();
+        syncFromSong(true);
+    } else if (song.id() == _song->id() && song != *_song) {
         _song = std::move(song);
+        syncFromSong(false);
     }
     publish();
 }
 
-void SongEditorForm::syncFromSong() {
+// A text that already reads the stored value stays as typed ("Abc " for the
+// stored "Abc"), so that a save's own echo never moves what is being typed.
+void SongEditorForm::syncFromSong(bool everyField) {
     const Song &song = *_song;
-    _syncedSongId = song.id();
-    _titleText = song.title();
-    _startBpm = song.startBpm();
-    _startBpmText = std::to_string(song.startBpm());
-    _beatsPerBar = song.beatsPerBar();
-    _beatUnit = song.beatUnit();
-    _countInEnabled = song.countInBars() > 0;
-    _countInBarsText =
-        _countInEnabled ? std::to_string(song.countInBars()) : std::to_string(defaultCountInBars);
-    _endBarText = std::to_string(song.endBar());
-    _tempoChanges = song.tempoChanges();
-    _loops = song.loops();
-    _songEvents = song.songEvents();
-    _beatPatterns = song.beatPatterns();
-    _linkedAudio = song.linkedAudio();
+    const auto unchanged = [&](Field field) { return everyField || _unsavedEdit[field] == 0; };
+    if (unchanged(titleEdit) && (everyField || trimWhitespace(_titleText) != song.title()))
+        _titleText = song.title();
+    if (unchanged(startBpmEdit) &&
+        (everyField || _startBpm != song.startBpm() || bpmFromText(_startBpmText) != song.startBpm())) {
+        _startBpm = song.startBpm();
+        _startBpmText = std::to_string(song.startBpm());
+    }
+    if (unchanged(beatsPerBarEdit)) _beatsPerBar = song.beatsPerBar();
+    if (unchanged(beatUnitEdit)) _beatUnit = song.beatUnit();
+    if (unchanged(countInEdit) && (everyField || details().countInBars != song.countInBars())) {
+        _countInEnabled = song.countInBars() > 0;
+        _countInBarsText =
+            _countInEnabled ? std::to_string(song.countInBars()) : std::to_string(defaultCountInBars);
+    }
+    if (unchanged(endBarEdit) && (everyField || parseWholeNumber(_endBarText) != song.endBar()))
+        _endBarText = std::to_string(song.endBar());
+    if (unchanged(tempoChangesEdit)) _tempoChanges = song.tempoChanges();
+    if (unchanged(loopsEdit)) _loops = song.loops();
+    if (unchanged(songEventsEdit)) _songEvents = song.songEvents();
+    if (unchanged(beatPatternsEdit)) _beatPatterns = song.beatPatterns();
+    if (unchanged(linkedAudioEdit)) _linkedAudio = song.linkedAudio();
+}
+
+void SongEditorForm::edited(Field field) {
+    _unsavedEdit[field] = ++_editCount;
+    scheduleAutoSave();
+}
+
+bool SongEditorForm::hasPendingEdit() const {
+    return std::ranges::any_of(_unsavedEdit, [](std::uint64_t edit) { return edit != 0; });
 }
 
 void SongEditorForm::setTitleText(const QString &text) {
     if (_left) return;
     _titleText = toText(text);
-    scheduleAutoSave();
+    edited(titleEdit);
     publish();
 }
 
@@ -160,20 +188,20 @@ void SongEditorForm::handleStartBpmChanged(std::int64_t bpm) {
     if (bpm == _startBpm && _startBpmText == text) return;
     _startBpm = bpm;
     _startBpmText = text;
-    scheduleAutoSave();
+    edited(startBpmEdit);
 }
 
 void SongEditorForm::setBeatsPerBar(int beatsPerBar) {
     if (_left) return;
     _beatsPerBar = beatsPerBar;
-    scheduleAutoSave();
+    edited(beatsPerBarEdit);
     publish();
 }
 
 void SongEditorForm::setBeatUnit(int beatUnit) {
     if (_left) return;
     _beatUnit = beatUnit;
-    scheduleAutoSave();
+    edited(beatUnitEdit);
     publish();
 }
 
@@ -184,89 +212,89 @@ void SongEditorForm::setCountInEnabled(bool enabled) {
         const auto bars = parseWholeNumber(_countInBarsText);
         if (!bars || *bars < 1) _countInBarsText = std::to_string(defaultCountInBars);
     }
-    scheduleAutoSave();
+    edited(countInEdit);
     publish();
 }
 
 void SongEditorForm::setCountInBarsText(const QString &text) {
     if (_left) return;
     _countInBarsText = toText(text);
-    scheduleAutoSave();
+    edited(countInEdit);
     publish();
 }
 
 void SongEditorForm::setEndBarText(const QString &text) {
     if (_left) return;
     _endBarText = toText(text);
-    scheduleAutoSave();
+    edited(endBarEdit);
     publish();
 }
 
 template <typename Record>
-void SongEditorForm::addRecord(std::vector<Record> &list, Record record) {
+void SongEditorForm::addRecord(std::vector<Record> &list, Field field, Record record) {
     if (_left) return;
     std::vector<Record> next = list;
     next.push_back(std::move(record));
     list = std::move(next);
-    scheduleAutoSave();
+    edited(field);
     publish();
 }
 
 template <typename Record>
-void SongEditorForm::replaceRecord(std::vector<Record> &list, const Record &record) {
+void SongEditorForm::replaceRecord(std::vector<Record> &list, Field field, const Record &record) {
     if (_left) return;
     std::vector<Record> next;
     next.reserve(list.size());
     for (const Record &existing : list) next.push_back(existing.id() == record.id() ? record : existing);
     list = std::move(next);
-    scheduleAutoSave();
+    edited(field);
     publish();
 }
 
 template <typename Record>
-void SongEditorForm::deleteRecord(std::vector<Record> &list, const QString &id) {
+void SongEditorForm::deleteRecord(std::vector<Record> &list, Field field, const QString &id) {
     if (_left) return;
     const std::string key = toText(id);
     std::vector<Record> next;
     std::copy_if(list.begin(), list.end(), std::back_inserter(next),
                  [&](const Record &record) { return record.id() != key; });
     list = std::move(next);
-    scheduleAutoSave();
+    edited(field);
     publish();
 }
 
 void SongEditorForm::addTempoChange(SongTempoChange change) {
-    addRecord(_tempoChanges, std::move(change));
+    addRecord(_tempoChanges, tempoChangesEdit, std::move(change));
 }
 void SongEditorForm::replaceTempoChange(const SongTempoChange &change) {
-    replaceRecord(_tempoChanges, change);
+    replaceRecord(_tempoChanges, tempoChangesEdit, change);
 }
 void SongEditorForm::deleteTempoChange(const QString &id) {
-    deleteRecord(_tempoChanges, id);
+    deleteRecord(_tempoChanges, tempoChangesEdit, id);
 }
 void SongEditorForm::addLoop(SongLoop loop) {
-    addRecord(_loops, std::move(loop));
+    addRecord(_loops, loopsEdit, std::move(loop));
 }
 void SongEditorForm::replaceLoop(const SongLoop &loop) {
-    replaceRecord(_loops, loop);
+    replaceRecord(_loops, loopsEdit, loop);
 }
 void SongEditorForm::deleteLoop(const QString &id) {
-    deleteRecord(_loops, id);
+    deleteRecord(_loops, loopsEdit, id);
 }
 void SongEditorForm::addSongEvent(SongEvent event) {
-    addRecord(_songEvents, std::move(event));
+    addRecord(_songEvents, songEventsEdit, std::move(event));
 }
 void SongEditorForm::deleteSongEvent(const QString &id) {
-    deleteRecord(_songEvents, id);
+    deleteRecord(_songEvents, songEventsEdit, id);
 }
 void SongEditorForm::addBeatPattern(SongBarBeatPattern pattern) {
-    addRecord(_beatPatterns, std::move(pattern));
+    addRecord(_beatPatterns, beatPatternsEdit, std::move(pattern));
 }
 void SongEditorForm::replaceBeatPattern(const SongBarBeatPattern &pattern) {
-    replaceRecord(_beatPatterns, pattern);
+    replaceRecord(_beatPatterns, beatPatternsEdit, pattern);
 }
 void SongEditorForm::deleteBeatPattern(const QString &id) {
-    deleteRecord(_beatPatterns, id);
+    deleteRecord(_beatPatterns, beatPatternsEdit, id);
 }
 
 void SongEditorForm::replaceSongEvent(const SongEvent &event) {
@@ -281,13 +309,13 @@ void SongEditorForm::replaceSongEvent(const SongEvent &event) {
         const auto previousPath = customPath(previous);
         if (previousPath && customPath(event) != previousPath) _pendingFileDeletions.enqueue(*previousPath);
     }
-    replaceRecord(_songEvents, event);
+    replaceRecord(_songEvents, songEventsEdit, event);
 }
 
 void SongEditorForm::setLinkedAudio(std::optional<LinkedAudioFile> linkedAudio) {
     if (_left) return;
     _linkedAudio = std::move(linkedAudio);
-    scheduleAutoSave();
+    edited(linkedAudioEdit);
     publish();
 }
 
@@ -369,7 +397,8 @@ FormValidation SongEditorForm::currentValidation() const {
     validation.check(startBpmField, validateBpm(_startBpmText));
     if (_countInEnabled)
         validation.check(countInBarsField, validateIntField(_countInBarsText, "Count-in bars", 1));
-    validation.check(endBarField, validateIntField(_endBarText, "End bar", 1));
+    // No song plays more bars than that.
+    validation.check(endBarField, validateIntField(_endBarText, "End bar", 1, maxPlaybackBars));
     if (_linkedAudioOffsetText)
         validation.check(linkedAudioOffsetField,
                          validateIntField(*_linkedAudioOffsetText, "Offset", 0, _linkedAudioOffsetMaximum));
@@ -384,26 +413,48 @@ bool SongEditorForm::validate() {
 
 void SongEditorForm::scheduleAutoSave() {
     if (_left || !_song) return;
-    _autoSaveTimerSet = true;
     _autoSaveTimer->start(autoSaveDelay, zt::async::guarded([this] { autoSave(); }));
 }
 
-void SongEditorForm::autoSave() {
-    if (_left || !_song || !validate()) return;
+void SongEditorForm::autoSave(bool forced) {
+    if (_left || !_song || (!forced && !hasPendingEdit()) || !validate()) return;
+    const Song song = *_song;
+    const SongDetails values = details();
+    // A refused save keeps the edits pending and the files queued.
     QPointer<SongEditorForm> form(this);
-    auto forget = [form](const std::vector<std::string> &paths) {
-        if (form) form->_pendingFileDeletions.forget(paths);
+    const std::uint64_t editsSaved = _editCount;
+    const std::vector<std::string> deletions = _pendingFileDeletions.paths();
+    auto report = [form, editsSaved, deletions](std::optional<QString> refusal) {
+        if (!form) return;
+        if (refusal) {
+            form->saveFailed(*refusal);
+            return;
+        }
+        form->_pendingFileDeletions.forget(deletions);
+        form->saveSucceeded(editsSaved);
     };
-    _services.saves.submit(_song->id(),
-                           [&controller = _services.controller, &storage = _services.storage, song = *_song,
-                            values = details(), deletions = _pendingFileDeletions.paths(), forget] {
-                               return autoSaveChain(controller, storage, song, values, deletions, forget);
-                           });
+    _services.saves.submit(
+        song.id(), [&controller = _services.controller, &cleanup = _services.cleanup, song, values, deletions,
+                    report] { return autoSaveChain(controller, cleanup, song, values, deletions, report); });
+}
+
+// Edits made after the save read the form stay pending.
+void SongEditorForm::saveSucceeded(std::uint64_t editsSaved) {
+    for (std::uint64_t &edit : _unsavedEdit) {
+        if (edit <= editsSaved) edit = 0;
+    }
+    if (_saveError.isEmpty()) return;
+    _saveError.clear();
+    publish();
+}
+
+void SongEditorForm::saveFailed(const QString &message) {
+    _saveError = message;
+    publish();
 }
 
 QCoro::Task<void> SongEditorForm::flush() {
     _autoSaveTimer->stop();
-    _autoSaveTimerSet = false;
     autoSave();
     SongEditorSaveQueue &saves = _services.saves;
     co_await saves.whenIdle();
@@ -416,11 +467,15 @@ QCoro::Task<void> SongEditorForm::regenerate() {
     }
     QPointer<SongEditorForm> self(this);
     SongEditorController &controller = _services.controller;
+    SongEditorSaveQueue &saves = _services.saves;
     const std::string songId = _song->id();
     _isRegenerating = true;
     publish();
     std::optional<std::string> failure;
-    co_await flush();
+    // The button forces a save and a rebuild, whether or not an edit is pending.
+    _autoSaveTimer->stop();
+    autoSave(true);
+    co_await saves.whenIdle();
     try {
         co_await controller.regenerateBeatmap(songId);
     } catch (const std::exception &error) {
@@ -440,10 +495,9 @@ void SongEditorForm::regenerateBeatmap() {
 void SongEditorForm::leave() {
     if (_left) return;
     _left = true;
-    _services.saves.unregisterEditor(_shutdownRegistration);
+    _services.saves.unregisterEditor(_editorRegistration);
     _autoSaveTimer->stop();
-    if (!_autoSaveTimerSet || !_song) return;
-    _autoSaveTimerSet = false;
+    if (!hasPendingEdit() || !_song) return;
     const bool titleGiven = !isBlank(_titleText);
     const auto endBar = parseWholeNumber(_endBarText);
     const auto countIn = parseWholeNumber(_countInBarsText);
@@ -455,6 +509,18 @@ void SongEditorForm::leave() {
 }
 
 void SongEditorForm::publish() {
+    // A field that shows an error shows the error of its text as it is now.
+    FormValidation shown;
+    const FormValidation current = currentValidation();
+    for (const char *field :
+         {titleField, startBpmField, countInBarsField, endBarField, linkedAudioOffsetField}) {
+        if (!_shownValidation.errorOf(field).empty()) {
+            const std::string error = current.errorOf(field);
+            shown.check(field, error.empty() ? std::nullopt : std::optional(error));
+        }
+    }
+    _shownValidation = shown;
+
     SongEditorFormState state;
     state.titleText = QString::fromStdString(_titleText);
     state.startBpmText = QString::fromStdString(_startBpmText);
@@ -471,34 +537,39 @@ void SongEditorForm::publish() {
     state.countInBarsError = QString::fromStdString(_shownValidation.errorOf(countInBarsField));
     state.endBarError = QString::fromStdString(_shownValidation.errorOf(endBarField));
     state.linkedAudioOffsetError = QString::fromStdString(_shownValidation.errorOf(linkedAudioOffsetField));
+    state.saveError = _saveError;
     state.isRegenerating = _isRegenerating;
+    std::vector<SongEditorTile> tempoMapTiles;
     if (_song) {
         const TempoMapView tempoMap = tempoMapView(draftSong(), sortedByBar(_tempoChanges));
         state.tempoMapUnavailableText = QString::fromStdString(tempoMap.unavailableText.value_or(""));
         for (const TempoMapTile &tile : tempoMap.tiles) {
             const QString changeId = tile.change ? QString::fromStdString(tile.change->id()) : QString();
-            state.tempoMapTiles.append(
-                QVariant::fromValue(SongEditorTile{.key = QString::number(tile.startBar),
+            tempoMapTiles.push_back(SongEditorTile{.key = QString::number(tile.startBar),
                                                    .recordId = changeId,
                                                    .title = QString::fromStdString(tile.title),
                                                    .subtitle = QString::fromStdString(tile.subtitle),
-                                                   .hasMenu = tile.change.has_value()}));
+                                                   .hasMenu = tile.change.has_value()});
         }
     }
-    state.loopTiles = tilesOf<SongLoop>(sortedByBar(_loops), &loopTileTitle, &loopTileSubtitle);
-    state.songEventTiles =
-        tilesOf<SongEvent>(sortedByBar(_songEvents), &songEventTileTitle, &songEventSubtitle);
-    state.beatPatternTiles =
-        tilesOf<SongBarBeatPattern>(sortedByBar(_beatPatterns), &beatPatternTileTitle, &beatPatternSubtitle);
     state.hasBeatPatterns = !_beatPatterns.empty();
+    const bool tempoMapShown = state.tempoMapUnavailableText.isEmpty();
     _state = std::move(state);
     emit stateChanged();
 
-    QVariantList expandedBars =
-        _song && !_beatPatterns.empty() ? expandedBarsForQml(draftSong()) : QVariantList();
-    if (expandedBars != _expandedBars) {
-        _expandedBars = std::move(expandedBars);
-        emit expandedBarsChanged();
+    // While the tempo map is unavailable its section is hidden and keeps its
+    // tiles: typing an end bar digit by digit passes through such values.
+    if (tempoMapShown) _tempoMapTiles.show(std::move(tempoMapTiles));
+    _loopTiles.show(tilesOf<SongLoop>(sortedByBar(_loops), &loopTileTitle, &loopTileSubtitle));
+    _songEventTiles.show(
+        tilesOf<SongEvent>(sortedByBar(_songEvents), &songEventTileTitle, &songEventSubtitle));
+    _beatPatternTiles.show(
+        tilesOf<SongBarBeatPattern>(sortedByBar(_beatPatterns), &beatPatternTileTitle, &beatPatternSubtitle));
+
+    if (_song && !_beatPatterns.empty()) {
+        _expandedBars.showSong(draftSong());
+    } else {
+        _expandedBars.clear();
     }
 }
 

@@ -5,6 +5,8 @@
 #include "features/songs/form_validation.h"
 #include "features/songs/song_editor_controller.h"
 #include "features/songs/song_editor_form_state.h"
+#include "features/songs/tile_list_model.h"
+#include "kit/expanded_bars_model.h"
 
 #include "async/timer.h"
 #include "log/logger.h"
@@ -14,6 +16,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -23,33 +26,44 @@
 
 namespace zentrik {
 
-class LinkedAudioFileStorage;
+class AudioFileCleanup;
 class SongEditorSaveQueue;
 
 // What a song editor form works with; all live as long as the process.
 struct SongEditorFormServices {
     SongEditorController &controller;
-    LinkedAudioFileStorage &storage;
+    AudioFileCleanup &cleanup;
     zt::async::TimerFactory &timers;
     SongEditorSaveQueue &saves;
 };
 
 // The song editor's form: the editable texts and values of one stored song,
-// its working lists, and the auto-save. Every change restarts one 500 ms
-// timer; when it runs out and every field passes, a save chain writes the
-// song, rebuilds its beat map and then deletes the files the saved edits made
-// obsolete. Leaving (leave() or destruction) writes the last values once more
-// under looser checks. Chains run through the SongEditorSaveQueue, one at a
-// time. Logs under "SongEditorForm".
+// its working lists, and the auto-save. It belongs to that one song, and so
+// does its queue of files to delete. Every edit restarts one 500 ms timer;
+// when it runs out and every field passes, the song is checked by the write
+// validator (a refusal shows its message in the state's saveError and keeps
+// the edits), then a save chain writes it, rebuilds its beat map and then
+// deletes the files the saved edits made obsolete. Loading the song is no
+// edit: the form writes only what the user changed since the last load or
+// successful save. Leaving (leave() or destruction) writes a pending edit once
+// more under looser checks. Chains run through the SongEditorSaveQueue, one at
+// a time. Logs under "SongEditorForm".
 class SongEditorForm final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
     Q_PROPERTY(zentrik::SongEditorFormState state READ state NOTIFY stateChanged)
     // The accent overview's rows (every loop written out per pass), apart
-    // from the state so that the grid is rebuilt only when they change, not
-    // at every keystroke. Empty without beat patterns.
-    Q_PROPERTY(QVariantList expandedBars READ expandedBars NOTIFY expandedBarsChanged)
+    // from the state so that only the rows in view are made, and only when
+    // they change. Empty without beat patterns.
+    Q_PROPERTY(zentrik::ExpandedBarsModel *expandedBars READ expandedBars CONSTANT)
+    // The sections' tiles, apart from the state for the same reason: an edit
+    // changes only the tiles it touches (typing the end bar, the last tempo
+    // segment's title).
+    Q_PROPERTY(zentrik::TileListModel *tempoMapTiles READ tempoMapTiles CONSTANT)
+    Q_PROPERTY(zentrik::TileListModel *loopTiles READ loopTiles CONSTANT)
+    Q_PROPERTY(zentrik::TileListModel *songEventTiles READ songEventTiles CONSTANT)
+    Q_PROPERTY(zentrik::TileListModel *beatPatternTiles READ beatPatternTiles CONSTANT)
 public:
     static constexpr std::chrono::milliseconds autoSaveDelay{500};
 
@@ -57,12 +71,18 @@ public:
     ~SongEditorForm() override;
 
     const SongEditorFormState &state() const { return _state; }
-    const QVariantList &expandedBars() const { return _expandedBars; }
+    ExpandedBarsModel *expandedBars() { return &_expandedBars; }
+    TileListModel *tempoMapTiles() { return &_tempoMapTiles; }
+    TileListModel *loopTiles() { return &_loopTiles; }
+    TileListModel *songEventTiles() { return &_songEventTiles; }
+    TileListModel *beatPatternTiles() { return &_beatPatternTiles; }
 
-    // The stored song as last emitted. A song with another id than the one
-    // loaded is loaded into every field, which counts as an edit; the same
-    // song only becomes the base of the next save (and a title renamed
-    // elsewhere replaces a title text that still reads the old title).
+    // The stored song as last emitted. The first one is loaded into every
+    // field. A later version of it (a save of this form, a rename in the
+    // songs list, a restored backup) becomes the base of the next save and
+    // replaces every field the user has not changed since the last load or
+    // successful save; a text that already reads the stored value stays as
+    // typed. A song with another id is ignored: a form edits one song.
     void setSong(Song song);
     const std::optional<Song> &song() const { return _song; }
     // A song is loaded and the form has not left: edits still count.
@@ -100,7 +120,8 @@ public:
     void setLinkedAudio(std::optional<LinkedAudioFile> linkedAudio);
     const std::optional<LinkedAudioFile> &linkedAudio() const { return _linkedAudio; }
     // The loop dialog's and the linked-audio editor's queue callback: the
-    // file is deleted after the next auto-save that succeeds.
+    // file is deleted after the next auto-save that succeeds, unless a stored
+    // record still names it.
     void queueFileDeletion(std::string path) { _pendingFileDeletions.enqueue(std::move(path)); }
     const FileDeletionQueue &pendingFileDeletions() const { return _pendingFileDeletions; }
     // The backing track's offset field, kept by its section: its text is
@@ -122,46 +143,71 @@ public:
     // The beats per bar in force at the bar of the working song.
     std::int64_t beatsPerBarAtSongBar(std::int64_t bar) const;
 
-    // Validates every field and shows the errors; true when all pass.
+    // Validates every field and shows the errors; true when all pass. Until
+    // the next validation each field that shows an error shows the error of
+    // its current text (none once it passes).
     bool validate();
-    // Cancels a pending auto-save, saves now when the form is valid, and
-    // completes when the save has finished (failures are only logged).
+    // An edit waits to be saved.
+    bool hasPendingEdit() const;
+    // Cancels a pending auto-save, saves a pending edit now when the form is
+    // valid, and completes when the saves have finished (failures are shown
+    // and logged, never raised).
     QCoro::Task<void> flush();
     // The "Regenerate Beatmap" action: a flush, then a second rebuild;
     // reports through message().
     QCoro::Task<void> regenerate();
     Q_INVOKABLE void regenerateBeatmap();
-    // Leaving the editor: when an edit or a load happened since the last
-    // flush, saves the last values under the looser checks (title not
-    // blank, end bar a whole number, count-in when on at least 1); deletes
-    // no file. Later edits are ignored. Runs at most once.
+    // Leaving the editor: when an edit is pending, saves the last values
+    // under the looser checks (title not blank, end bar a whole number,
+    // count-in when on at least 1); deletes no file. Later edits are ignored.
+    // Runs at most once.
     void leave();
 
 signals:
     void stateChanged();
-    void expandedBarsChanged();
     // A snack bar message.
     void message(const QString &text);
 
 private:
-    void syncFromSong();
+    // What the user edits, one flag of change each.
+    enum Field : std::size_t {
+        titleEdit,
+        startBpmEdit,
+        beatsPerBarEdit,
+        beatUnitEdit,
+        countInEdit,
+        endBarEdit,
+        tempoChangesEdit,
+        loopsEdit,
+        songEventsEdit,
+        beatPatternsEdit,
+        linkedAudioEdit,
+        fieldCount
+    };
+
+    // Loads the song's values into every field the user has not changed.
+    void syncFromSong(bool everyField);
+    void edited(Field field);
     void scheduleAutoSave();
-    void autoSave();
+    // Saves a pending edit (or, when forced, the form as it is) when every
+    // field and the write validator pass.
+    void autoSave(bool forced = false);
+    void saveSucceeded(std::uint64_t editsSaved);
+    void saveFailed(const QString &message);
     void handleStartBpmChanged(std::int64_t bpm);
     SongDetails details() const;
     FormValidation currentValidation() const;
     void publish();
+    // Each replaces the list, marks the field edited and publishes.
     template <typename Record>
-    void addRecord(std::vector<Record> &list, Record record);
+    void addRecord(std::vector<Record> &list, Field field, Record record);
     template <typename Record>
-    void replaceRecord(std::vector<Record> &list, const Record &record);
+    void replaceRecord(std::vector<Record> &list, Field field, const Record &record);
     template <typename Record>
-    void deleteRecord(std::vector<Record> &list, const QString &id);
+    void deleteRecord(std::vector<Record> &list, Field field, const QString &id);
 
     SongEditorFormServices _services;
-    zt::log::Logger _logger{"SongEditorForm"};
     std::optional<Song> _song;
-    std::string _syncedSongId;
     std::string _titleText;
     std::string _startBpmText;
     std::string _countInBarsText;
@@ -179,15 +225,23 @@ private:
     std::optional<std::int64_t> _linkedAudioOffsetMaximum;
     FileDeletionQueue _pendingFileDeletions;
     FormValidation _shownValidation;
+    // The write validator's or the database's refusal of the last save, shown
+    // until a save passes.
+    QString _saveError;
     bool _isRegenerating = false;
     std::unique_ptr<zt::async::Timer> _autoSaveTimer;
-    // Set by every scheduling, also once the timer has fired; cleared by a
-    // flush and by leaving.
-    bool _autoSaveTimerSet = false;
+    // Edits are numbered; each field holds the number of its last edit not
+    // yet saved, 0 when it has none.
+    std::uint64_t _editCount = 0;
+    std::array<std::uint64_t, fieldCount> _unsavedEdit{};
     bool _left = false;
-    std::uint64_t _shutdownRegistration = 0;
+    std::uint64_t _editorRegistration = 0;
     SongEditorFormState _state;
-    QVariantList _expandedBars;
+    ExpandedBarsModel _expandedBars;
+    TileListModel _tempoMapTiles;
+    TileListModel _loopTiles;
+    TileListModel _songEventTiles;
+    TileListModel _beatPatternTiles;
 };
 
 }  // namespace zentrik

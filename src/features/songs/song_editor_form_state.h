@@ -2,7 +2,6 @@
 
 #include <QMetaType>
 #include <QString>
-#include <QVariantList>
 
 namespace zentrik {
 
@@ -21,6 +20,7 @@ public:
     QString title;
     QString subtitle;
     bool hasMenu = false;
+    bool operator==(const SongEditorTile &) const = default;
 };
 
 // What the song editor form shows, replaced whole on every change.
@@ -41,12 +41,9 @@ class SongEditorFormState {
     Q_PROPERTY(QString countInBarsError MEMBER countInBarsError CONSTANT)
     Q_PROPERTY(QString endBarError MEMBER endBarError CONSTANT)
     Q_PROPERTY(QString linkedAudioOffsetError MEMBER linkedAudioOffsetError CONSTANT)
+    Q_PROPERTY(QString saveError MEMBER saveError CONSTANT)
     Q_PROPERTY(bool isRegenerating MEMBER isRegenerating CONSTANT)
     Q_PROPERTY(QString tempoMapUnavailableText MEMBER tempoMapUnavailableText CONSTANT)
-    Q_PROPERTY(QVariantList tempoMapTiles MEMBER tempoMapTiles CONSTANT)
-    Q_PROPERTY(QVariantList loopTiles MEMBER loopTiles CONSTANT)
-    Q_PROPERTY(QVariantList songEventTiles MEMBER songEventTiles CONSTANT)
-    Q_PROPERTY(QVariantList beatPatternTiles MEMBER beatPatternTiles CONSTANT)
     Q_PROPERTY(bool hasBeatPatterns MEMBER hasBeatPatterns CONSTANT)
 public:
     QString titleText;
@@ -65,13 +62,13 @@ public:
     QString countInBarsError;
     QString endBarError;
     QString linkedAudioOffsetError;
+    // Why the edits are not stored: the write validator's message or the
+    // database's error, until a save passes; empty otherwise.
+    QString saveError;
     bool isRegenerating = false;
-    // Not empty when the tempo map is rejected; the tiles are empty then.
+    // Not empty when the tempo map is rejected; its tiles are empty then.
+    // (The sections' tiles are the form's TileListModels.)
     QString tempoMapUnavailableText;
-    QVariantList tempoMapTiles;  // SongEditorTile values
-    QVariantList loopTiles;
-    QVariantList songEventTiles;
-    QVariantList beatPatternTiles;
     bool hasBeatPatterns = false;
 };
 

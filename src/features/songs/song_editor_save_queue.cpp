@@ -44,16 +44,24 @@ QCoro::Task<void> SongEditorSaveQueue::whenIdle() {
     co_await qCoro(this, &SongEditorSaveQueue::idle);
 }
 
-std::uint64_t SongEditorSaveQueue::registerEditor(std::function<void()> leaveNow) {
+std::uint64_t SongEditorSaveQueue::registerEditor(OpenEditor editor) {
     const std::uint64_t id = _nextEditorId++;
-    _editors.emplace(id, std::move(leaveNow));
+    _editors.emplace(id, std::move(editor));
     return id;
 }
 
+// Copied first: an editor may unregister while it is asked.
+QCoro::Task<void> SongEditorSaveQueue::flushOpenEditors() {
+    std::vector<std::function<void()>> saves;
+    for (const auto &[id, editor] : _editors) saves.push_back(editor.saveNow);
+    for (const auto &saveNow : saves) saveNow();
+    co_await whenIdle();
+}
+
 QCoro::Task<void> SongEditorSaveQueue::flushForShutdown() {
-    std::vector<std::function<void()>> editors;
-    for (auto &[id, leaveNow] : _editors) editors.push_back(leaveNow);
-    for (auto &leaveNow : editors) leaveNow();
+    std::vector<std::function<void()>> leaves;
+    for (const auto &[id, editor] : _editors) leaves.push_back(editor.leaveNow);
+    for (const auto &leaveNow : leaves) leaveNow();
     _closed = true;
     co_await whenIdle();
 }

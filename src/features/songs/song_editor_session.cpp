@@ -18,13 +18,18 @@ SongEditorSession::~SongEditorSession() {
 
 void SongEditorSession::setDependencies(SongEditorDependencies *dependencies) {
     if (dependencies == _dependencies) return;
+    closeForm();
     _dependencies = dependencies;
     emit dependenciesChanged();
     follow();
 }
 
+// The form, and the files it queued for deletion, belong to one song: the
+// form of the song shown until now leaves (saving its pending edit) before
+// the next song loads into a form of its own.
 void SongEditorSession::setSongId(const QString &songId) {
     if (songId == _songId) return;
+    closeForm();
     _songId = songId;
     emit songIdChanged();
     follow();
@@ -33,6 +38,7 @@ void SongEditorSession::setSongId(const QString &songId) {
 void SongEditorSession::follow() {
     _subscription.cancel();
     _state = {};
+    _song.reset();
     emit stateChanged();
     if (!_dependencies || _songId.isEmpty()) return;
     _subscription = _dependencies->songs.watchSongById(_songId.toStdString())
@@ -55,6 +61,7 @@ void SongEditorSession::show(const std::optional<Song> &song) {
     state.isLoading = false;
     state.isMissing = !song.has_value();
     _state = std::move(state);
+    _song = song;
     if (!song) {
         closeForm();
         emit stateChanged();
@@ -79,6 +86,10 @@ void SongEditorSession::closeForm() {
     form->leave();
     emit formChanged();
     form.release()->deleteLater();
+}
+
+void SongEditorSession::publishActiveSong() {
+    if (_dependencies && _song && _form) _dependencies->activeEditorSong.set(*_song);
 }
 
 QCoro::Task<std::optional<Song>> SongEditorSession::prepareLiveView() {

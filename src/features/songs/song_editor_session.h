@@ -54,9 +54,11 @@ public:
 
 // One song open in the editor screen: follows the stored song, keeps the
 // form on its latest version and publishes it as the active editor song
-// (never clearing it). The form lives while the song exists; when the song
-// goes, the form leaves (its save on leaving finds no song and writes
-// nothing). Declared inside the editor screen, so it goes with the screen.
+// (never clearing it). The form lives while the song exists and the session
+// shows it; when the song goes, or another song id is set, the form leaves
+// (saving a pending edit; a deleted song is not written back) and a new form
+// is made for the next song. Declared inside the editor screen, so it goes
+// with the screen.
 class SongEditorSession : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -85,6 +87,9 @@ public:
     // view may open; `onDone` is called in every case, with the error's text
     // on failure.
     Q_INVOKABLE void openLiveView(const QJSValue &onOpened, const QJSValue &onDone);
+    // The screen is shown again (its section was left, which cleared the
+    // holder): publishes the song it shows as the active editor song again.
+    Q_INVOKABLE void publishActiveSong();
 
 signals:
     void dependenciesChanged();
@@ -101,6 +106,8 @@ private:
     QString _songId;
     SongEditorSessionState _state;
     std::unique_ptr<SongEditorForm> _form;
+    // The song as last delivered, while it exists.
+    std::optional<Song> _song;
     zt::sqlite::Subscription _subscription;
 };
 

@@ -19,9 +19,8 @@ const Provider<SongEditorDependencies> songEditorDependenciesProvider(
     "songEditorDependenciesProvider", [](Ref &ref) {
         return std::make_shared<SongEditorDependencies>(
             ref.read(songRepositoryProvider),
-            SongEditorFormServices{ref.read(songEditorControllerProvider),
-                                   ref.read(linkedAudioFileStorageProvider), ref.read(timerFactoryProvider),
-                                   ref.read(songEditorSaveQueueProvider)},
+            SongEditorFormServices{ref.read(songEditorControllerProvider), ref.read(audioFileCleanupProvider),
+                                   ref.read(timerFactoryProvider), ref.read(songEditorSaveQueueProvider)},
             ref.read(activeEditorSongProvider), ref.read(liveViewContextProvider));
     });
 
@@ -29,7 +28,7 @@ const Provider<SongsScreenController> songsScreenControllerProvider(
     "songsScreenControllerProvider", [](Ref &ref) {
         return std::make_shared<SongsScreenController>(
             SongsScreenController::Services{.songs = ref.read(songRepositoryProvider),
-                                            .storage = ref.read(linkedAudioFileStorageProvider),
+                                            .cleanup = ref.read(audioFileCleanupProvider),
                                             .activeEditorSong = ref.read(activeEditorSongProvider)});
     });
 

@@ -1,10 +1,9 @@
 #include "features/songs/songs_screen_controller.h"
 
 #include "core/domain/whitespace.h"
-#include "core/files/linked_audio_file_storage.h"
+#include "core/files/audio_file_cleanup.h"
 #include "core/repositories/song_repository.h"
 #include "features/live/live_view_context.h"
-#include "features/songs/file_deletion_queue.h"
 #include "features/songs/song_editor_texts.h"
 
 #include "async/unawaited.h"
@@ -94,13 +93,15 @@ QCoro::Task<void> SongsScreenController::deleteConfirmed(std::string songId) {
 }
 
 // The storage deletes only files inside the application's own folder, so a
-// file the user linked from elsewhere is never removed.
+// file the user linked from elsewhere is never removed; nor is one that
+// another song or a setlist step still names.
 void SongsScreenController::cleanupSongAudioFiles(const Song &song) {
+    AudioFileCleanup &cleanup = _services.cleanup;
     if (song.linkedAudio())
-        deleteFilesFromStorage(_services.storage, {song.linkedAudio()->filePath()}, _logger.name(),
-                               "Failed to delete linked audio on song delete.");
-    deleteFilesFromStorage(_services.storage, songCueFilePaths(song), _logger.name(),
-                           "Failed to delete custom cue file on song delete.");
+        zt::async::unawaited(cleanup.deleteUnused({song.linkedAudio()->filePath()}, _logger.name(),
+                                                  "Failed to delete linked audio on song delete."));
+    zt::async::unawaited(cleanup.deleteUnused(songCueFiles(song), _logger.name(),
+                                              "Failed to delete custom cue file on song delete."));
 }
 
 void SongsScreenController::create(const QString &title) {

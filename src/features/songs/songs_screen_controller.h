@@ -23,7 +23,7 @@
 
 namespace zentrik {
 
-class LinkedAudioFileStorage;
+class AudioFileCleanup;
 class SongRepository;
 
 // One row of the songs list.
@@ -54,7 +54,8 @@ public:
 
 // The songs list: follows every stored song, creates songs with fixed
 // defaults, renames and deletes them (with the audio files the deleted song
-// named inside the application's storage), and clears the active editor
+// named inside the application's storage that no other stored record still
+// names), and clears the active editor
 // song when it deletes it. Repository failures are not caught: they end the
 // flow and reach the zone's log. Logs under "SongsScreenController".
 class SongsScreenController final : public QObject {
@@ -65,7 +66,7 @@ class SongsScreenController final : public QObject {
 public:
     struct Services {
         SongRepository &songs;
-        LinkedAudioFileStorage &storage;
+        AudioFileCleanup &cleanup;
         ActiveEditorSongHolder &activeEditorSong;
         RecordIdGenerator newId = newRandomRecordId;
         std::function<DateTime()> now = [] {

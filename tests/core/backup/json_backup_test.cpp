@@ -259,22 +259,24 @@ TEST_F(JsonBackupTest, AMalformedDocumentFailsWithTheFirstFaultAndLeavesTheLibra
         "Invalid argument (Setlist.title): Setlist.title must contain at least 1 non-whitespace character.: "
         "\"  \"";
     const Case cases[] = {
-        {"not JSON", text(R"({"schemaVersion": 1,)"), "Format error: [json.exception.parse_error.101]", true},
+        {"not JSON", text(R"({"schemaVersion": 1,)"),
+         "This file is not a Zentrik backup: it is not valid JSON (line 1, column 21)."},
         {"a number beyond every type", text(R"({"schemaVersion": 1e400})"),
-         "Format error: [json.exception.out_of_range.406]", true},
+         "This file is not a Zentrik backup: it is not valid JSON."},
         {"80,000 nested arrays in a member",
          text(R"({"schemaVersion": 1, "songs": [{"title": )" + std::string(80'000, '[') +
               std::string(80'000, ']') + "}]}"),
-         "Format error: JSON nests deeper than 64 levels."},
+         "This file is not a Zentrik backup: its JSON nests deeper than 64 levels."},
         {"80,000 nested arrays at the root", text(std::string(80'000, '[') + std::string(80'000, ']')),
-         "Format error: JSON nests deeper than 64 levels."},
-        {"a title that is not UTF-8", [&base] {
+         "This file is not a Zentrik backup: its JSON nests deeper than 64 levels."},
+        {"a title that is not UTF-8",
+         [&base] {
              std::string document = base.dump(2);
              const std::size_t title = document.find("Caf");
              document[title + 3] = '\xff';
              return document;
          },
-         "Format error: [json.exception.parse_error.101]", true},
+         "This file is not a Zentrik backup: it is not valid JSON (line", true},
         {"an array root", text("[]"), "Format error: Backup root must be a JSON object."},
         {"schema version 2", edited([](Json &d) { d["schemaVersion"] = 2; }),
          "Format error: Unsupported backup schema version: 2."},
@@ -327,6 +329,23 @@ TEST_F(JsonBackupTest, AMalformedDocumentFailsWithTheFirstFaultAndLeavesTheLibra
         {"interval settings as an array",
          edited([](Json &d) { d["presets"][0]["intervalSettings"] = Json::array(); }),
          "Format error: intervalSettings must be a JSON object."},
+        {"a maximum duration no duration can hold", edited([](Json &d) {
+             d["presets"][0]["intervalSettings"] = {{"intervalMillis", 60000},
+                                                    {"bpmStepEnabled", false},
+                                                    {"bpmStep", 5},
+                                                    {"maxDurationMillis", 18446744073739552}};
+         }),
+         "Invalid argument (maxDurationMillis): must be at most 9223372036854775: 18446744073739552"},
+        {"an interval of the most milliseconds an integer holds", edited([](Json &d) {
+             d["presets"][0]["intervalSettings"] = {
+                 {"intervalMillis", INT64_MAX}, {"bpmStepEnabled", false}, {"bpmStep", 5}};
+         }),
+         "Invalid argument (intervalMillis): must be at most 9223372036854775: 9223372036854775807"},
+        {"an interval of the fewest", edited([](Json &d) {
+             d["presets"][0]["intervalSettings"] = {
+                 {"intervalMillis", INT64_MIN}, {"bpmStepEnabled", false}, {"bpmStep", 5}};
+         }),
+         "Invalid argument (intervalMillis): must be at least -9223372036854775: -9223372036854775808"},
         {"a blank setlist title", edited([](Json &d) { d["setlists"][0]["title"] = "  "; }),
          blankSetlistTitle},
         {"a song failing validation is reported before a setlist", edited([](Json &d) {

@@ -131,6 +131,31 @@ TEST_F(SetlistPresetDaoTest, IntervalColumnsReadWithTheirDefaults) {
     }
 }
 
+TEST_F(SetlistPresetDaoTest, MillisecondsNoDurationCanHoldAreRefusedWithTheColumnsName) {
+    runTask(presets().savePreset(
+        samplePreset("p", "P", IntervalSettings({.interval = 2s, .bpmStepEnabled = false, .bpmStep = 5}))));
+    const std::pair<std::string, std::string> cases[] = {
+        {"interval_milliseconds = 9223372036854775807",
+         "Invalid argument (interval_milliseconds): must be at most 9223372036854775: 9223372036854775807"},
+        {"interval_milliseconds = 1000, interval_max_duration_milliseconds = 18446744073739552",
+         "Invalid argument (interval_max_duration_milliseconds): must be at most 9223372036854775: "
+         "18446744073739552"},
+    };
+    for (const auto &[update, failure] : cases) {
+        execute("UPDATE metronome_presets SET " + update);
+        try {
+            runTask(presets().getAllPresets());
+            ADD_FAILURE() << update;
+        } catch (const InvalidArgumentError &error) {
+            EXPECT_EQ(errorText(error), failure);
+        }
+    }
+    execute("UPDATE metronome_presets SET interval_max_duration_milliseconds = 9223372036854775");
+    EXPECT_EQ(runTask(presets().getAllPresets())[0].intervalSettings()->maxDuration(),
+              std::chrono::microseconds(9223372036854775000))
+        << "the most a duration holds";
+}
+
 TEST_F(SetlistPresetDaoTest, PresetsListByNameBytesThenById) {
     for (const auto &[id, name] : std::vector<std::pair<std::string, std::string>>{
              {"3", "beta"}, {"2", "Zeta"}, {"1", "beta"}, {"4", "alpha"}})

@@ -114,6 +114,9 @@ public:
     void cancelScheduledStarts(bool) override {}
     void seek(zt::mixer::VoiceHandle, std::chrono::microseconds) override {}
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle) override { co_return; }
+    QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle, std::chrono::microseconds) override {
+        co_return;
+    }
     bool isValidVoiceHandle(zt::mixer::VoiceHandle) override { return false; }
     void disposeSource(zt::mixer::SourceHandle) override {}
     void setGlobalVolume(double) override {}

@@ -29,6 +29,7 @@ public:
         fields.filePath = "/found" + fields.filePath;
         co_return LinkedAudioFile(fields);
     }
+    bool fileExists(const std::string &) const override { return true; }
 };
 
 LinkedAudioFile linkedFile(bool playInLiveMode = true) {

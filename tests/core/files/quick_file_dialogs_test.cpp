@@ -76,12 +76,30 @@ protected:
         return *result;
     }
 
+    // The named item of the dialog's own view (the non-native dialog of this platform).
+    QObject *dialogItem(const QString &name) {
+        for (QObject *object : window.findChildren<QObject *>()) {
+            if (object->objectName() == name && object->property("visible").toBool()) return object;
+        }
+        return nullptr;
+    }
+    // The dialog's button with the text.
+    QObject *dialogButton(const QString &text) {
+        for (QObject *object : window.findChildren<QObject *>()) {
+            if (object->inherits("QQuickAbstractButton") && object->property("text").toString() == text &&
+                object->property("visible").toBool())
+                return object;
+        }
+        return nullptr;
+    }
+
     QQmlEngine engine;
     QQuickWindow window;
+    FileDialogFolders folders;
 };
 
 TEST_F(QuickFileDialogsTest, TheOpenDialogOffersOneFileOfTheNineAudioExtensions) {
-    SystemLinkedAudioPickerClient client(engine, window);
+    SystemLinkedAudioPickerClient client(engine, window, folders);
     DialogLinkedAudioPicker picker(client);
 
     const auto picked = answered(picker.pickAudioFile(), [](QObject &dialog) {
@@ -96,7 +114,7 @@ TEST_F(QuickFileDialogsTest, TheOpenDialogOffersOneFileOfTheNineAudioExtensions)
 }
 
 TEST_F(QuickFileDialogsTest, TheOpenDialogAnswersTheChosenLocalFile) {
-    SystemLinkedAudioPickerClient client(engine, window);
+    SystemLinkedAudioPickerClient client(engine, window, folders);
     DialogLinkedAudioPicker picker(client);
     QTemporaryDir music;
     const QString file = music.filePath("Intro Take 2.wav");
@@ -111,36 +129,71 @@ TEST_F(QuickFileDialogsTest, TheOpenDialogAnswersTheChosenLocalFile) {
     EXPECT_EQ(picked, PickedLinkedAudioFile(file.toStdString(), "Intro Take 2.wav"));
 }
 
-TEST_F(QuickFileDialogsTest, TheSaveDialogSuggestsTheNameInTheDocumentsFolder) {
-    // The dialog starts in the documents folder, which must exist for it to show the suggestion.
+// The dialogs start in a folder that exists: the documents folder (music for
+// audio), else the home folder, then where the user last chose a file of the kind.
+TEST_F(QuickFileDialogsTest, TheSaveDialogStartsInAFolderThatExistsAndTakesATypedName) {
     QTemporaryDir home;
     const QByteArray previousHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
     const auto restoreHome = qScopeGuard([&] { qputenv("HOME", previousHome); });
-    QDir(home.path()).mkdir("Documents");
-    SystemSaveFileDialog saveDialog(engine, window);
+    SystemSaveFileDialog saveDialog(engine, window, folders);
     SaveFileDialogOptions options;
+    options.kind = FileKind::exportedAudio;
     options.title = "Save Export";
     options.suggestedFileName = "Song_2024.mp3";
     options.fileTypeName = "MP3 audio";
     options.extensions = {"mp3"};
+    const auto in = [&](const QString &folder) { return QDir(home.path()).filePath(folder); };
 
-    const auto path = answered(saveDialog.chooseSavePath(options), [&](QObject &dialog) {
+    // No documents folder: the home folder, with the suggested name.
+    auto path = answered(saveDialog.chooseSavePath(options), [&](QObject &dialog) {
         EXPECT_EQ(dialog.property("title").toString(), "Save Export");
         EXPECT_EQ(dialog.property("nameFilters").toStringList(), QStringList{"MP3 audio (*.mp3)"});
         EXPECT_EQ(dialog.property("fileMode").toInt(), 2);  // FileDialog.SaveFile
-        EXPECT_EQ(dialog.property("selectedFile").toUrl(),
-                  QUrl::fromLocalFile(QDir(home.path()).filePath("Documents/Song_2024.mp3")));
+        EXPECT_EQ(dialog.property("currentFolder").toUrl(), QUrl::fromLocalFile(home.path()));
+        EXPECT_EQ(dialog.property("selectedFile").toUrl(), QUrl::fromLocalFile(in("Song_2024.mp3")));
+        EXPECT_NE(dialogButton("Save"), nullptr);
         QMetaObject::invokeMethod(&dialog, "accept");
     });
+    EXPECT_EQ(path, in("Song_2024.mp3").toStdString());
 
-    EXPECT_EQ(path, QDir(home.path()).filePath("Documents/Song_2024.mp3").toStdString());
+    // In another folder, empty, a typed name without its extension: Save takes it at once.
+    QDir(home.path()).mkpath("Documents/Exports");
+    path = answered(saveDialog.chooseSavePath(options), [&](QObject &dialog) {
+        EXPECT_EQ(dialog.property("currentFolder").toUrl(), QUrl::fromLocalFile(home.path()))
+            << "the folder last used in the session";
+        dialog.setProperty("currentFolder", QUrl::fromLocalFile(in("Documents/Exports")));
+        QObject *field = dialogItem("fileNameTextField");
+        ASSERT_NE(field, nullptr);
+        QMetaObject::invokeMethod(field, "forceActiveFocus");
+        for (const char key : std::string("Encore")) QTest::keyClick(&window, key);
+        QObject *save = dialogButton("Save");
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(save->property("enabled").toBool()) << "a typed name is enough";
+        QMetaObject::invokeMethod(save, "clicked");
+    });
+    EXPECT_EQ(path, in("Documents/Exports/Encore.mp3").toStdString());
+
+    // The next export starts where the last one went; a backup starts in the documents folder.
+    path = answered(saveDialog.chooseSavePath(options), [&](QObject &dialog) {
+        EXPECT_EQ(dialog.property("currentFolder").toUrl(), QUrl::fromLocalFile(in("Documents/Exports")));
+        QMetaObject::invokeMethod(&dialog, "reject");
+    });
+    EXPECT_EQ(path, std::nullopt);
+    options.kind = FileKind::backup;
+    path = answered(saveDialog.chooseSavePath(options), [&](QObject &dialog) {
+        EXPECT_EQ(dialog.property("currentFolder").toUrl(), QUrl::fromLocalFile(in("Documents")));
+        QMetaObject::invokeMethod(&dialog, "reject");
+    });
+    EXPECT_EQ(folders.startFolder(FileKind::linkedAudio), home.path()) << "no music folder";
+    QDir(home.path()).mkdir("Music");
+    EXPECT_EQ(folders.startFolder(FileKind::linkedAudio), in("Music"));
 }
 
 TEST_F(QuickFileDialogsTest, ClosingTheWindowCancelsAnOpenDialog) {
     auto window = std::make_unique<QQuickWindow>();
     window->show();
-    SystemLinkedAudioPickerClient client(engine, *window);
+    SystemLinkedAudioPickerClient client(engine, *window, folders);
     DialogLinkedAudioPicker picker(client);
     std::optional<std::optional<PickedLinkedAudioFile>> result;
     auto run = [&]() -> QCoro::Task<void> { result = co_await picker.pickAudioFile(); };

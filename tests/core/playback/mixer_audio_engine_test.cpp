@@ -359,6 +359,29 @@ TEST_F(MixerAudioEngineTest, PreparedTracksStartOnceAndStopClearsThem) {
     EXPECT_EQ(speech->calls.back(), "stop");
 }
 
+TEST_F(MixerAudioEngineTest, AStartedTrackIsFollowedUntilTheFadeThatEndsTracksAndCuesButNotClicks) {
+    runTask(engine.initialize());
+    const auto file = linkedFile("tail.wav", 3.0);
+    const auto handle = runTask(engine.prepareLinkedAudioPlayback(file, 0ms, 1.0));
+    EXPECT_FALSE(engine.isPreparedLinkedAudioPlaying(handle)) << "prepared, not started";
+    runTask(engine.playPreparedLinkedAudio(handle));
+    EXPECT_TRUE(engine.isPreparedLinkedAudioPlaying(handle));
+    runTask(engine.playCue(AudioCue({.type = AudioCueType::lowPulse, .volumePercent = 100})));
+    engine.scheduledClicks()->playClick(AccentLevel::high, engine.outputFrames() + 4096);
+    const auto next = runTask(engine.prepareLinkedAudioPlayback(linkedFile("next.wav", 3.0), 0ms, 1.0));
+    client->calls.clear();
+
+    runTask(engine.stopLinkedAudioAndCues());
+    EXPECT_EQ(client->callsStartingWith("fadeOutSourceVoices 20000").size(), client->calls.size())
+        << "nothing else: the click placed ahead is not cancelled";
+    EXPECT_FALSE(client->callsStartingWith("fadeOutSourceVoices").empty());
+    EXPECT_FALSE(engine.isPreparedLinkedAudioPlaying(handle));
+    EXPECT_THROW(runTask(engine.playPreparedLinkedAudio(next)), StateError) << "prepared tracks go too";
+    EXPECT_EQ(speech->calls.back(), "stop");
+    for (const auto voice : client->voices)
+        EXPECT_FALSE(client->isValidVoiceHandle(voice)) << "track and cue fade";
+}
+
 TEST_F(MixerAudioEngineTest, DisposeReleasesEverythingAndInitializeRestoresTheSound) {
     session->setInterruptionHandler([](bool, AudioInterruptionReason) {});
     runTask(engine.initialize());

@@ -63,6 +63,9 @@ TEST_F(SystemMixerClientTest, LoadsAssetsBytesAndFilesAndPlaysThem) {
     runTask(client.stopSourceVoices(click));
     EXPECT_TRUE(mixer.voicesOf(click).empty());
     EXPECT_EQ(mixer.voicesOf(tone).size(), 1u);
+    const auto faded = runTask(client.play(click, 1.0));
+    runTask(client.fadeOutSourceVoices(click, std::chrono::milliseconds(20)));
+    EXPECT_FALSE(client.isValidVoiceHandle(faded));
     client.seek(backing, std::chrono::seconds(1));
     client.setPause(backing, false);
     outputs.current->pump(20);

@@ -182,6 +182,12 @@ TEST_F(SettingsRepositoriesTest, AMetronomeLoadFailsAsAWholeOnAnyMalformedKey) {
          "Invalid argument (name): No enum value with that name: \"nine\""},
         {R"({"metronome_click_sound_set": "Tock"})",
          "Invalid argument (name): No enum value with that name: \"Tock\""},
+        {R"({"metronome_interval_ms": 1000, "metronome_interval_max_duration_ms": 18446744073739552})",
+         "Invalid argument (metronome_interval_max_duration_ms): must be at most 9223372036854775: "
+         "18446744073739552"},
+        {R"({"metronome_interval_ms": -9223372036854775807})",
+         "Invalid argument (metronome_interval_ms): must be at least -9223372036854775: "
+         "-9223372036854775807"},
     };
     for (const Case &testCase : cases) {
         writeFile(testCase.file);
@@ -227,7 +233,8 @@ TEST_F(SettingsRepositoriesTest, AnUnreadableFileFailsTheLoadAndIsReadAgainAtThe
 
 TEST_F(SettingsRepositoriesTest, ASaveSetsAnUnreadableFileAsideInsteadOfFailingForEver) {
     // Nesting this deep once overflowed the stack at every start.
-    const QByteArray deep = "{\"mixer_cue_volume\": " + QByteArray(80'000, '[') + QByteArray(80'000, ']') + "}";
+    const QByteArray deep =
+        "{\"mixer_cue_volume\": " + QByteArray(80'000, '[') + QByteArray(80'000, ']') + "}";
     for (const QByteArray &unreadable : {QByteArray("not json"), deep}) {
         writeFile(unreadable);
         PreferencesStore store(path());

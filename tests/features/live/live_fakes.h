@@ -30,6 +30,7 @@ public:
 class UnchangedPathRepair final : public LinkedAudioPathRepairService {
 public:
     QCoro::Task<LinkedAudioFile> repairIfNeeded(LinkedAudioFile file) const override { co_return file; }
+    bool fileExists(const std::string &) const override { return true; }
 };
 
 }  // namespace zentrik::testing

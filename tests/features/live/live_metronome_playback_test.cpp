@@ -92,16 +92,28 @@ TEST_F(LiveMetronomePlaybackTest, AFailingEngineShowsTheAudioMessageUntilTheNext
     EXPECT_EQ(live.state().errorMessage(), std::nullopt);
 }
 
-TEST_F(LiveMetronomePlaybackTest, PlayWhileStartingStopsTheStart) {
+TEST_F(LiveMetronomePlaybackTest, PlayWhileStartingIsIgnoredAndCancelEndsAStartSayingSo) {
     live.engine.gate("initialize").hold();
     live.press();
     EXPECT_TRUE(live.state().isStarting());
     live.press();
-    EXPECT_FALSE(live.state().isStarting());
+    EXPECT_TRUE(live.state().isStarting());
     releaseAll(live.engine.gate("initialize"));
+    EXPECT_TRUE(live.state().isPlaying());
+    EXPECT_EQ(live.transportStarts(), 1u);
+    live.press();
+
+    live.engine.gate("loadClickSoundSet").hold();
+    live.press();
+    live.controller().cancelStart();
+    EXPECT_FALSE(live.state().isStarting());
+    EXPECT_EQ(live.state().errorMessage(), "Start cancelled.");
+    releaseAll(live.engine.gate("loadClickSoundSet"));
     live.advance(2s);
-    EXPECT_EQ(live.transportStarts(), 0u);
-    EXPECT_EQ(live.calls({"playClick"}), Rows{});
+    EXPECT_EQ(live.transportStarts(), 1u);
+    EXPECT_EQ(live.calls({"playClick"}).size(), 1u) << "only the first start's downbeat";
+    live.controller().cancelStart();
+    EXPECT_EQ(live.state().errorMessage(), "Start cancelled.") << "nothing to cancel: unchanged";
 }
 
 TEST_F(LiveMetronomePlaybackTest, ExternalStopReturnsToIdleOnlyWhilePlaying) {

@@ -92,10 +92,22 @@ TEST_F(LivePlaybackPlanLoaderTest, ASongsOwnCountInIsDroppedInASetlist) {
     EXPECT_TRUE(single.playLinkedAudio);
 }
 
+TEST_F(LivePlaybackPlanLoaderTest, ADeletedSongIsSkippedLikeASwitchedOffOne) {
+    add(songWithId("A"));
+    const auto plan = runTask(loader.loadSetlist(
+        setlist({item("gone", true, {step(SetlistTransitionStepType::manual, 0)}), item("A", true)})));
+    ASSERT_EQ(plan.segments.size(), 1u) << "the deleted song's steps go with it";
+    EXPECT_EQ(plan.totalSongs, 1);
+    EXPECT_EQ(std::get<SetlistSongSegment>(plan.segments[0]).songIndex, 1);
+    EXPECT_EQ(std::get<SetlistSongSegment>(plan.segments[0]).title, "Title A");
+}
+
 TEST_F(LivePlaybackPlanLoaderTest, FailuresPassToTheCaller) {
     add(songWithId("A"));
+    songs.put(songWithId("restored"));  // no beat map yet
     EXPECT_TRUE(runTask(loader.loadSetlist(setlist({item("B", false)}))).segments.empty());
-    EXPECT_THROW(runTask(loader.loadSetlist(setlist({item("gone", true)}))), StateError);
+    EXPECT_THROW(runTask(loader.loadSong(songWithId("gone"))), StateError);
+    EXPECT_THROW(runTask(loader.loadSetlist(setlist({item("restored", true)}))), StateError);
     EXPECT_THROW(
         runTask(loader.loadSetlist(setlist({item("A", true, {step(SetlistTransitionStepType::audio, 0)})}))),
         StateError);

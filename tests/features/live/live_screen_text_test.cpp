@@ -47,6 +47,9 @@ TEST(LiveScreenTextTest, PlayButtonAndHintFollowTheFlags) {
     EXPECT_EQ(LiveScreenText::playButtonLabel(false, false), "Play");
     EXPECT_EQ(LiveScreenText::spaceHint(true), "Press Space to stop");
     EXPECT_EQ(LiveScreenText::spaceHint(false), "Press Space to start");
+    EXPECT_EQ(LiveScreenText::exitToolTip(true, false), "Close live view");
+    EXPECT_EQ(LiveScreenText::exitToolTip(false, true), "Cancel start");
+    EXPECT_EQ(LiveScreenText::exitToolTip(false, false), "Stop playback to close live view");
 }
 
 TEST(LiveScreenTextTest, ClosableAndMiddleBlockOverTheControllerStates) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zentrik {
 namespace {
 
@@ -141,66 +143,117 @@ TEST_F(LiveSetlistPlaybackTest, StopWhileTheNextSongPreparesKeepsItsPlaceQuietly
     EXPECT_EQ(live.state().currentSongIndex(), 2);
 }
 
-TEST_F(LiveSetlistPlaybackTest, PlayWhileAManualAdvanceStartsItsSongActsAsStop) {
+TEST_F(LiveSetlistPlaybackTest, AManualAdvanceShowsStartingUntilItsSongClicks) {
     const Song a = add(liveSong("A", 1));
     live.play(setlistOf({setlistItem(a, {transitionStep(Step::manual, 0)})}));
     live.press();
     ASSERT_TRUE(live.state().isWaitingForManualAdvance());
     live.engine.gate("loadClickSoundSet").hold();
     live.press();  // advances: song A starts preparing
+    EXPECT_TRUE(live.state().isStarting());
     EXPECT_FALSE(live.state().canLeave());
-    live.press();  // acts as Stop
+    live.press();  // ignored
     releaseAll(live.engine.gate("loadClickSoundSet"));
-    live.advance(5s);
-    EXPECT_EQ(live.transportStarts(), 0u);
-    EXPECT_FALSE(live.state().isPlaying());
-    EXPECT_TRUE(live.state().canLeave());
+    EXPECT_EQ(live.transportStarts(), 1u);
+    EXPECT_TRUE(live.state().isPlaying());
+    EXPECT_FALSE(live.state().isStarting());
 }
 
-TEST_F(LiveSetlistPlaybackTest, NoPlayableSongsNeverTrapsTheUser) {
+TEST_F(LiveSetlistPlaybackTest, NothingToPlayNeverTrapsTheUserNorMakesTheNextSongASetlistSong) {
     const Song a = add(liveSong("A", 1));
-    live.play(setlistOf({setlistItem(a, {}, false)}));
-    live.press();
-    EXPECT_EQ(live.state().transitionMessage(), "No playable songs in setlist");
-    EXPECT_TRUE(live.state().isTransitioning());
-    EXPECT_TRUE(live.state().canLeave());
-}
-
-TEST_F(LiveSetlistPlaybackTest, PreloadsTheFirstFifteenSongsAndASharedCueFileOnce) {
-    std::vector<SetlistItem> items;
-    for (int i = 1; i <= 20; ++i) {
-        const Song song =
-            add(withBackingTrack(liveSong("S" + std::to_string(i), 1), "/track" + std::to_string(i))
-                    .copyWith({.songEvents = std::vector{SongEvent({.id = "e",
-                                                                    .barIndex = 1,
-                                                                    .label = "cue",
-                                                                    .audioCue = fileCue("/shared.wav"),
-                                                                    .audioCueBarsBefore = 0})}}));
-        items.push_back(setlistItem(song));
+    const Song gone = liveSong("gone", 1);
+    for (const auto &[name, setlist] : std::vector<std::pair<std::string, Setlist>>{
+             {"empty", setlistOf({})},
+             {"all switched off", setlistOf({setlistItem(a, {}, false)})},
+             {"only a deleted song", setlistOf({setlistItem(gone)})}}) {
+        live.play(setlist);
+        live.press();
+        EXPECT_EQ(live.state().transitionMessage(), "No playable songs in setlist") << name;
+        EXPECT_FALSE(live.state().isStarting()) << name;
+        EXPECT_TRUE(live.state().canLeave()) << name;
+        live.play(a);
+        live.press();
+        live.advance(3s);
+        EXPECT_FALSE(live.state().isPlaying()) << name << ": a single song ends idle";
+        EXPECT_TRUE(live.state().canLeave()) << name;
+        EXPECT_EQ(live.state().transitionMessage(), std::nullopt) << name;
     }
-    live.play(setlistOf(items));
-    const auto preloads = live.calls({"preloadLinkedAudio"});
-    ASSERT_EQ(preloads.size(), 16u);
-    EXPECT_EQ(preloads[0].event, "preloadLinkedAudio /track1");
-    EXPECT_EQ(preloads[1].event, "preloadLinkedAudio /shared.wav");
-    EXPECT_EQ(preloads[15].event, "preloadLinkedAudio /track15");
 }
 
-TEST_F(LiveSetlistPlaybackTest, NextAndPreviousBrowseThePlanWhileStopped) {
-    std::vector<SetlistItem> items;
-    for (int i = 1; i <= 5; ++i) items.push_back(setlistItem(add(liveSong(std::to_string(i), 1, 100 + i))));
-    live.play(setlistOf(items));
-    live.controller().jumpToNextSetlistSong();
-    EXPECT_EQ(live.state().currentSongIndex(), std::nullopt) << "nothing before a setlist was started";
+TEST_F(LiveSetlistPlaybackTest, ADeletedSongIsSkippedAndTheOthersPlay) {
+    const Song a = add(liveSong("A", 1, 130));
+    const Song b = add(liveSong("B", 1));
+    const Song c = add(liveSong("C", 1));
+    runTask(live.songs.deleteSong("A"));
+    runTask(live.songs.deleteSong("C"));
+    LogCapture log;
+    live.play(
+        setlistOf({setlistItem(a), setlistItem(b), setlistItem(c), setlistItem(add(liveSong("D", 1)))}));
+    EXPECT_EQ(live.state().bpm(), 120) << "the first song that plays";
     live.press();
-    live.advanceTo(3s);  // song 2 plays
+    EXPECT_EQ(live.state().currentSongTitle(), "Song B");
+    EXPECT_EQ(live.state().totalSongs(), 2);
+    live.advanceTo(5s);
+    EXPECT_EQ(live.messages(), (Rows{{4'000'000, "Setlist complete"}}));
+    EXPECT_EQ(live.transportStarts(), 2u);
+    for (const auto &record : log.records())
+        EXPECT_LT(record.level.value, zt::log::levels::Warning.value) << record.message;
+}
+
+TEST_F(LiveSetlistPlaybackTest, AFailedStartSaysWhy) {
+    Song restored = liveSong("R", 1);
+    live.songs.put(restored);  // restored from a backup: no beat map yet
+    live.play(setlistOf({setlistItem(restored)}));
     live.press();
-    live.controller().jumpToNextSetlistSong();
-    live.controller().jumpToNextSetlistSong();
+    EXPECT_FALSE(live.state().isStarting());
+    EXPECT_EQ(live.state().errorMessage(),
+              "Could not start playback: Bad state: Beatmap not found for song: R");
+}
+
+TEST_F(LiveSetlistPlaybackTest, TheResumePositionBelongsToItsSetlistAndPlayStartsWhatTheScreenShows) {
+    std::vector<SetlistItem> xItems, yItems;
+    for (int i = 1; i <= 5; ++i) {
+        xItems.push_back(setlistItem(add(liveSong("X" + std::to_string(i), 1, 100 + i))));
+        yItems.push_back(setlistItem(add(liveSong("Y" + std::to_string(i), 1, 110 + i))));
+    }
+    const Setlist x = setlistOf(xItems);
+    const Setlist y({.id = "other", .title = "Y", .createdAt = DateTime{}, .items = yItems});
+    const Song single = add(liveSong("S", 1, 90));
+    const auto stopAtSongFourOfX = [&] {
+        live.play(x);
+        live.press();
+        live.advance(8s);  // bars of about 2.35 s: song 4 plays
+        EXPECT_EQ(live.state().currentSongIndex(), 4);
+        live.press();
+    };
+
+    struct Case {
+        std::string opened;
+        std::function<void()> openInBetween;
+        const Setlist &next;
+        std::string firstSong;
+        std::int64_t firstBpm;
+    };
+    for (const auto &c : {Case{"another setlist", [&] { live.play(y); }, y, "Song Y1", 111},
+                          Case{"a song", [&] { live.play(single); }, x, "Song X1", 101}}) {
+        stopAtSongFourOfX();
+        c.openInBetween();
+        live.play(c.next);
+        EXPECT_EQ(live.state().bpm(), c.firstBpm) << c.opened;
+        live.controller().jumpToNextSetlistSong();
+        EXPECT_EQ(live.state().currentSongIndex(), std::nullopt) << c.opened << ": nothing to browse yet";
+        live.press();
+        EXPECT_EQ(live.state().currentSongTitle(), c.firstSong) << c.opened;
+        live.press();
+    }
+
+    stopAtSongFourOfX();
+    live.play(setlistOf(xItems));  // the same setlist, opened again
+    EXPECT_EQ(live.state().currentSongTitle(), "Song X4");
     EXPECT_EQ(live.state().currentSongIndex(), 4);
     EXPECT_EQ(live.state().bpm(), 104);
-    for (int i = 0; i < 5; ++i) live.controller().jumpToPreviousSetlistSong();
-    EXPECT_EQ(live.state().currentSongIndex(), 1);
+    live.press();
+    EXPECT_EQ(live.state().currentSongTitle(), "Song X4");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include "core/errors.h"
 #include "core/timing/song_fixtures.h"
 #include "features/live/live_harness.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zentrik {
 namespace {
@@ -111,6 +114,19 @@ TEST_F(LiveSongPlaybackTest, BackingTrackVolumeIsTheSongFactorTimesTheFilesOwnLi
     }
 }
 
+TEST_F(LiveSongPlaybackTest, ABackingTrackOffsetBeyondWhatADurationHoldsStartsAsFarAsOneGoes) {
+    const Song song = liveSong("s", 1).copyWith({.linkedAudio = LinkedAudioFile({.filePath = "/b.wav",
+                                                                                 .displayName = "b",
+                                                                                 .offsetMillis = INT64_MAX,
+                                                                                 .volumePercent = 100,
+                                                                                 .playInLiveMode = true})});
+    live.addSong(song);
+    live.play(song);
+    live.press();
+    EXPECT_EQ(live.calls({"prepareLinkedAudioPlayback"}),
+              (Rows{{0, "prepareLinkedAudioPlayback /b.wav 9223372036854775000 0.8"}}));
+}
+
 TEST_F(LiveSongPlaybackTest, AOnePulseSongEndsIdleAndTheNextStartHasOnePulseChain) {
     const Song song = liveSong("s", 1).copyWith({.beatsPerBar = 1});
     live.addSong(song);
@@ -125,7 +141,7 @@ TEST_F(LiveSongPlaybackTest, AOnePulseSongEndsIdleAndTheNextStartHasOnePulseChai
     EXPECT_FALSE(live.state().isPlaying());
 }
 
-TEST_F(LiveSongPlaybackTest, PlayDuringEveryPendingWindowStopsAndNeverStartsTwice) {
+TEST_F(LiveSongPlaybackTest, FromPlayToTheClickItStartsOnceAndOnlyCancelEndsAStartThatHangs) {
     const Song song = withBackingTrack(liveSong("s", 2), "/b.wav");
     live.addSong(song);
     live.play(song);
@@ -138,31 +154,117 @@ TEST_F(LiveSongPlaybackTest, PlayDuringEveryPendingWindowStopsAndNeverStartsTwic
         const auto startsBefore = live.transportStarts();
         gate->hold();
         live.press();
+        EXPECT_TRUE(live.state().isStarting()) << window;
         EXPECT_FALSE(live.state().canLeave()) << window;
-        live.press();  // acts as Stop
+        live.press();  // a musician's second press
+        EXPECT_TRUE(live.state().isStarting()) << window << ": ignored, not a silent cancel";
+        releaseAll(*gate);
+        EXPECT_TRUE(live.state().isPlaying()) << window;
+        EXPECT_EQ(live.transportStarts(), startsBefore + 1) << window;
+        live.press();
+
+        gate->hold();
+        live.press();
+        live.controller().cancelStart();
+        EXPECT_FALSE(live.state().isStarting()) << window;
         EXPECT_TRUE(live.state().canLeave()) << window;
+        EXPECT_EQ(live.state().errorMessage(), "Start cancelled.") << window;
         releaseAll(*gate);
         live.advance(1s);
-        EXPECT_EQ(live.transportStarts(), startsBefore) << window;
-        EXPECT_FALSE(live.state().isPlaying()) << window;
+        EXPECT_EQ(live.transportStarts(), startsBefore + 1) << window;
         EXPECT_FALSE(live.transport.isRunning()) << window;
         EXPECT_TRUE(live.engine.preparedVoices().empty()) << window << ": no prepared voice left behind";
     }
-    live.press();
-    EXPECT_TRUE(live.state().isPlaying());
-    EXPECT_FALSE(live.state().canLeave());
-    live.press();
-    EXPECT_FALSE(live.state().isPlaying());
 }
 
-TEST_F(LiveSongPlaybackTest, AFailedStartIsLoggedAndLeavesTheScreenIdle) {
+TEST_F(LiveSongPlaybackTest, TheBackingTracksTailOffersStopAndEveryWayOnFadesItBeforeAnythingElse) {
+    const Song song = withBackingTrack(liveSong("s", 1), "/b.wav");
+    const Song other = liveSong("o", 1);
+    struct Way {
+        std::string name;
+        std::function<void(LiveHarness &)> act;
+        bool fades;
+    };
+    const std::vector<Way> ways{
+        {"Stop", [](LiveHarness &h) { h.press(); }, true},
+        {"a context change", [&](LiveHarness &h) { h.play(other); }, true},
+        {"the track's own end",
+         [](LiveHarness &h) {
+             h.engine.endPreparedVoice("linked-audio::/b.wav");
+             h.advance(250ms);
+         },
+         false},
+    };
+    for (const auto &way : ways) {
+        LiveHarness harness;
+        harness.addSong(song);
+        harness.addSong(other);
+        harness.play(song);
+        harness.press();
+        harness.advanceTo(3s);
+        EXPECT_FALSE(harness.state().isPlaying()) << way.name;
+        EXPECT_TRUE(harness.state().backingTrackPlaysOn()) << way.name << ": the screen offers Stop";
+        EXPECT_TRUE(harness.state().canLeave()) << way.name;
+        harness.engine.clearCalls();
+        way.act(harness);
+        EXPECT_FALSE(harness.state().backingTrackPlaysOn()) << way.name;
+        EXPECT_FALSE(harness.state().isPlaying()) << way.name;
+        EXPECT_EQ(harness.calls({"stopLinkedAudioAndCues"}).size(), way.fades ? 1u : 0u) << way.name;
+        EXPECT_TRUE(harness.engine.soundingPreparedVoices().empty()) << way.name;
+    }
+
+    // A new start while the tail sounds: the first Play stops it, the next
+    // starts one copy, after the fade.
+    live.addSong(song);
+    live.play(song);
+    live.press();
+    live.advanceTo(3s);
+    live.press();
+    live.press();
+    const Rows fromReplay{{3'000'000, "stopLinkedAudioAndCues"},
+                          {3'000'000, "stopLinkedAudioAndCues"},
+                          {3'000'000, "prepareLinkedAudioPlayback /b.wav 0 0.8"},
+                          {3'000'000, "playPreparedLinkedAudio linked-audio::/b.wav"}};
+    const auto rows =
+        live.calls({"stopLinkedAudioAndCues", "prepareLinkedAudioPlayback", "playPreparedLinkedAudio"});
+    ASSERT_GE(rows.size(), fromReplay.size());
+    EXPECT_EQ(Rows(rows.end() - 4, rows.end()), fromReplay);
+    EXPECT_EQ(live.engine.soundingPreparedVoices().size(), 1u);
+}
+
+TEST_F(LiveSongPlaybackTest, AFailedStartIsLoggedAndShownAndLeavesTheScreenIdle) {
     LogCapture log;
     live.play(liveSong("gone", 2));
     live.press();
     EXPECT_FALSE(live.state().isStarting());
     EXPECT_FALSE(live.state().isPlaying());
+    EXPECT_EQ(live.state().errorMessage(), "Could not start playback: Bad state: Song not found: gone");
     ASSERT_FALSE(log.records().empty());
     EXPECT_EQ(log.records().back().message, "Failed to start live playback.");
+    live.play(liveSong("other", 2));
+    EXPECT_EQ(live.state().errorMessage(), std::nullopt) << "another song starts without it";
+}
+
+TEST_F(LiveSongPlaybackTest, ABackingTrackThatCannotBeLoadedIsAnnouncedBeforePlayAndTheSongPlaysWithoutIt) {
+    const Song song = withBackingTrack(liveSong("s", 1), "/missing.wav");
+    const Song plain = liveSong("p", 1);
+    live.addSong(song);
+    live.addSong(plain);
+    live.engine.gate("preloadLinkedAudio").failWith(StateError("Cannot open /missing.wav"));
+    live.engine.gate("prepareLinkedAudioPlayback").failWith(StateError("Cannot open /missing.wav"));
+    live.play(song);
+    const std::optional<std::string> warning =
+        "Backing track \"backing\" cannot be played: the song will play without it.";
+    EXPECT_EQ(live.state().backingTrackWarning(), warning);
+    live.press();
+    EXPECT_TRUE(live.state().isPlaying());
+    EXPECT_EQ(live.state().backingTrackWarning(), warning);
+    live.advance(3s);
+    EXPECT_EQ(live.calls({"playPreparedLinkedAudio"}), Rows{});
+    live.play(plain);
+    EXPECT_EQ(live.state().backingTrackWarning(), std::nullopt);
+    live.play(setlistOf({setlistItem(song)}));
+    EXPECT_EQ(live.state().backingTrackWarning(), warning) << "the setlist song that Play starts";
 }
 
 }  // namespace

@@ -111,6 +111,12 @@ TEST(MetronomeScreenTextTest, DurationFieldsCommitWholeNumbersWithinAMinute) {
     EXPECT_EQ(MetronomeScreenText::twoDigits(42), "42");
 }
 
+TEST(MetronomeScreenTextTest, PresetNameErrorOnlyForEmptyOrBlankNames) {
+    EXPECT_EQ(MetronomeScreenText::presetNameError(""), "Preset name must not be empty.");
+    EXPECT_EQ(MetronomeScreenText::presetNameError(" \t "), "Preset name must not be empty.");
+    EXPECT_EQ(MetronomeScreenText::presetNameError("  Ballad "), "");
+}
+
 TEST(MetronomeScreenTextTest, SubdivisionPickerLabels) {
     const auto names = MetronomeScreenText::subdivisionNames();
     ASSERT_EQ(names.size(), 8);

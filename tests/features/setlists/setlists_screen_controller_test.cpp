@@ -7,6 +7,7 @@
 #include "core/files/app_linked_audio_file_storage.h"
 #include "core/files/file_test_support.h"
 #include "core/repositories/repository_test.h"
+#include "core/timing/song_fixtures.h"
 #include "features/setlists/setlist_details_watch.h"
 #include "support/log_capture.h"
 #include "support/operation_gate.h"
@@ -278,15 +279,25 @@ TEST_F(SetlistsScreenControllerTest, TheListAndTheEditorFollowTheStore) {
     EXPECT_EQ(rows[0].value<RecordRow>().subtitle, "0 songs");
     EXPECT_EQ(rows[1].value<RecordRow>().subtitle, "3 songs");
 
-    SetlistDetailsWatch watch(setlists, "list");
+    for (const auto *id : {"s1", "s3"}) {
+        auto fields = plainSong(2).fields();
+        fields.id = id;
+        runTask(songs.saveSong(Song(std::move(fields))));
+    }
+    SetlistDetailsWatch watch(setlists, songs, "list");
+    const auto card = [&](int index) { return watch.state().items()[index].value<SetlistItemCard>(); };
     while (watch.state().status() == WatchStatus::loading) QCoreApplication::processEvents();
     EXPECT_EQ(watch.state().title(), "Gig");
     ASSERT_EQ(watch.state().items().size(), 3);
-    const auto first = watch.state().items()[0].value<SetlistItemCard>();
-    EXPECT_EQ(first.position, "Position 1");
-    EXPECT_FALSE(first.canMoveUp);
-    EXPECT_TRUE(first.canMoveDown);
-    EXPECT_FALSE(watch.state().items()[2].value<SetlistItemCard>().canMoveDown);
+    EXPECT_EQ(card(0).position, "Position 1");
+    EXPECT_FALSE(card(0).canMoveUp);
+    EXPECT_TRUE(card(0).canMoveDown);
+    EXPECT_FALSE(card(2).canMoveDown);
+    while (!card(1).songDeleted) QCoreApplication::processEvents();
+    EXPECT_FALSE(card(0).songDeleted);
+    runTask(songs.deleteSong("s1"));
+    while (!card(0).songDeleted) QCoreApplication::processEvents();
+    EXPECT_FALSE(card(2).songDeleted);
 
     runTask(setlists.deleteSetlist("list"));  // elsewhere
     while (watch.state().status() != WatchStatus::notFound) QCoreApplication::processEvents();

@@ -110,9 +110,21 @@ TEST_F(TransitionStepDialogTest, FailingFieldsKeepTheDialogOpenAndSaveNothing) {
     EXPECT_EQ(dialog->state().countInBars(), "0");
     EXPECT_FALSE(dialog->save());
     EXPECT_EQ(dialog->state().countInBarsError, "Must be at least 1");
+    // A shown message follows its field's text.
+    dialog->setCountInBars("x");
+    EXPECT_EQ(dialog->state().countInBarsError, "Enter a whole number");
+    dialog->setCountInBars("2");
+    EXPECT_EQ(dialog->state().countInBarsError, "");
+
+    // A pause no step value holds is refused, and nothing is stored.
     dialog->setType("pauseTimer");
+    dialog->setMinutes("200000000000000000");
+    EXPECT_FALSE(dialog->save());
+    EXPECT_EQ(dialog->state().minutesError, "Enter at most 153722867280912929");
+    EXPECT_TRUE(storedSteps().empty());
     dialog->setMinutes("1");
     dialog->setSeconds("30");
+    EXPECT_EQ(dialog->state().minutesError, "");
     ASSERT_TRUE(dialog->save());
     EXPECT_EQ(storedSteps().at(0).value(), 90);
 }

@@ -19,10 +19,14 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 
 namespace zentrik {
@@ -167,29 +171,45 @@ TEST_F(SettingsScreenControllerTest, AFailedExportSaysWhyAndLeavesAnEarlierBacku
     EXPECT_EQ(saveDialog.asked.size(), 1u);
 }
 
-TEST_F(SettingsScreenControllerTest, ImportingAFileThatIsNoBackupSaysWhyAndChangesNothing) {
+TEST_F(SettingsScreenControllerTest, ImportingAFileThatIsNoBackupSaysWhyInASentenceAndChangesNothing) {
     const std::string before = library();
-    for (const auto &[name, contents] : std::vector<std::pair<QString, std::string>>{
-             {"text.json", "these are my song notes"}, {"array.json", "[1, 2, 3]"}, {"empty.json", ""}}) {
-        SCOPED_TRACE(name.toStdString());
-        writeBackupFile(pathOf(name), contents);
-        openDialog.answer = pathOf(name).toStdString();
-
+    const auto path = [&](const char *name) { return pathOf(QString::fromLatin1(name)); };
+    writeBackupFile(path("notes.json"), "My song notes");
+    writeBackupFile(path("array.json"), "[1, 2, 3]");
+    writeBackupFile(path("empty.json"), "");
+    writeBackupFile(path("broken.json"), "{\n  \"schemaVersion\": 1,\n}");
+    ASSERT_EQ(::mkfifo(path("pipe.json").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", path("zero.json").toLocal8Bit().constData()), 0);
+    QFile huge(path("huge.json"));  // sparse: takes no disk
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(backupFileMaxBytes) + 1));
+    huge.close();
+    const auto couldNotRead = [&](const char *name, const char *why) {
+        return "Import failed: Could not read the backup " + path(name) + ": " + why;
+    };
+    const std::vector<std::pair<const char *, QString>> cases{
+        {"notes.json",
+         "Import failed: This file is not a Zentrik backup: it is not valid JSON (line 1, column 1)."},
+        {"empty.json",
+         "Import failed: This file is not a Zentrik backup: it is not valid JSON (line 1, column 1)."},
+        {"broken.json",
+         "Import failed: This file is not a Zentrik backup: it is not valid JSON (line 3, column 1)."},
+        {"array.json", "Import failed: Format error: Backup root must be a JSON object."},
+        {"pipe.json", couldNotRead("pipe.json", "it is not a file (a folder, a device or a pipe).")},
+        {"zero.json", couldNotRead("zero.json", "it is not a file (a folder, a device or a pipe).")},
+        {"huge.json",
+         couldNotRead("huge.json", "it is larger than 256 MB, more than any Zentrik backup holds.")},
+        {"missing.json", couldNotRead("missing.json", "No such file or directory")},
+    };
+    for (const auto &[name, message] : cases) {
+        SCOPED_TRACE(name);
+        openDialog.answer = path(name).toStdString();
         runTask(controller.importBackup(confirmWith(true)));
-
-        ASSERT_TRUE(controller.state().errorMessage());
-        EXPECT_TRUE(controller.state().errorMessage()->startsWith("Import failed: "));
-        EXPECT_GT(controller.state().errorMessage()->size(), QStringLiteral("Import failed: ").size());
+        EXPECT_EQ(controller.state().errorText().toStdString(), message.toStdString());
         EXPECT_EQ(controller.state().successMessage(), std::nullopt);
         EXPECT_FALSE(controller.state().isImporting());
         EXPECT_EQ(library(), before);
     }
-    EXPECT_TRUE(logged(log, "SettingsScreenController", "Failed to import backup.") == 3);
-
-    openDialog.answer = pathOf("missing.json").toStdString();
-    runTask(controller.importBackup(confirmWith(true)));
-    EXPECT_TRUE(controller.state().errorMessage()->startsWith("Import failed: "));
-    EXPECT_EQ(library(), before);
+    EXPECT_EQ(logged(log, "SettingsScreenController", "Failed to import backup."), cases.size());
 }
 
 TEST_F(SettingsScreenControllerTest, AnExportedBackupRestoresTheLibrary) {
@@ -215,8 +235,8 @@ TEST_F(SettingsScreenControllerTest, TheScreensImportAsksThroughTheStateAndEachF
     saveDialog.answer = pathOf("export.json").toStdString();
 
     controller.startImport();
-    ASSERT_TRUE(controller.state().isConfirmingImport());
-    EXPECT_TRUE(controller.state().isImporting());
+    EXPECT_TRUE(controller.state().isImporting()) << "busy from the start, while the file is read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.state().isConfirmingImport(); }));
     controller.startImport();  // already asking: no second question
 
     runTask(controller.exportBackup());

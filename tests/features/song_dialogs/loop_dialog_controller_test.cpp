@@ -3,6 +3,8 @@
 #include "support/fake_audio_engine.h"
 #include "support/fake_linked_audio_files.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,8 +46,7 @@ TEST_F(LoopDialogControllerTest, AnEndingsTimeEventStartsAtTheTempoOfTheLoopStar
     second->setBpm(140);
     second->setBeatsPerBar(4);
     EXPECT_TRUE(second->save());
-    const auto endings = loop.endings();
-    const auto changes = endings[0].toMap()["tempoChanges"].toList();
+    const auto changes = loop.endings()->endingAt(0)["tempoChanges"].toList();
     ASSERT_EQ(changes.size(), 2);
     EXPECT_EQ(changes[0].toMap()["title"].toString(), "Bar 1");
     EXPECT_EQ(changes[0].toMap()["subtitle"].toString(), "140 BPM · 4/4");
@@ -71,7 +72,7 @@ TEST_F(LoopDialogControllerTest, ResultsAfterTheLoopDialogClosedChangeNothing) {
     change->setBarIndexText("1");
     loop.close();
     EXPECT_TRUE(change->save());
-    EXPECT_TRUE(loop.model().drafts()[0].tempoChanges.empty());
+    EXPECT_TRUE(loop.model().draftForPass(1)->tempoChanges.empty());
     EXPECT_EQ(loop.openTempoChange(7, ""), nullptr);
     EXPECT_EQ(loop.openSongEvent(1, "missing"), nullptr);
 }
@@ -85,6 +86,48 @@ TEST_F(LoopDialogControllerTest, SaveShowsTheMessagesOfEveryShownField) {
     EXPECT_EQ(errors.value("songLoopAlternativeEndingLength-3").toString(), "Ending bars must be a number");
     EXPECT_FALSE(errors.contains("songLoopAlternativeEndingLength-1"));
     EXPECT_EQ(loop.result(), std::nullopt);
+}
+
+TEST_F(LoopDialogControllerTest, TheEndingsAreTheRowsOfAModelToldOfEachChangeOnce) {
+    AlternativeEndingsModel &endings = *loop.endings();
+    QSignalSpy resets(&endings, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&endings, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&endings, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&endings, &QAbstractItemModel::dataChanged);
+    loop.setEndingEnabled(2, true);
+    for (const char *text : {"9", "99", "999", "9999", "99999"}) loop.setRepeatCountText(text);
+    EXPECT_EQ(endings.rowCount(), 100000);
+    EXPECT_EQ(inserted.size(), 5);
+    EXPECT_EQ(resets.size(), 0) << "the rows in view keep their delegates";
+    EXPECT_EQ(endings.endingAt(99999)["pass"].toLongLong(), 100000);
+    EXPECT_FALSE(endings.endingAt(99999)["enabled"].toBool());
+    EXPECT_TRUE(endings.endingAt(1)["enabled"].toBool()) << "an enabled ending stays";
+
+    changed.clear();
+    loop.setEndingLength(2, "4");
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
+
+    loop.setRepeatCountText("1");
+    EXPECT_EQ(endings.rowCount(), 2);
+    EXPECT_EQ(removed.size(), 1);
+    loop.setRepeatCountText("x");
+    EXPECT_EQ(endings.rowCount(), 2) << "text that is no count leaves the endings";
+}
+
+TEST_F(LoopDialogControllerTest, AShownMessageFollowsItsFieldsTextUntilItPasses) {
+    loop.setStartBarText("x");
+    loop.setEndBarText("17");
+    EXPECT_FALSE(loop.save());
+    EXPECT_EQ(loop.errors().value("songLoopStartBarField").toString(), "Start bar must be a number");
+    EXPECT_EQ(loop.errors().value("songLoopEndBarField").toString(), "End bar must be at most 16");
+    loop.setEndBarText("12");
+    EXPECT_FALSE(loop.errors().contains("songLoopEndBarField"));
+    loop.setStartBarText("20");
+    EXPECT_EQ(loop.errors().value("songLoopStartBarField").toString(), "Start bar must be at most 16");
+    loop.setEndBarText("99");
+    EXPECT_FALSE(loop.errors().contains("songLoopEndBarField")) << "no check while typing";
 }
 
 }  // namespace

@@ -255,7 +255,8 @@ SongLoopAlternativeEnding endingOf(std::string id, std::int64_t pass, std::int64
 
 std::vector<std::pair<std::int64_t, bool>> passes(const LoopDialogModel &model) {
     std::vector<std::pair<std::int64_t, bool>> result;
-    for (const auto &draft : model.drafts()) result.emplace_back(draft.pass, draft.enabled);
+    for (std::int64_t pass = 1; pass <= model.passCount(); ++pass)
+        result.emplace_back(model.draftForPass(pass)->pass, model.draftForPass(pass)->enabled);
     return result;
 }
 
@@ -265,15 +266,15 @@ TEST(LoopDialogModelTest, NewLoopHasRepeatCountTwoAndThreeDisabledEndings) {
     EXPECT_EQ(model.repeatCountText(), "2");
     EXPECT_EQ(passes(model),
               (std::vector<std::pair<std::int64_t, bool>>{{1, false}, {2, false}, {3, false}}));
-    EXPECT_EQ(model.drafts()[0].lengthText, "1");
+    EXPECT_EQ(model.draftForPass(1)->lengthText, "1");
 }
 
 TEST(LoopDialogModelTest, StoredEndingsBecomeDraftsOfTheirPasses) {
     const SongLoop stored({"l", 2, 4, 1, {endingOf("a", 2, 3), endingOf("b", 2, 5), endingOf("c", 7, 1)}});
     LoopDialogModel model(testing::plainSong(16, 120), stored, 16, countingIds());
     EXPECT_EQ(passes(model), (std::vector<std::pair<std::int64_t, bool>>{{1, false}, {2, true}}));
-    EXPECT_EQ(model.drafts()[1].id, "a");
-    EXPECT_EQ(model.drafts()[1].lengthText, "3");
+    EXPECT_EQ(model.draftForPass(2)->id, "a");
+    EXPECT_EQ(model.draftForPass(2)->lengthText, "3");
 }
 
 TEST(LoopDialogModelTest, StartAndEndBarChecks) {
@@ -290,7 +291,7 @@ TEST(LoopDialogModelTest, StartAndEndBarChecks) {
     model.setStartBarText("4");
     const auto saved = model.save();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->loop.fields(), (SongLoop::Fields{"new-4", 4, 4, 2, {}}));
+    EXPECT_EQ(saved->loop.fields(), (SongLoop::Fields{"new-1", 4, 4, 2, {}}));
 }
 
 TEST(LoopDialogModelTest, DraftsFollowTheRepeatCount) {
@@ -305,16 +306,16 @@ TEST(LoopDialogModelTest, DraftsFollowTheRepeatCount) {
     model.setRepeatCountText("1");
     // Pass 4's ending is gone; pass 1 keeps its entries and its length as a number.
     EXPECT_EQ(passes(model), (std::vector<std::pair<std::int64_t, bool>>{{1, true}, {2, true}}));
-    EXPECT_EQ(model.drafts()[0].lengthText, "2");
-    EXPECT_EQ(model.drafts()[0].tempoChanges.size(), 1U);
-    EXPECT_EQ(model.drafts()[1].lengthText, "");
+    EXPECT_EQ(model.draftForPass(1)->lengthText, "2");
+    EXPECT_EQ(model.draftForPass(1)->tempoChanges.size(), 1U);
+    EXPECT_EQ(model.draftForPass(2)->lengthText, "");
 
     // Off, a count change, on again: a fresh ending.
     model.updateAlternativeEndingEnabled(1, false);
     model.setRepeatCountText("1");
     model.updateAlternativeEndingEnabled(1, true);
-    EXPECT_EQ(model.drafts()[0].lengthText, "1");
-    EXPECT_TRUE(model.drafts()[0].tempoChanges.empty());
+    EXPECT_EQ(model.draftForPass(1)->lengthText, "1");
+    EXPECT_TRUE(model.draftForPass(1)->tempoChanges.empty());
 
     model.setStartBarText("1");
     model.setEndBarText("2");
@@ -322,7 +323,7 @@ TEST(LoopDialogModelTest, DraftsFollowTheRepeatCount) {
     EXPECT_EQ(model.errors().errorOf("songLoopAlternativeEndingLength-2"), "Ending bars must be a number");
 
     model.setRepeatCountText("");
-    EXPECT_EQ(model.drafts().size(), 2U);
+    EXPECT_EQ(model.passCount(), 2);
     model.save();
     EXPECT_EQ(model.errors().errorOf(LoopDialogModel::repeatCountField), "Repeat count must be a number");
 }
@@ -332,14 +333,14 @@ TEST(LoopDialogModelTest, RepeatCountIsCappedSoThatTheSongCanStillUnroll) {
     model.setStartBarText("1");
     model.setEndBarText("1");
     model.setRepeatCountText("100000");
-    EXPECT_EQ(model.drafts().size(), 3U);
+    EXPECT_EQ(model.passCount(), 3);
     model.setRepeatCountText("99999999999999");
-    EXPECT_EQ(model.drafts().size(), 3U);
+    EXPECT_EQ(model.passCount(), 3);
     EXPECT_EQ(model.save(), std::nullopt);
     EXPECT_EQ(model.errors().errorOf(LoopDialogModel::repeatCountField),
               "Repeat count must be at most 99999");
     model.setRepeatCountText("99999");
-    EXPECT_EQ(model.drafts().size(), static_cast<std::size_t>(maxPlaybackBars));
+    EXPECT_EQ(model.passCount(), maxPlaybackBars);
     const auto saved = model.save();
     ASSERT_TRUE(saved);
     Song song = testing::plainSong(1, 120);
@@ -370,12 +371,12 @@ TEST(LoopDialogModelTest, EntriesStaySortedAndDeleteAtOnce) {
     model.putAlternativeEndingTempoChange(2, SongTempoChange({"b", 3, 90, 4, 4}));
     model.putAlternativeEndingTempoChange(2, SongTempoChange({"a", 1, 90, 4, 4}));
     model.putAlternativeEndingTempoChange(2, SongTempoChange({"b", 0, 80, 4, 4}));
-    ASSERT_EQ(model.drafts()[1].tempoChanges.size(), 2U);
-    EXPECT_EQ(model.drafts()[1].tempoChanges[0].id(), "b");
+    ASSERT_EQ(model.draftForPass(2)->tempoChanges.size(), 2U);
+    EXPECT_EQ(model.draftForPass(2)->tempoChanges[0].id(), "b");
     model.deleteAlternativeEndingTempoChange(2, "b");
-    EXPECT_EQ(model.drafts()[1].tempoChanges.size(), 1U);
+    EXPECT_EQ(model.draftForPass(2)->tempoChanges.size(), 1U);
     model.putAlternativeEndingTempoChange(9, SongTempoChange({"x", 1, 90, 4, 4}));
-    EXPECT_EQ(model.drafts().size(), 3U);
+    EXPECT_EQ(model.passCount(), 3);
 }
 
 TEST(LoopDialogModelTest, ReplacedEndingCueFilesAreHandedOverOnlyOnSave) {

@@ -17,33 +17,35 @@ protected:
     const Song song = store(plainSong("song", at(1700000000), "Plain"));
 };
 
-TEST_F(SongEditorFormTest, OpeningWritesAndRebuildsOnceAfterTheDelayAndLeavingWritesAgain) {
-    auto form = openEditor(song);
-    elapse(499ms);
-    EXPECT_TRUE(songs.writes().empty());
-    elapse(1ms);
-    ASSERT_EQ(songs.writes().size(), 1u);
-    EXPECT_EQ(songs.rebuildCount(), 1u);
-    EXPECT_EQ(songs.writes()[0], song);
-    EXPECT_NO_THROW(runTask(databaseSongs.loadSongBeatmap("song")));
-
-    form.reset();
-    settle();
-    EXPECT_EQ(songs.writes().size(), 2u);
-    EXPECT_EQ(songs.rebuildCount(), 2u);
-}
-
-TEST_F(SongEditorFormTest, ABurstOfTypingIsOneWriteAfterTheLastKeystroke) {
+TEST_F(SongEditorFormTest, OpeningIsNoEditAndWritesNothingNotEvenOnLeaving) {
     auto form = openEditor(song);
     elapse(500ms);
+    EXPECT_TRUE(songs.writes().empty());
+    EXPECT_FALSE(form->hasPendingEdit());
+    form.reset();
+    settle();
+    EXPECT_TRUE(songs.writes().empty());
+    EXPECT_EQ(songs.rebuildCount(), 0u);
+}
+
+TEST_F(SongEditorFormTest, ABurstOfTypingIsOneWriteAndRebuildAfterTheLastKeystroke) {
+    auto form = openEditor(song);
     for (const char *text : {"A", "Ab", "Abc "}) {
         form->setTitleText(text);
         elapse(300ms);
     }
-    EXPECT_EQ(songs.writes().size(), 1u);
+    EXPECT_TRUE(songs.writes().empty());
     elapse(200ms);
-    ASSERT_EQ(songs.writes().size(), 2u);
+    ASSERT_EQ(songs.writes().size(), 1u);
+    EXPECT_EQ(songs.rebuildCount(), 1u);
     EXPECT_EQ(stored("song")->title(), "Abc");
+    EXPECT_NO_THROW(runTask(databaseSongs.loadSongBeatmap("song")));
+    EXPECT_EQ(form->state().titleText, "Abc ") << "the save's echo leaves the text as typed";
+    EXPECT_FALSE(form->hasPendingEdit());
+
+    form.reset();
+    settle();
+    EXPECT_EQ(songs.writes().size(), 1u) << "nothing left to write on leaving";
 }
 
 TEST_F(SongEditorFormTest, AnInvalidFieldHoldsBackTheAutoSaveAndTheSaveOnLeavingChecksLess) {
@@ -102,6 +104,116 @@ TEST_F(SongEditorFormTest, AnInvalidFieldHoldsBackTheAutoSaveAndTheSaveOnLeaving
     }
     // Only the end bar reaches the write validator on leaving, which rejects it.
     EXPECT_EQ(warnings("SongEditorForm", "Dispose auto-save failed."), 1u);
+}
+
+TEST_F(SongEditorFormTest, ARefusedSaveShowsTheValidatorsMessageKeepsEveryEditAndSavesOnceTheSongPasses) {
+    const SongBarBeatPattern fourAccents(
+        {"p", 1, std::vector(4, AccentLevel::normal), Subdivision::one, std::nullopt});
+    const SongLoop first({"l1", 1, 4, 1, {}});
+    struct Case {
+        std::string name;
+        Song stored;
+        std::function<void(SongEditorForm &)> refusedEdit;
+        QString message;
+        std::function<void(SongEditorForm &)> fix;
+        std::function<bool(const Song &)> fixed;
+    };
+    const std::vector<Case> cases{
+        {"4/4 to 3/4 under a four-accent pattern", song.copyWith({.beatPatterns = std::vector{fourAccents}}),
+         [](SongEditorForm &f) { f.setBeatsPerBar(3); },
+         "Changes not saved: SongBarBeatPattern.accents must not exceed beats per bar at bar 1.",
+         [](SongEditorForm &f) {
+             f.replaceBeatPattern(SongBarBeatPattern(
+                 {"p", 1, std::vector(3, AccentLevel::high), Subdivision::one, std::nullopt}));
+         },
+         [](const Song &s) { return s.beatsPerBar() == 3 && s.beatPatterns()[0].accents().size() == 3; }},
+        {"end bar below an event",
+         song.copyWith({.songEvents = std::vector{SongEvent({"e", 6, "Late", std::nullopt, 0})}}),
+         [](SongEditorForm &f) { f.setEndBarText("4"); },
+         "Changes not saved: SongEvent.barIndex must be between 1 and 4.",
+         [](SongEditorForm &f) { f.deleteSongEvent("e"); },
+         [](const Song &s) { return s.endBar() == 4 && s.songEvents().empty(); }},
+        {"a loop over another", song.copyWith({.loops = std::vector{first}}),
+         [](SongEditorForm &f) {
+             f.addLoop(SongLoop({"l2", 3, 6, 1, {}}));
+         },
+         "Changes not saved: Song loops must not overlap: l1 (1-4) and l2 (3-6).",
+         [](SongEditorForm &f) {
+             f.replaceLoop(SongLoop({"l2", 5, 6, 1, {}}));
+         },
+         [](const Song &s) { return s.loops().size() == 2; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store(c.stored);
+        auto form = openEditor(c.stored);
+        c.refusedEdit(*form);
+        elapse(500ms);
+        EXPECT_EQ(form->state().saveError, c.message);
+        EXPECT_EQ(*stored("song"), c.stored);
+
+        form->setTitleText("Typed after the refusal");
+        elapse(500ms);
+        EXPECT_EQ(form->state().saveError, c.message) << "still refused";
+        EXPECT_EQ(stored("song")->title(), "Plain");
+
+        c.fix(*form);
+        elapse(500ms);
+        EXPECT_EQ(form->state().saveError, "");
+        EXPECT_EQ(stored("song")->title(), "Typed after the refusal");
+        EXPECT_TRUE(c.fixed(*stored("song")));
+        EXPECT_FALSE(form->hasPendingEdit());
+    }
+}
+
+TEST_F(SongEditorFormTest, AFieldThatShowsAnErrorShowsTheErrorOfItsCurrentText) {
+    auto form = openEditor(song);
+    form->setStartBpmText("400");
+    form->setEndBarText("100001");
+    elapse(500ms);
+    EXPECT_EQ(form->state().startBpmError, "BPM must be at most 320");
+    EXPECT_EQ(form->state().endBarError, "End bar must be at most 100000");
+    EXPECT_TRUE(songs.writes().empty());
+
+    const std::vector<std::pair<QString, QString>> typed{
+        {"abc", "BPM must be a number"}, {"0", "BPM must be at least 20"}, {"90", ""}, {"abc", ""}};
+    for (const auto &[text, error] : typed) {
+        form->setStartBpmText(text);
+        EXPECT_EQ(form->state().startBpmError, error) << text.toStdString();
+    }
+    form->setEndBarText("100000");
+    EXPECT_EQ(form->state().endBarError, "");
+    form->setTitleText("");
+    EXPECT_EQ(form->state().titleError, "") << "no check while typing";
+}
+
+TEST_F(SongEditorFormTest, TheAccentOverviewOfAHugeEndBarStaysWithinTheLongestSong) {
+    const SongBarBeatPattern pattern({"p", 1, {AccentLevel::high}, Subdivision::one, std::nullopt});
+    auto form = openEditor(song.copyWith({.beatPatterns = std::vector{pattern}}));
+    EXPECT_EQ(form->expandedBars()->rowCount(), 8);
+    QSignalSpy resets(form->expandedBars(), &QAbstractItemModel::modelReset);
+    form->setEndBarText("100000");
+    EXPECT_EQ(form->expandedBars()->rowCount(), 100000);
+    EXPECT_EQ(resets.size(), 0) << "a new end bar adds rows at the end: the rows in view stay";
+    const QModelIndex last = form->expandedBars()->index(99999);
+    EXPECT_EQ(form->expandedBars()->data(last, ExpandedBarsModel::labelRole).toString(), "Bar 100000");
+    form->setEndBarText("9000000000");
+    EXPECT_EQ(form->expandedBars()->rowCount(), 100000);
+    form->deleteBeatPattern("p");
+    EXPECT_EQ(form->expandedBars()->rowCount(), 0);
+}
+
+TEST_F(SongEditorFormTest, AChangeFromElsewhereReplacesEveryFieldTheUserHasNotChanged) {
+    auto form = openEditor(song);
+    form->setTitleText("Typed");
+    // A restored backup, say: another tempo, end bar and title.
+    const Song restored = store(song.copyWith({.title = "Restored", .startBpm = 90, .endBar = 16}));
+    form->setSong(restored);
+    EXPECT_EQ(form->state().titleText, "Typed");
+    EXPECT_EQ(form->state().startBpm, 90);
+    EXPECT_EQ(form->state().endBarText, "16");
+    elapse(500ms);
+    EXPECT_EQ(*stored("song"), restored.copyWith({.title = "Typed"}));
 }
 
 TEST_F(SongEditorFormTest, TheCountInSwitchRestoresTwoBarsOverTextThatIsNoCount) {
@@ -218,21 +330,19 @@ TEST_F(SongEditorFormTest, ASongDeletedWhileOpenStaysDeleted) {
 
 TEST_F(SongEditorFormTest, SavesRunOneAtATimeAndTheLatestStateWins) {
     auto form = openEditor(song);
-    elapse(500ms);
     for (const char *title : {"one", "two", "three"}) {
         form->setTitleText(title);
         clock.advance(500ms);  // no event is processed: "one" is still running
     }
     settle();
-    ASSERT_EQ(songs.writes().size(), 3u) << "\"two\" was replaced while it waited";
-    EXPECT_EQ(songs.writes()[1].title(), "one");
-    EXPECT_EQ(songs.writes()[2].title(), "three");
+    ASSERT_EQ(songs.writes().size(), 2u) << "\"two\" was replaced while it waited";
+    EXPECT_EQ(songs.writes()[0].title(), "one");
+    EXPECT_EQ(songs.writes()[1].title(), "three");
     EXPECT_EQ(stored("song")->title(), "three");
 }
 
 TEST_F(SongEditorFormTest, ARenameElsewhereIsNotUndoneByTheNextSave) {
     auto form = openEditor(song);
-    elapse(500ms);
     runTask(databaseSongs.updateSong(stored("song")->copyWith({.title = "Renamed"})));
     form->setSong(*stored("song"));  // the song's stream delivers the rename
     EXPECT_EQ(form->state().titleText, "Renamed");
@@ -291,8 +401,8 @@ TEST_F(SongEditorFormTest, ListEditsShowSortedTilesAndTheDraftFallsBackOnBadText
     auto form = openEditor(song);
     form->addTempoChange(controller.createTempoChange(5, 90, 3, 4));
     form->addTempoChange(controller.createTempoChange(3, 110, 4, 4));
-    ASSERT_EQ(form->state().tempoMapTiles.size(), 3);
-    EXPECT_EQ(form->state().tempoMapTiles[1].value<SongEditorTile>().title, "Bars 3-4");
+    ASSERT_EQ(form->tempoMapTiles()->tiles().size(), 3u);
+    EXPECT_EQ(form->tempoMapTiles()->tiles()[1].title, "Bars 3-4");
     EXPECT_EQ(form->beatsPerBarAtSongBar(99), 3) << "clamped to the end bar";
 
     form->setEndBarText("0");
@@ -308,7 +418,7 @@ TEST_F(SongEditorFormTest, ListEditsShowSortedTilesAndTheDraftFallsBackOnBadText
 
     form->deleteTempoChange("new-1");
     form->setEndBarText("8");
-    EXPECT_EQ(form->state().tempoMapTiles.size(), 2);
+    EXPECT_EQ(form->tempoMapTiles()->tiles().size(), 2u);
     elapse(500ms);
     EXPECT_EQ(stored("song")->tempoChanges().size(), 1u);
 }

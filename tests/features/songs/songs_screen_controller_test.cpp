@@ -23,7 +23,7 @@ protected:
 
     ActiveEditorSongHolder active;
     SongsScreenController list{{.songs = songs,
-                                .storage = storage,
+                                .cleanup = cleanup,
                                 .activeEditorSong = active,
                                 .newId = [] { return std::string("created"); },
                                 .now = [] { return at(1800000000); }}};
@@ -79,8 +79,9 @@ TEST_F(SongsScreenControllerTest, RenamesTheStoredVersionTrimmedWithoutRebuildin
     EXPECT_EQ(stored("gone"), std::nullopt) << "a deleted song is not brought back";
 }
 
-TEST_F(SongsScreenControllerTest, DeletingASongDeletesItsFilesInsideStorageOnly) {
+TEST_F(SongsScreenControllerTest, DeletingASongDeletesItsFilesInsideStorageThatNoOtherSongNames) {
     const std::string linked = storedFile("linked.mp3");
+    const std::string shared = storedFile("shared.wav");
     const std::string cue = storedFile("cue.wav");
     const std::string endingCue = storedFile("ending.wav");
     const std::string outside = writeFile(folders.music() + "/mine.wav", "audio").toStdString();
@@ -93,22 +94,23 @@ TEST_F(SongsScreenControllerTest, DeletingASongDeletesItsFilesInsideStorageOnly)
     loopFields.alternativeEndings = {SongLoopAlternativeEnding(endingFields)};
     store(base.copyWith({.loops = std::vector{SongLoop(loopFields)},
                          .songEvents = std::vector{SongEvent({"e1", 2, "A", customFileCue(cue), 0}),
-                                                   SongEvent({"e2", 3, "B", customFileCue(outside), 0})},
+                                                   SongEvent({"e2", 3, "B", customFileCue(outside), 0}),
+                                                   SongEvent({"e3", 4, "C", customFileCue(shared), 0})},
                          .linkedAudio = LinkedAudioFile({linked, "linked.mp3", 0, 100, true})}));
-    store(plainSong("other", at(1600000000)));
+    store(plainSong("other", at(1600000000))
+              .copyWith({.linkedAudio = LinkedAudioFile({shared, "shared.wav", 0, 100, true})}));
 
     active.set(*stored("other"));
     runTask(list.deleteConfirmed("song"));
-    QCoreApplication::processEvents();
     EXPECT_EQ(stored("song"), std::nullopt);
-    EXPECT_FALSE(exists(linked));
-    EXPECT_FALSE(exists(cue));
-    EXPECT_FALSE(exists(endingCue));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exists(linked) && !exists(cue) && !exists(endingCue); }));
     EXPECT_TRUE(exists(outside));
+    EXPECT_TRUE(exists(shared)) << "another song still names it";
     EXPECT_EQ(active.value()->id(), "other") << "another song stays open";
 
     runTask(list.deleteConfirmed("other"));
     EXPECT_EQ(active.value(), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exists(shared); })) << "named by none now";
     EXPECT_NO_THROW(runTask(list.deleteConfirmed("never-stored")));
     EXPECT_EQ(list.deleteQuestion("Intro"), "Delete \"Intro\"? This cannot be undone.");
 }

@@ -9,7 +9,7 @@ SongsFeatureTest::~SongsFeatureTest() {
 }
 
 std::unique_ptr<SongEditorForm> SongsFeatureTest::openEditor(const Song &song) {
-    auto form = std::make_unique<SongEditorForm>(SongEditorFormServices{controller, storage, clock, saves});
+    auto form = std::make_unique<SongEditorForm>(SongEditorFormServices{controller, cleanup, clock, saves});
     form->setSong(song);
     return form;
 }

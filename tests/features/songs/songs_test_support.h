@@ -4,6 +4,8 @@
 // storage in temporary folders, with editors on fake time.
 
 #include "core/files/app_linked_audio_file_storage.h"
+#include "core/files/audio_file_cleanup.h"
+#include "core/repositories/database_setlist_repository.h"
 #include "core/repositories/database_song_repository.h"
 #include "features/live/live_view_context.h"
 #include "features/songs/song_editor_controller.h"
@@ -44,8 +46,10 @@ protected:
 
     DatabaseSongRepository databaseSongs{database->songDao()};
     CountingSongRepository songs{databaseSongs};
+    DatabaseSetlistRepository setlists{database->setlistDao()};
     TemporaryFolders folders;
     AppLinkedAudioFileStorage storage{folders.paths()};
+    AudioFileCleanup cleanup{songs, setlists, storage};
     FakeClock clock;
     SongEditorSaveQueue saves;
     int nextId = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace zt::json {
@@ -51,6 +52,33 @@ TEST(ParseBoundedTest, HostileDocumentsAreParseErrorsNotCrashes) {
         } catch (const ParseError &error) {
             EXPECT_EQ(std::string(error.what()).substr(0, test.messageStart.size()), test.messageStart)
                 << error.what();
+        }
+    }
+}
+
+TEST(ParseBoundedTest, ASyntaxErrorTellsWhereTheTextStoppedBeingJson) {
+    struct Case {
+        const char *name;
+        std::string text;
+        std::optional<TextPosition> position;
+        bool tooDeep;
+    };
+    const Case cases[] = {
+        {"a first byte that is no JSON", "\xff\xfe{}", TextPosition{1, 1}, false},
+        {"empty text", "", TextPosition{1, 1}, false},
+        {"a comma too many on line 3", "{\n  \"a\": 1,\n}", TextPosition{3, 1}, false},
+        {"a byte that is not UTF-8 in a text", "[\"ab\xe9\"]", TextPosition{1, 6}, false},
+        {"a number beyond every type", "[1e400]", std::nullopt, false},
+        {"nesting beyond the limit", nestedArrays(65), std::nullopt, true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        try {
+            parseBounded(test.text);
+            ADD_FAILURE() << "parsed";
+        } catch (const ParseError &error) {
+            EXPECT_EQ(error.position(), test.position) << error.what();
+            EXPECT_EQ(error.tooDeep(), test.tooDeep);
         }
     }
 }

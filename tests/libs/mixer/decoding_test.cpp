@@ -102,6 +102,8 @@ TEST_P(DecodingTest, DecodesFromFileAndFromMemory) {
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     expectSine(toSampleBuffer(decodeBytes(file.readAll()), 44100), GetParam().toleranceFrames);
+
+    EXPECT_NO_THROW(checkAudioFile(path));
 }
 
 // Everything a reader delivers, `blockFrames` at a time.
@@ -201,6 +203,28 @@ std::string decodeFailure(const QByteArray &bytes, const DecodeOptions &options 
 QByteArray mp4Head() {
     QByteArray bytes(64, '\0');
     return bytes.replace(4, 4, "ftyp");
+}
+
+TEST(DecodingErrorTest, AFileCheckRefusesWhatADecodeWouldRefuse) {
+    QTemporaryDir folder;
+    const auto fileOf = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return folder.filePath(name).toStdString();
+    };
+    for (const std::string &path :
+         {fileOf("notes.wav", "Set list for Friday: intro, verse, chorus."), fileOf("broken.m4a", mp4Head()),
+          folder.filePath("missing.wav").toStdString()}) {
+        try {
+            checkAudioFile(path);
+            ADD_FAILURE() << path;
+        } catch (const Error &error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with("Could not decode audio: ") ||
+                        std::string(error.what()) == "Audio file not found: " + path)
+                << error.what();
+        }
+    }
 }
 
 TEST(FfmpegDecodingTest, AnFfmpegThatHangsIsStoppedAtItsTimeLimitOrWhenCancelled) {

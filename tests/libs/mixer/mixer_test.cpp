@@ -300,6 +300,30 @@ TEST_F(MixerTest, StoppingOneSourcesVoicesLeavesAnothers) {
     EXPECT_FLOAT_EQ(left(5 * kBlock), 0.125f);
 }
 
+TEST_F(MixerTest, AFadedStopFallsInAStraightLineToSilenceThenEnds) {
+    const auto source = mixer.addSource(constant(kRate, 0.5f));
+    const auto sounding = mixer.play(source, 0.5f, false);
+    const auto paused = mixer.play(source, 1.0f, true);
+    pump(4);
+    // 100 frames of fade, from the block after the call.
+    const auto fade = microseconds(100 * 1'000'000 / kRate + 1);
+    mixer.stopVoice(sounding, fade);
+    mixer.stopVoice(paused, fade);
+    EXPECT_FALSE(mixer.isVoiceActive(sounding));
+    EXPECT_FALSE(mixer.isVoiceActive(paused));
+    pump(2);
+    const std::int64_t begin = 4 * kBlock;
+    EXPECT_FLOAT_EQ(left(begin - 1), 0.25f);
+    EXPECT_FLOAT_EQ(left(begin), 0.25f);
+    EXPECT_NEAR(left(begin + 50), 0.125f, 1e-6f);
+    EXPECT_NEAR(left(begin + 99), 0.0025f, 1e-6f);
+    EXPECT_FLOAT_EQ(left(begin + 100), 0.0f);
+    EXPECT_FLOAT_EQ(right(begin + 100), 0.0f);
+    for (std::int64_t frame = begin + 1; frame < begin + 100; ++frame)
+        ASSERT_LT(left(frame), left(frame - 1)) << "frame " << frame;
+    EXPECT_TRUE(mixer.voicesOf(source).empty());
+}
+
 TEST_F(MixerTest, AVoiceEndingByItselfLeavesItsSourcesSet) {
     const auto shortSource = mixer.addSource(constant(100, 0.5f));
     const auto longSource = mixer.addSource(constant(kRate, 0.5f));

@@ -47,14 +47,6 @@ TestCase {
         tryVerify(() => (found = findChild(item, name)) !== null, 3000, name)
         return found
     }
-    // Items a Repeater made are only in the visual tree.
-    function visualChild(item, name) {
-        for (let i = 0; i < item.children.length; ++i) {
-            if (item.children[i].objectName === name)
-                return item.children[i]
-        }
-        fail("no " + name)
-    }
     // The export sheet opened over `page`, for the record.
     function verifySheet(page, kind, id, title) {
         const sheet = child(page, "exportSheet")
@@ -67,11 +59,14 @@ TestCase {
     function test_setlistRowMenuExport() {
         for (const component of [setlistsPage, desktopSetlistsPage]) {
             const page = createTemporaryObject(component, scene, { router: createTemporaryObject(routerComponent, scene) })
-            child(page, "setlistMenuButton-" + setlistId).activated()
-            const menu = child(page, "setlistRowMenu")
-            const entry = visualChild(menu, "setlistMenu-export")
-            compare(entry.title, "Export")
-            entry.tap()
+            const button = child(page, "setlistMenuButton-" + setlistId)
+            button.activated()
+            const menu = child(button, "setlistRowMenu")
+            tryCompare(menu, "opened", true)
+            const entry = menu.itemAt(0)
+            compare(entry.objectName, "setlistMenu-export")
+            compare(entry.text, "Export")
+            mouseClick(entry)
             verifySheet(page, "setlist", setlistId, "Friday Gig")
         }
     }

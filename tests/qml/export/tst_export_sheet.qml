@@ -124,8 +124,14 @@ TestCase {
         opened.controller.saveFailure = "Bad state: Copy failed"
         mouseClick(child(opened.sheet, "exportSaveButton"))
         compare(opened.controller.saves, 1)
-        verify(child(opened.sheet, "exportIdleView").visible)
+        // The exported file stays: Save may be pressed again for another place.
+        verify(child(opened.sheet, "exportCompleteView").visible)
         compare(child(opened.sheet, "exportSaveFailedText").text, "Save failed: Bad state: Copy failed")
+        compare(opened.controller.cancels, 2)
+        opened.controller.saveFailure = ""
+        mouseClick(child(opened.sheet, "exportSaveButton"), 10, 10, Qt.LeftButton, Qt.NoModifier, 500)
+        compare(opened.controller.saves, 2)
+        verify(!child(opened.sheet, "exportSaveFailedText").visible)
 
         opened.controller.state = exportState({ kind: "failed", message: "x" })
         mouseClick(child(opened.sheet, "exportTryAgainButton"))

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Zentrik.Widgets
+import Zentrik.TestSupport
 
 TestCase {
     id: testCase
@@ -34,16 +35,33 @@ TestCase {
     }
 
     function test_expandedViewWithoutBarsShowsNothing() {
-        const grid = createTemporaryObject(expandedComponent, testCase, { bars: [] })
-        verify(!grid.visible)
-        compare(grid.height, 0)
+        for (const bars of [null, SampleAccentRows.rows(0, 0, 0, 0)]) {
+            const grid = createTemporaryObject(expandedComponent, testCase, { bars: bars })
+            verify(!grid.visible)
+            compare(grid.height, 0)
+        }
     }
 
-    function test_expandedViewShowsOneRowPerBar() {
-        const grid = createTemporaryObject(expandedComponent, testCase, {
-            bars: [{ label: "Bar 1", accents: [0, 1] }, { label: "Bar 2 (\u00d72)", accents: [3] }]
-        })
+    function test_expandedViewShowsOneRowPerBarAndPass() {
+        const grid = createTemporaryObject(expandedComponent, testCase, { bars: SampleAccentRows.rows(2, 2, 2, 2) })
         verify(grid.visible)
-        compare(findChild(findChild(grid, "expandedBar1"), "expandedBarLabel").text, "Bar 2 (\u00d72)")
+        tryVerify(() => findChild(grid, "expandedBar2") !== null)
+        compare(findChild(findChild(grid, "expandedBar0"), "expandedBarLabel").text, "Bar 1")
+        compare(findChild(findChild(grid, "expandedBar2"), "expandedBarLabel").text, "Bar 2 (\u00d72)")
+        verify(!findChild(grid, "expandedBar3"))
+    }
+
+    function test_expandedViewOfAHundredThousandBarsBuildsOnlyTheRowsInView() {
+        const grid = createTemporaryObject(expandedComponent, testCase, {
+            bars: SampleAccentRows.rows(100000, 1, 1, 0), visibleRows: 10
+        })
+        const rows = findChild(grid, "expandedBars")
+        compare(rows.count, 100000)
+        compare(rows.height, 10 * grid.rowHeight)
+        tryVerify(() => findChild(grid, "expandedBar9") !== null)
+        verify(!findChild(grid, "expandedBar200"))
+        rows.positionViewAtEnd()
+        tryVerify(() => findChild(grid, "expandedBar99999") !== null)
+        compare(findChild(findChild(grid, "expandedBar99999"), "expandedBarLabel").text, "Bar 100000")
     }
 }

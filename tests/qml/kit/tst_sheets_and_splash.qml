@@ -36,6 +36,10 @@ TestCase {
         let done = null
         tryVerify(() => (done = findChild(testCase.Window.contentItem, "done")) !== null)
         waitForRendering(testCase)
+        // Narrower than a sheet's widest: it spans the window.
+        const sheet = findChild(testCase, "sheet")
+        compare(sheet.width, 600)
+        compare(sheet.x, 0)
         if (data.dismiss)
             keyClick(Qt.Key_Escape)
         else

@@ -78,4 +78,22 @@ TestCase {
         mouseClick(child(section, "songEditorRemoveLinkedAudioButton"))
         compare(removed, 1)
     }
+
+    function test_aMissingFileAndARefusedPickAreSaidAndTheCursorLeavesTheErrorAlone() {
+        const editor = createTemporaryObject(editorComponent, testCase, { loading: false, errorText: "File missing" })
+        const section = createTemporaryObject(sectionComponent, testCase, {
+            hasFile: true, displayName: "take.wav", editor: editor, fileMissing: true,
+            pickError: "Format error: notes.wav cannot be played: Could not decode audio: unknown format" })
+        verify(child(section, "songLinkedAudioFileMissing").visible)
+        compare(child(section, "songLinkedAudioWaveformError").text, "File missing")
+        verify(!child(section, "songLinkedAudioWaveformCursor").visible)
+        compare(child(section, "songLinkedAudioPickError").text,
+                "Format error: notes.wav cannot be played: Could not decode audio: unknown format")
+        section.fileMissing = false
+        section.pickError = ""
+        editor.errorText = ""
+        verify(!child(section, "songLinkedAudioFileMissing").visible)
+        verify(!child(section, "songLinkedAudioPickError").visible)
+        verify(child(section, "songLinkedAudioWaveformCursor").visible)
+    }
 }

@@ -69,7 +69,7 @@ TestCase {
         return [
             { tag: "idle", changes: {}, middle: "tempo", button: "Play", enabled: true, closable: true },
             { tag: "starting", changes: { isStarting: true }, middle: "tempo", button: "Starting...",
-              enabled: false, closable: false },
+              enabled: false, closable: false, cancels: true },
             { tag: "playing", changes: { isPlaying: true, barIndex: 3, beatIndex: 2, pulseIndex: 1 },
               middle: "tempo", button: "Stop", enabled: true, closable: false },
             { tag: "count-in", changes: { isPlaying: true, isTransitioning: true, transitionMessage: "Count-in: 2 bars" },
@@ -88,6 +88,8 @@ TestCase {
               closable: true },
             { tag: "stopped", changes: { barIndex: 12, bpm: 98 }, middle: "tempo", button: "Play", enabled: true,
               closable: true },
+            { tag: "backing track sounding on", changes: { barIndex: 4, backingTrackPlaysOn: true }, middle: "tempo",
+              button: "Stop", enabled: true, closable: true },
             { tag: "start pending (plan loading)", changes: { canLeave: false }, middle: "tempo", button: "Play",
               enabled: true, closable: false },
         ]
@@ -109,22 +111,26 @@ TestCase {
             compare(child(host, row.middle === "manual" ? "liveManualMessage" : "liveTransitionMessage").text,
                     row.message)
 
+        const cancels = row.cancels === true
         const exit = child(host, "liveExitButton")
         compare(exit.closable, row.closable)
-        compare(child(host, "liveExitCross").enabled, row.closable)
-        compare(exit.toolTipText, row.closable ? "Close live view" : "Stop playback to close live view")
+        compare(child(host, "liveExitCross").enabled, row.closable || cancels)
+        compare(exit.toolTipText, row.closable ? "Close live view"
+                                               : cancels ? "Cancel start" : "Stop playback to close live view")
 
         // Space: always consumed, always asks the controller (which ignores it while starting).
         keyClick(Qt.Key_Space)
         compare(fake.toggleCount, 1)
         compare(host.passedOn, 0)
-        // Escape: leaves when closable, else passed on.
+        // Escape: cancels a pending start, leaves when closable, else is passed on.
         keyClick(Qt.Key_Escape)
         compare(host.closeCount, row.closable ? 1 : 0)
-        compare(host.passedOn, row.closable ? 0 : 1)
-        // The exit button leaves only when closable.
+        compare(fake.cancelCount, cancels ? 1 : 0)
+        compare(host.passedOn, row.closable || cancels ? 0 : 1)
+        // The exit button leaves when closable and cancels a pending start.
         mouseClick(child(host, "liveExitCross"))
         compare(host.closeCount, row.closable ? 2 : 0)
+        compare(fake.cancelCount, cancels ? 2 : 0)
     }
 
     function test_space_from_a_focused_control_still_toggles() {
@@ -178,6 +184,12 @@ TestCase {
             { tag: "space hint idle", changes: {}, name: "liveSpaceHint", text: "Press Space to start" },
             { tag: "failed start", changes: { errorMessage: "Audio unavailable. Please check your device audio settings." },
               name: "liveErrorMessage", text: "Audio unavailable. Please check your device audio settings." },
+            { tag: "space hint over a backing track's tail", changes: { backingTrackPlaysOn: true },
+              name: "liveSpaceHint", text: "Press Space to stop" },
+            { tag: "backing track warning",
+              changes: { backingTrackWarning: "Backing track \"<b>x</b>.wav\" cannot be played: the song will play without it." },
+              name: "liveBackingTrackWarningText",
+              text: "Backing track \"<b>x</b>.wav\" cannot be played: the song will play without it." },
         ]
     }
     function test_texts(row) {
@@ -194,6 +206,7 @@ TestCase {
         verify(!shown(host, "liveTotalCountdown"))
         verify(!shown(host, "liveSongInfo"))
         verify(!shown(host, "liveErrorMessage"))
+        verify(!shown(host, "liveBackingTrackWarning"))
         fake.show({ maxDurationRemainingSeconds: 30 })
         verify(!shown(host, "liveIntervalCountdown"))
         verify(shown(host, "liveTotalCountdown"))

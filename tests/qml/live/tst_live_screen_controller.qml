@@ -69,6 +69,24 @@ TestCase {
         verify(!child(screen, "liveErrorMessage").visible)
     }
 
+    function test_a_second_space_while_starting_is_ignored_and_escape_cancels_saying_so() {
+        const screen = makeScreen()
+        const button = child(screen, "livePlayStopButton")
+        LiveRig.holdStart()
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Space)
+        compare(button.label, "Starting...")
+        compare(child(screen, "liveExitButton").toolTipText, "Cancel start")
+        keyClick(Qt.Key_Escape)
+        compare(button.label, "Play")
+        compare(child(screen, "liveErrorMessage").text, "Start cancelled.")
+        verify(screen.closable)
+        LiveRig.releaseStart()
+        LiveRig.advance(1000)
+        compare(button.label, "Play")
+        compare(child(screen, "livePosition").text, "Stopped")
+    }
+
     function test_a_failed_start_is_shown() {
         const screen = makeScreen()
         LiveRig.failStarts()

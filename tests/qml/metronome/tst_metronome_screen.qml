@@ -119,6 +119,23 @@ TestCase {
         compare(settings.accentPattern[1], "mute")
     }
 
+    // The three pickers stand side by side where their labels fit, else
+    // in two columns (a phone's width): no label is cut.
+    function test_rhythm_pickers_fit_their_labels_data() {
+        return [{ tag: "desktop", width: 800, columns: 3 }, { tag: "phone", width: 390, columns: 2 }]
+    }
+    function test_rhythm_pickers_fit_their_labels(row) {
+        const screen = makeScreen()
+        screen.width = row.width
+        const pickers = ["beats-per-bar-picker", "beat-unit-picker", "subdivision-picker"].map(
+            name => child(screen, name))
+        waitForItemPolished(screen)
+        for (const picker of pickers)
+            verify(picker.width >= picker.naturalWidth, picker.label + " " + picker.width + " < " + picker.naturalWidth)
+        compare(pickers[1].y, pickers[0].y)
+        compare(pickers[2].y === pickers[0].y, row.columns === 3)
+    }
+
     function test_sections_start_and_toggle_expanded() {
         const screen = makeScreen()
         verify(child(screen, "beats-per-bar-picker").visible)
@@ -306,10 +323,8 @@ TestCase {
         compare(nameField(screen).text, "")
         verify(nameField(screen).activeFocus)
         typeText("  Groove ")
-        // Enter does not confirm.
+        // Enter confirms, as the button does.
         keyClick(Qt.Key_Return)
-        verify(dialog.opened)
-        mouseClick(child(dialog.contentItem, "preset-name-confirm"))
         tryCompare(dialog, "opened", false)
         compare(MetronomeRig.presetNames(), ["Groove"])
         const id = MetronomeRig.presetIds()[0]
@@ -317,18 +332,33 @@ TestCase {
         verify(tile(screen, id).isSelected)
     }
 
-    function test_blank_name_keeps_the_dialog_open() {
+    function test_blank_name_keeps_the_dialog_open_with_its_message_data() {
+        return [{ tag: "blanks by the button", typed: "   ", byEnter: false },
+                { tag: "empty by Enter", typed: "", byEnter: true }]
+    }
+    function test_blank_name_keeps_the_dialog_open_with_its_message(data) {
         const screen = makeScreen()
         openPresets(screen)
         mouseClick(child(screen, "save-preset-button"))
         const dialog = nameDialog(screen)
         tryCompare(dialog, "opened", true)
-        typeText("   ")
-        mouseClick(child(dialog.contentItem, "preset-name-confirm"))
+        const message = child(dialog.contentItem, "preset-name-error")
+        verify(!message.visible)
+        typeText(data.typed)
+        if (data.byEnter)
+            keyClick(Qt.Key_Return)
+        else
+            mouseClick(child(dialog.contentItem, "preset-name-confirm"))
         wait(50)
         verify(dialog.opened)
-        compare(nameField(screen).text, "   ")
+        compare(nameField(screen).text, data.typed)
+        verify(message.visible)
+        compare(message.text, "Preset name must not be empty.")
+        verify(nameField(screen).hasError)
         compare(MetronomeRig.presetNames(), [])
+        // Typing takes the message away.
+        typeText("G")
+        verify(!message.visible)
         mouseClick(child(dialog.contentItem, "preset-name-cancel"))
         tryCompare(dialog, "opened", false)
     }

@@ -11,9 +11,17 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: listComponent; SetlistsScreen { width: 1000; height: 700 } }
-    Component { id: editorComponent; SetlistEditorScreen { width: 1000; height: 700 } }
-    Component { id: browserComponent; SongBrowserDialog {} }
+    Component { id: listComponent; SetlistsScreen { width: 1000; height: 700; controller: App.setlists } }
+    Component {
+        id: editorComponent
+        SetlistEditorScreen {
+            width: 1000
+            height: 700
+            controller: App.setlists
+            stepDialogs: App.transitionStepDialogs
+        }
+    }
+    Component { id: browserComponent; SongBrowserDialog { controller: App.setlists } }
 
     function test_1_emptyListThenANewSetlist() {
         const screen = createTemporaryObject(listComponent, testCase)
@@ -49,5 +57,20 @@ TestCase {
         const message = findChild(screen, "setlistEditorMessage")
         tryVerify(() => message.visible)
         compare(message.text, "Setlist not found")
+    }
+
+    function test_4_anItemWhoseSongWasDeletedIsMarked() {
+        let created = false
+        App.setlists.create("Saturday", () => { created = true })
+        tryVerify(() => created)
+        // The list follows the store's watch, a turn of the event loop after the save.
+        tryVerify(() => App.setlists.listState.rows.length === 1)
+        const id = App.setlists.listState.rows[0].id
+        App.setlists.addSong(id, "gone", "Gone song")
+        const screen = createTemporaryObject(editorComponent, testCase, { setlistId: id })
+        // The item's card is made again when the songs' watch delivers: find the mark each time.
+        const mark = () => findChild(screen, "itemSongDeleted")
+        tryVerify(() => mark() !== null && mark().visible)
+        compare(mark().text, "Song deleted")
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Zentrik.App
 import Zentrik.Settings
 import Zentrik.SettingsTest
 
@@ -16,7 +17,13 @@ TestCase {
 
     Component {
         id: screenComponent
-        SettingsScreen { width: scene.width; height: scene.height }
+        SettingsScreen {
+            width: scene.width
+            height: scene.height
+            desktop: App.desktop
+            metronome: App.metronome
+            mixer: App.audioMixer
+        }
     }
 
     Component {
@@ -182,11 +189,14 @@ TestCase {
         SettingsFixture.writeFile("notes.json", "these are my song notes")
         SettingsFixture.answerDialogsWith("", "notes.json")
         tap(findChild(body, "importBackupButton"))
-        const dialog = findChild(screen.Window.window.contentItem, "importConfirmation")
-        tryVerify(() => dialog !== null && dialog.opened)
+        verify(findChild(body, "importBackupButton").isLoading, "busy while the file is read")
+        let dialog = null
+        tryVerify(() => (dialog = findChild(screen.Window.window.contentItem, "importConfirmation")) !== null
+                  && dialog.opened)
         tap(findChild(dialog.contentItem, "importConfirmationReplace"))
         const error = findChild(body, "backupError")
-        tryVerify(() => error.text.indexOf("Import failed: ") === 0)
+        tryCompare(error, "text",
+                   "Import failed: This file is not a Zentrik backup: it is not valid JSON (line 1, column 2).")
         verify(error.visible)
         compare(error.textFormat, Text.PlainText)
         verify(!findChild(body, "backupSuccess").visible)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Zentrik.App
 import Zentrik.Settings
 
 Item {
@@ -13,7 +14,14 @@ TestCase {
 
     Component {
         id: screenComponent
-        SettingsScreen { width: scene.width; height: scene.height; ownsPageFrame: true }
+        SettingsScreen {
+            width: scene.width
+            height: scene.height
+            ownsPageFrame: true
+            desktop: App.desktop
+            metronome: App.metronome
+            mixer: App.audioMixer
+        }
     }
 
     Component {

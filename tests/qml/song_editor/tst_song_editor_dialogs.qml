@@ -120,7 +120,7 @@ Item {
             type(find(again.contentItem, "tempoChangeBpmField"), "90")
             mouseClick(find(again.contentItem, "tempoChangeSaveButton"))
             tryCompare(again, "visible", false)
-            compare(screen.form.state.tempoMapTiles.length, 2)
+            compare(screen.form.tempoMapTiles.rowCount(), 2)
             SongEditorRig.advance(500)
             compare(SongEditorRig.storedTempoChanges(screen.songId), ["bar 3: 90 BPM 4/4"])
         }

@@ -13,13 +13,14 @@ QtObject {
         currentSongTitle: undefined, currentSongIndex: undefined, totalSongs: undefined,
         isTransitioning: false, transitionMessage: undefined, isWaitingForManualAdvance: false,
         intervalRemainingSeconds: undefined, maxDurationRemainingSeconds: undefined,
-        errorMessage: undefined, canLeave: true
+        errorMessage: undefined, canLeave: true, backingTrackPlaysOn: false, backingTrackWarning: undefined
     })
     property var state: idle
     property bool transitionsEnabled: true
     property int toggleCount: 0
     property int previousCount: 0
     property int nextCount: 0
+    property int cancelCount: 0
 
     // The idle state with the given fields replaced.
     function show(changes) { state = Object.assign({}, idle, changes) }
@@ -31,9 +32,11 @@ QtObject {
         toggleCount = 0
         previousCount = 0
         nextCount = 0
+        cancelCount = 0
     }
 
     function togglePlayback() { toggleCount += 1 }
     function jumpToPreviousSetlistSong() { previousCount += 1 }
     function jumpToNextSetlistSong() { nextCount += 1 }
+    function cancelStart() { cancelCount += 1 }
 }

@@ -3,15 +3,19 @@ import QtQuick.Controls.Basic
 import Zentrik.Widgets
 import Zentrik.LiveScreen
 
-// The close cross: enabled only while the screen may be left; its tooltip
-// says why not otherwise (also while disabled, so hover is taken around it).
+// The close cross: enabled while the screen may be left, and while a start
+// is pending, which it then cancels; its tooltip says why not otherwise (also
+// while disabled, so hover is taken around it).
 Item {
     id: exit
 
     property bool closable: true
-    readonly property string toolTipText: closable ? "Close live view" : "Stop playback to close live view"
+    property bool cancelsStart: false
+    readonly property bool active: closable || cancelsStart
+    readonly property string toolTipText: LiveScreenText.exitToolTip(closable, cancelsStart)
 
     signal triggered()
+    signal cancelled()
 
     width: cross.implicitWidth
     height: cross.implicitHeight
@@ -22,11 +26,11 @@ Item {
     ZTIconButton {
         id: cross
         objectName: "liveExitCross"
-        enabled: exit.closable
+        enabled: exit.active
         icon: "close"
-        iconColor: exit.closable ? AppTheme.text : AppTheme.mutedText
+        iconColor: exit.active ? AppTheme.text : AppTheme.mutedText
         accessibleName: exit.toolTipText
-        onActivated: exit.triggered()
+        onActivated: exit.closable ? exit.triggered() : exit.cancelled()
     }
     ToolTip {
         parent: exit

@@ -6,7 +6,7 @@ import Zentrik.LiveScreen
 
 // Landscape: two equal columns, each centred vertically. Left: the tempo
 // display (or the transition message in its place; a manual wait shows the
-// tempo), Play/Stop and the error line. Right: header, song info, position,
+// tempo), the backing-track warning, Play/Stop and the error line. Right: header, song info, position,
 // beat indicator, events and (desktop) the Space hint.
 Item {
     id: layout
@@ -42,6 +42,10 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: !layout.showsMessage
                     screen: layout.screen
+                }
+                LiveBackingTrackWarning {
+                    width: parent.width
+                    liveState: layout.liveState
                 }
                 LivePlayStopButton {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -89,7 +93,7 @@ Item {
                     objectName: "liveSpaceHint"
                     visible: layout.screen.isDesktop
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: LiveScreenText.spaceHint(layout.liveState.isPlaying)
+                    text: LiveScreenText.spaceHint(layout.liveState.isPlaying || layout.liveState.backingTrackPlaysOn === true)
                     textFormat: Text.PlainText
                     font: AppTheme.labelMedium
                     color: AppTheme.mutedText

@@ -3,8 +3,9 @@ import QtQuick.Controls.Basic
 import Zentrik.Widgets
 import Zentrik.LiveScreen
 
-// The round 112-point Play/Stop button; disabled while starting. While
-// playing a glow breathes around it (1.5 s out, 1.5 s back).
+// The round 112-point Play/Stop button; disabled while starting. It reads
+// Stop while playing and while a finished song's backing track sounds on.
+// While playing a glow breathes around it (1.5 s out, 1.5 s back).
 ZTPressable {
     id: button
 
@@ -12,7 +13,8 @@ ZTPressable {
 
     readonly property bool isPlaying: liveState.isPlaying
     readonly property bool isStarting: liveState.isStarting
-    readonly property string label: LiveScreenText.playButtonLabel(isStarting, isPlaying)
+    readonly property bool offersStop: isPlaying || liveState.backingTrackPlaysOn === true
+    readonly property string label: LiveScreenText.playButtonLabel(isStarting, offersStop)
     property real glowPhase: 0
 
     signal toggle()
@@ -61,7 +63,7 @@ ZTPressable {
     contentItem: Item {
         ZTIcon {
             anchors.centerIn: parent
-            name: LiveScreenText.playButtonIcon(button.isStarting, button.isPlaying)
+            name: LiveScreenText.playButtonIcon(button.isStarting, button.offersStop)
             size: 44
             color: AppTheme.text
         }

@@ -4,7 +4,7 @@ import Zentrik.Widgets
 import Zentrik.LiveScreen
 
 // Portrait: one column at most 480 wide — (mobile top bar), header, song
-// info, position, the middle block taking the free height, Play/Stop, the
+// info, the backing-track warning, position, the middle block taking the free height, Play/Stop, the
 // error line, (desktop Space hint), (setlist control bar).
 Item {
     id: layout
@@ -28,7 +28,9 @@ Item {
             Layout.topMargin: 8
             sourceComponent: LiveTopBar {
                 closable: layout.screen.closable
+                cancelsStart: layout.liveState.isStarting
                 onExit: layout.screen.leave()
+                onCancelStart: layout.screen.controller.cancelStart()
             }
         }
         LiveContextHeader {
@@ -37,6 +39,10 @@ Item {
             contextKind: layout.screen.contextKind
         }
         LiveSongInfo {
+            Layout.fillWidth: true
+            liveState: layout.liveState
+        }
+        LiveBackingTrackWarning {
             Layout.fillWidth: true
             liveState: layout.liveState
         }
@@ -101,7 +107,7 @@ Item {
             objectName: "liveSpaceHint"
             visible: layout.screen.isDesktop
             Layout.alignment: Qt.AlignHCenter
-            text: LiveScreenText.spaceHint(layout.liveState.isPlaying)
+            text: LiveScreenText.spaceHint(layout.liveState.isPlaying || layout.liveState.backingTrackPlaysOn === true)
             textFormat: Text.PlainText
             font: AppTheme.labelMedium
             color: AppTheme.mutedText

@@ -10,7 +10,7 @@ Item {
     id: liveScreen
 
     // LiveScreenController: `state`, `transitionsEnabled`, togglePlayback(),
-    // jumpToPreviousSetlistSong(), jumpToNextSetlistSong().
+    // cancelStart(), jumpToPreviousSetlistSong(), jumpToNextSetlistSong().
     required property var controller
     // "metronome", "song" or "setlist": the live-view context's kind.
     property string contextKind: "metronome"
@@ -74,7 +74,8 @@ Item {
 
     // Desktop keys, wherever the focus is on the screen: Space plays and
     // stops in every state and is never passed on (its repeats are swallowed);
-    // Escape leaves only when the screen may be left, else it is passed on.
+    // Escape cancels a pending start, leaves when the screen may be left, and
+    // is passed on otherwise.
     Shortcut {
         sequence: "Space"
         enabled: liveScreen.isDesktop && liveScreen.visible
@@ -83,9 +84,9 @@ Item {
     }
     Shortcut {
         sequence: "Escape"
-        enabled: liveScreen.isDesktop && liveScreen.visible && liveScreen.closable
+        enabled: liveScreen.isDesktop && liveScreen.visible && (liveScreen.closable || liveScreen.liveState.isStarting)
         autoRepeat: false
-        onActivated: liveScreen.leave()
+        onActivated: liveScreen.liveState.isStarting ? liveScreen.controller.cancelStart() : liveScreen.leave()
     }
     Keys.onPressed: (event) => { event.accepted = liveScreen.isDesktop && event.key === Qt.Key_Space }
     TapHandler {
@@ -124,7 +125,9 @@ Item {
         sourceComponent: LiveExitButton {
             objectName: "liveExitButton"
             closable: liveScreen.closable
+            cancelsStart: liveScreen.liveState.isStarting
             onTriggered: liveScreen.leave()
+            onCancelled: liveScreen.controller.cancelStart()
         }
     }
 

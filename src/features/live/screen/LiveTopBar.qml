@@ -7,8 +7,10 @@ Item {
     id: bar
 
     property bool closable: true
+    property bool cancelsStart: false
 
     signal exit()
+    signal cancelStart()
 
     implicitHeight: 40
 
@@ -27,6 +29,8 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         closable: bar.closable
+        cancelsStart: bar.cancelsStart
         onTriggered: bar.exit()
+        onCancelled: bar.cancelStart()
     }
 }

@@ -58,6 +58,11 @@ bool LiveScreenText::closable(bool isPlaying, bool isStarting, bool isTransition
     return !isTransitioning || isSetlistEndMessage(transitionMessage);
 }
 
+QString LiveScreenText::exitToolTip(bool closable, bool cancelsStart) {
+    if (closable) return QStringLiteral("Close live view");
+    return cancelsStart ? QStringLiteral("Cancel start") : QStringLiteral("Stop playback to close live view");
+}
+
 LiveScreenText::MiddleBlock LiveScreenText::middleBlock(bool isTransitioning,
                                                         const QVariant &transitionMessage,
                                                         bool isWaitingForManualAdvance) {

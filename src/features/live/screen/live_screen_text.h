@@ -45,6 +45,10 @@ public:
     // complete", "No playable songs in setlist") while nothing plays.
     Q_INVOKABLE static bool closable(bool isPlaying, bool isStarting, bool isTransitioning,
                                      const QVariant &transitionMessage);
+    // The close button's tooltip: "Close live view" when the screen may be
+    // left, "Cancel start" while a start is pending (the button cancels it),
+    // else "Stop playback to close live view".
+    Q_INVOKABLE static QString exitToolTip(bool closable, bool cancelsStart);
     Q_INVOKABLE static MiddleBlock middleBlock(bool isTransitioning, const QVariant &transitionMessage,
                                                bool isWaitingForManualAdvance);
     // An event's line without prefix ("Tempo → 140 BPM (3/4)") and its icon.

@@ -20,8 +20,7 @@ SetlistDialogFrame {
         color: AppTheme.secondaryText
     }
 
-    footer: Row {
-        spacing: 12
+    footer: ZTButtonRow {
         bottomPadding: 24
         rightPadding: 24
         layoutDirection: Qt.RightToLeft

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import Zentrik.App
 import Zentrik.Setlists
 import Zentrik.Widgets
 
@@ -13,9 +12,11 @@ import Zentrik.Widgets
 Item {
     id: screen
 
+    required property SetlistsScreenController controller
+    required property TransitionStepDialogs stepDialogs
     property string setlistId
     property bool ownsPageFrame: true
-    readonly property SetlistDetailsWatch watch: setlistId === "" ? null : App.setlists.watchSetlist(setlistId)
+    readonly property SetlistDetailsWatch watch: setlistId === "" ? null : controller.watchSetlist(setlistId)
     readonly property var editorState: watch ? watch.state : null
     property TransitionStepDialog stepDialog: null
     property bool isMobileLayout: false
@@ -25,19 +26,24 @@ Item {
     signal exportRequested(string setlistId, string title)
 
     function openStepDialog(itemId, stepId) {
-        screen.stepDialog = App.transitionStepDialogs.open(screen.watch, itemId, stepId)
+        screen.stepDialog = screen.stepDialogs.open(screen.watch, itemId, stepId)
         if (screen.stepDialog)
             stepDialogView.open()
     }
 
     objectName: "setlistEditorScreen"
-    // The shell's Play plays the setlist open here.
-    onWatchChanged: App.setActiveEditorSetlist(screen.watch)
+    // The shell's Play plays the setlist open here: the page names it to the
+    // shell on every delivery, and whenever the screen is shown again
+    // (leaving the section forgot it).
+    signal shownSetlist(SetlistDetailsWatch watch)
+
+    onWatchChanged: screen.shownSetlist(screen.watch)
+    onVisibleChanged: if (visible) screen.shownSetlist(screen.watch)
 
     Connections {
         target: screen.watch
         function onSetlistDelivered() {
-            App.setActiveEditorSetlist(screen.watch)
+            screen.shownSetlist(screen.watch)
         }
     }
 
@@ -116,6 +122,7 @@ Item {
                 width: cards.width
                 item: modelData
                 setlistId: screen.setlistId
+                controller: screen.controller
                 onStepDialogRequested: (itemId, stepId) => screen.openStepDialog(itemId, stepId)
             }
         }

@@ -1,17 +1,18 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Zentrik.App
+import Zentrik.Setlists
 import Zentrik.Widgets
 
-// One item of the edited setlist: its song and position, moves, the two
-// playback flags (changed only when the stored setlist comes back) and its
-// transition steps.
+// One item of the edited setlist: its song and position ("Song deleted" when
+// its song is gone: live playback skips it), moves, the two playback flags
+// (changed only when the stored setlist comes back) and its transition steps.
 ZTCard {
     id: card
 
     required property var item
     required property int index
     required property string setlistId
+    required property SetlistsScreenController controller
 
     signal stepDialogRequested(string itemId, string stepId)
 
@@ -44,6 +45,14 @@ ZTCard {
                     font: AppTheme.bodySmall
                     color: AppTheme.secondaryText
                 }
+                Text {
+                    objectName: "itemSongDeleted"
+                    visible: card.item.songDeleted
+                    text: "Song deleted"
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodySmall
+                    color: AppTheme.danger
+                }
             }
             Row {
                 id: moves
@@ -54,7 +63,7 @@ ZTCard {
                     enabled: card.item.canMoveUp
                     opacity: enabled ? 1 : AppTheme.disabledOpacity
                     accessibleName: "Move up"
-                    onActivated: App.setlists.moveItem(card.setlistId, card.index, card.index - 1)
+                    onActivated: card.controller.moveItem(card.setlistId, card.index, card.index - 1)
                 }
                 ZTIconButton {
                     objectName: "moveItemDown"
@@ -62,7 +71,7 @@ ZTCard {
                     enabled: card.item.canMoveDown
                     opacity: enabled ? 1 : AppTheme.disabledOpacity
                     accessibleName: "Move down"
-                    onActivated: App.setlists.moveItem(card.setlistId, card.index, card.index + 1)
+                    onActivated: card.controller.moveItem(card.setlistId, card.index, card.index + 1)
                 }
             }
         }
@@ -90,9 +99,9 @@ ZTCard {
                     Accessible.name: flagRow.modelData.label
                     onChanged: newValue => {
                         if (flagRow.modelData.key === "playbackEnabled")
-                            App.setlists.setPlaybackEnabled(card.setlistId, card.item.id, newValue)
+                            card.controller.setPlaybackEnabled(card.setlistId, card.item.id, newValue)
                         else
-                            App.setlists.setPlayAttachedAudio(card.setlistId, card.item.id, newValue)
+                            card.controller.setPlayAttachedAudio(card.setlistId, card.item.id, newValue)
                     }
                 }
             }
@@ -138,9 +147,9 @@ ZTCard {
                     required property var modelData
                     width: parent ? parent.width : 0
                     step: modelData
-                    onMoveRequested: (from, to) => App.setlists.moveStep(card.setlistId, card.item.id, from, to)
+                    onMoveRequested: (from, to) => card.controller.moveStep(card.setlistId, card.item.id, from, to)
                     onEditRequested: card.stepDialogRequested(card.item.id, stepTile.modelData.id)
-                    onDeleteRequested: App.setlists.removeStep(card.setlistId, card.item.id, stepTile.modelData.id)
+                    onDeleteRequested: card.controller.removeStep(card.setlistId, card.item.id, stepTile.modelData.id)
                 }
             }
         }

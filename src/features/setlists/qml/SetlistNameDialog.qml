@@ -31,8 +31,7 @@ SetlistDialogFrame {
         onSubmitted: dialog.submit()
     }
 
-    footer: Row {
-        spacing: 12
+    footer: ZTButtonRow {
         leftPadding: 24
         bottomPadding: 24
         layoutDirection: Qt.RightToLeft

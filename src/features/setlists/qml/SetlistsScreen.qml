@@ -1,24 +1,26 @@
 import QtQuick
-import Zentrik.App
+import QtQuick.Layouts
 import Zentrik.Setlists
 import Zentrik.Widgets
 
 // All setlists, newest first: create one, and per setlist export it, add a
-// song, rename or delete it. With its own page frame it has a title bar and a
-// floating add button; embedded (the desktop's left pane) a header row with
-// "New Setlist". A tap is reported by `setlistTapped`, "Export" by
+// song, rename or delete it. With its own page frame it has the animated
+// background and a floating add button; embedded (the desktop's left pane) its
+// header carries "New Setlist". Header and rows are those of the songs list. A tap is reported by `setlistTapped`, "Export" by
 // `exportRequested`.
 Item {
     id: screen
 
     property string selectedSetlistId
     property bool ownsPageFrame: true
-    readonly property SetlistsScreenController controller: App.setlists
+    required property SetlistsScreenController controller
     readonly property var listState: controller.listState
 
     signal setlistTapped(string setlistId)
     // The row menu's "Export"; the application opens the export sheet.
     signal exportRequested(string setlistId, string title)
+    // A setlist is about to be deleted; an editor showing it is no longer open.
+    signal setlistDeleting(string setlistId)
 
     function promptCreate() {
         nameDialog.setlistId = ""
@@ -34,21 +36,21 @@ Item {
         nameDialog.open()
     }
 
-    function openRowMenu(row) {
-        ZTSheets.showZTSheet(screen, rowMenu).then(action => {
-            if (action === "export") {
-                screen.exportRequested(row.id, row.title)
-            } else if (action === "addSong") {
-                songBrowser.setlistId = row.id
-                songBrowser.open()
-            } else if (action === "rename") {
-                screen.promptRename(row.id, row.title)
-            } else if (action === "delete") {
-                deleteDialog.setlistId = row.id
-                deleteDialog.setlistTitle = row.title
-                deleteDialog.open()
-            }
-        })
+    // The row menu's entries, in `rowMenuActions` order.
+    readonly property var rowMenuActions: ["export", "addSong", "rename", "delete"]
+    function rowMenuChosen(row, action) {
+        if (action === "export") {
+            screen.exportRequested(row.id, row.title)
+        } else if (action === "addSong") {
+            songBrowser.setlistId = row.id
+            songBrowser.open()
+        } else if (action === "rename") {
+            screen.promptRename(row.id, row.title)
+        } else if (action === "delete") {
+            deleteDialog.setlistId = row.id
+            deleteDialog.setlistTitle = row.title
+            deleteDialog.open()
+        }
     }
 
     objectName: "setlistsScreen"
@@ -58,85 +60,81 @@ Item {
         visible: screen.ownsPageFrame
     }
 
-    Item {
-        id: header
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 72
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 16
 
-        Text {
-            objectName: "setlistsHeading"
-            anchors { left: parent.left; leftMargin: 24; verticalCenter: parent.verticalCenter }
-            text: "Setlists"
-            textFormat: Text.PlainText
-            font: screen.ownsPageFrame ? AppTheme.headlineLarge : AppTheme.headlineMedium
-            color: AppTheme.text
-        }
-        ZTButton {
-            objectName: "newSetlistButton"
-            anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
-            visible: !screen.ownsPageFrame
-            label: "New Setlist"
-            icon: "add"
-            onPressed: screen.promptCreate()
-        }
-    }
-
-    Item {
-        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
-
-        ZTSpinner {
-            anchors.centerIn: parent
-            width: 40
-            height: 40
-            color: AppTheme.accent
-            visible: screen.listState.status === "loading"
-        }
-        Text {
-            objectName: "setlistsError"
-            anchors.centerIn: parent
-            visible: screen.listState.status === "failed"
-            text: screen.listState.errorMessage
-            textFormat: Text.PlainText
-            color: AppTheme.danger
-            font: AppTheme.bodyLarge
-        }
-        ZTEmptyState {
-            objectName: "setlistsEmptyState"
-            anchors.centerIn: parent
-            visible: screen.listState.status === "ready" && screen.listState.rows.length === 0
-            icon: "queue_music"
-            title: "No setlists yet"
-            subtitle: "Create your first setlist to get started."
+        ZTListHeader {
+            Layout.fillWidth: true
+            title: "Setlists"
+            headingName: "setlistsHeading"
             actionLabel: "New Setlist"
-            action: () => screen.promptCreate()
+            actionName: "newSetlistButton"
+            showsAction: !screen.ownsPageFrame
+            onActionPressed: screen.promptCreate()
         }
-        ListView {
-            id: list
-            objectName: "setlistsList"
-            anchors { fill: parent; leftMargin: 16; rightMargin: 16 }
-            visible: screen.listState.status === "ready"
-            clip: true
-            spacing: 8
-            model: screen.listState.rows
-            delegate: ZTStaggeredListItem {
-                id: rowItem
-                required property var modelData
-                required property int index
-                width: list.width
-                ZTListTile {
-                    objectName: "setlistRow-" + rowItem.modelData.id
-                    width: rowItem.width
-                    title: rowItem.modelData.title
-                    subtitle: rowItem.modelData.subtitle
-                    isSelected: rowItem.modelData.id === screen.selectedSetlistId
-                    onTap: screen.setlistTapped(rowItem.modelData.id)
-                    trailing: Component {
-                        ZTIconButton {
-                            objectName: "setlistMenuButton-" + rowItem.modelData.id
-                            icon: "more_vert"
-                            iconColor: AppTheme.secondaryText
-                            accessibleName: "Setlist actions"
-                            onActivated: screen.openRowMenu(rowItem.modelData)
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ZTSpinner {
+                anchors.centerIn: parent
+                width: 40
+                height: 40
+                color: AppTheme.accent
+                visible: screen.listState.status === "loading"
+            }
+            Text {
+                objectName: "setlistsError"
+                anchors.centerIn: parent
+                visible: screen.listState.status === "failed"
+                text: screen.listState.errorMessage
+                textFormat: Text.PlainText
+                color: AppTheme.danger
+                font: AppTheme.bodyLarge
+            }
+            ZTEmptyState {
+                objectName: "setlistsEmptyState"
+                anchors.centerIn: parent
+                visible: screen.listState.status === "ready" && screen.listState.rows.length === 0
+                icon: "queue_music"
+                title: "No setlists yet"
+                subtitle: "Create your first setlist to get started."
+                actionLabel: "New Setlist"
+                action: () => screen.promptCreate()
+            }
+            ListView {
+                id: list
+                objectName: "setlistsList"
+                anchors.fill: parent
+                visible: screen.listState.status === "ready"
+                clip: true
+                spacing: 8
+                boundsBehavior: Flickable.StopAtBounds
+                model: screen.listState.rows
+                delegate: ZTStaggeredListItem {
+                    id: rowItem
+                    required property var modelData
+                    required property int index
+                    width: list.width
+                    ZTListTile {
+                        objectName: "setlistRow-" + rowItem.modelData.id
+                        width: rowItem.width
+                        title: rowItem.modelData.title
+                        subtitle: rowItem.modelData.subtitle
+                        isSelected: rowItem.modelData.id === screen.selectedSetlistId
+                        onTap: screen.setlistTapped(rowItem.modelData.id)
+                        trailing: Component {
+                            ZTMenuButton {
+                                objectName: "setlistMenuButton-" + rowItem.modelData.id
+                                menuName: "setlistRowMenu"
+                                entries: ["Export", "Add song", "Rename", "Delete"]
+                                entryNames: screen.rowMenuActions.map(action => "setlistMenu-" + action)
+                                accessibleName: "Actions for " + rowItem.modelData.title
+                                onChosen: (index) => screen.rowMenuChosen(rowItem.modelData, screen.rowMenuActions[index])
+                            }
                         }
                     }
                 }
@@ -144,40 +142,12 @@ Item {
         }
     }
 
-    ZTIconButton {
+    ZTFloatingAddButton {
         objectName: "addSetlistButton"
         anchors { right: parent.right; bottom: parent.bottom; margins: 24 }
         visible: screen.ownsPageFrame
-        icon: "add"
-        iconSize: 32
         accessibleName: "New Setlist"
-        background: Rectangle { radius: width / 2; color: AppTheme.accent }
-        iconColor: AppTheme.text
         onActivated: screen.promptCreate()
-    }
-
-    Component {
-        id: rowMenu
-        Column {
-            id: menuColumn
-            property var sheet
-            objectName: "setlistRowMenu"
-            spacing: 4
-            bottomPadding: 16
-            Repeater {
-                model: [{ action: "export", label: "Export" },
-                        { action: "addSong", label: "Add song" },
-                        { action: "rename", label: "Rename" },
-                        { action: "delete", label: "Delete" }]
-                delegate: ZTListTile {
-                    required property var modelData
-                    objectName: "setlistMenu-" + modelData.action
-                    width: menuColumn.width
-                    title: modelData.label
-                    onTap: menuColumn.sheet.closeWith(modelData.action)
-                }
-            }
-        }
     }
 
     SetlistNameDialog {
@@ -194,6 +164,7 @@ Item {
     SongBrowserDialog {
         id: songBrowser
         property string setlistId
+        controller: screen.controller
         objectName: "songBrowserDialog"
         onSongChosen: (songId, songTitle) => screen.controller.addSong(songBrowser.setlistId, songId, songTitle)
     }
@@ -202,7 +173,7 @@ Item {
         property string setlistId
         objectName: "deleteSetlistDialog"
         onConfirmed: {
-            App.clearActiveEditorSetlist(deleteDialog.setlistId)
+            screen.setlistDeleting(deleteDialog.setlistId)
             screen.controller.remove(deleteDialog.setlistId, null)
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Zentrik.App
 import Zentrik.Setlists
 import Zentrik.Widgets
 
@@ -7,12 +6,13 @@ import Zentrik.Widgets
 SetlistDialogFrame {
     id: dialog
 
+    required property SetlistsScreenController controller
     property SongChoices choices: null
 
     signal songChosen(string songId, string songTitle)
 
     heading: "Add song"
-    onAboutToShow: dialog.choices = App.setlists.watchSongs()
+    onAboutToShow: dialog.choices = dialog.controller.watchSongs()
     onClosed: dialog.choices = null
 
     contentItem: Item {
@@ -57,7 +57,7 @@ SetlistDialogFrame {
         }
     }
 
-    footer: Row {
+    footer: ZTButtonRow {
         bottomPadding: 24
         rightPadding: 24
         layoutDirection: Qt.RightToLeft

@@ -30,12 +30,9 @@ SetlistDialogFrame {
         color: AppTheme.danger
     }
 
-    contentItem: Flickable {
+    contentItem: ZTScrollArea {
         implicitWidth: 440
-        implicitHeight: Math.min(fields.implicitHeight, 560)
-        contentHeight: fields.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
+        implicitHeight: Math.min(contentImplicitHeight, 560)
 
         Column {
             id: fields
@@ -119,13 +116,14 @@ SetlistDialogFrame {
                     width: parent.width
                     spacing: 8
                     visible: dialog.form !== null && dialog.form.cueType === "voice"
-                    ZTTextField {
+                    // The spoken text may hold line breaks (pasted lines): it shows them.
+                    ZTTextArea {
                         objectName: "voiceTextField"
                         width: parent.width
                         label: "Voice text"
                         text: dialog.form ? dialog.form.voiceText : ""
                         hasError: voiceTextError.visible
-                        onTextEdited: dialog.model.setVoiceText(text)
+                        onEdited: (text) => dialog.model.setVoiceText(text)
                     }
                     FieldError { id: voiceTextError; objectName: "voiceTextError"; message: dialog.form ? dialog.form.voiceTextError : "" }
                     ZTSpinner {
@@ -240,8 +238,7 @@ SetlistDialogFrame {
         }
     }
 
-    footer: Row {
-        spacing: 12
+    footer: ZTButtonRow {
         bottomPadding: 24
         rightPadding: 24
         layoutDirection: Qt.RightToLeft

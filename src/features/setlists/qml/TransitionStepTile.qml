@@ -34,7 +34,8 @@ Rectangle {
         Text {
             objectName: "stepSubtitle"
             width: parent.width
-            text: tile.step.subtitle
+            // A spoken cue's text may hold line breaks: one line here.
+            text: KitSupport.singleLine(tile.step.subtitle)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: AppTheme.bodySmall

@@ -51,47 +51,54 @@ ColumnLayout {
         }
     }
 
-    DialogField {
-        visible: section.ending.enabled
-        fieldName: "songLoopAlternativeEndingLength-" + section.ending.pass
-        label: "Ending bars"
-        numeric: true
-        value: section.ending.lengthText
-        error: section.lengthError
-        onEdited: (text) => section.lengthEdited(text)
-    }
+    // The ending's length and lists, made only while it is on: a loop with a
+    // large repeat count shows many endings, most of them off.
+    Loader {
+        Layout.fillWidth: true
+        active: section.ending.enabled
+        visible: active
+        sourceComponent: ColumnLayout {
+            spacing: 8
 
-    AlternativeEndingList {
-        visible: section.ending.enabled
-        title: "Time events"
-        emptyText: "No time events yet"
-        entries: section.ending.tempoChanges
-        addName: "songLoopAlternativeEndingAddTempoChange-" + section.ending.pass
-        entryPrefix: "songLoopAlternativeEndingTempoChangeTile-" + section.ending.pass + "-"
-        onAdd: section.addTempoChange()
-        onEdit: (id) => section.editTempoChange(id)
-        onRemove: (id) => section.deleteTempoChange(id)
-    }
-    AlternativeEndingList {
-        visible: section.ending.enabled
-        title: "Events"
-        emptyText: "No events yet"
-        entries: section.ending.songEvents
-        addName: "songLoopAlternativeEndingAddSongEvent-" + section.ending.pass
-        entryPrefix: "songLoopAlternativeEndingSongEventTile-" + section.ending.pass + "-"
-        onAdd: section.addSongEvent()
-        onEdit: (id) => section.editSongEvent(id)
-        onRemove: (id) => section.deleteSongEvent(id)
-    }
-    AlternativeEndingList {
-        visible: section.ending.enabled
-        title: "Beat patterns"
-        emptyText: "No beat patterns yet"
-        entries: section.ending.beatPatterns
-        addName: "songLoopAlternativeEndingAddBeatPattern-" + section.ending.pass
-        entryPrefix: "songLoopAlternativeEndingBeatPatternTile-" + section.ending.pass + "-"
-        onAdd: section.addBeatPattern()
-        onEdit: (id) => section.editBeatPattern(id)
-        onRemove: (id) => section.deleteBeatPattern(id)
+            DialogField {
+                fieldName: "songLoopAlternativeEndingLength-" + section.ending.pass
+                label: "Ending bars"
+                numeric: true
+                value: section.ending.lengthText
+                error: section.lengthError
+                onEdited: (text) => section.lengthEdited(text)
+            }
+
+            AlternativeEndingList {
+                title: "Time events"
+                emptyText: "No time events yet"
+                entries: section.ending.tempoChanges
+                addName: "songLoopAlternativeEndingAddTempoChange-" + section.ending.pass
+                entryPrefix: "songLoopAlternativeEndingTempoChangeTile-" + section.ending.pass + "-"
+                onAdd: section.addTempoChange()
+                onEdit: (id) => section.editTempoChange(id)
+                onRemove: (id) => section.deleteTempoChange(id)
+            }
+            AlternativeEndingList {
+                title: "Events"
+                emptyText: "No events yet"
+                entries: section.ending.songEvents
+                addName: "songLoopAlternativeEndingAddSongEvent-" + section.ending.pass
+                entryPrefix: "songLoopAlternativeEndingSongEventTile-" + section.ending.pass + "-"
+                onAdd: section.addSongEvent()
+                onEdit: (id) => section.editSongEvent(id)
+                onRemove: (id) => section.deleteSongEvent(id)
+            }
+            AlternativeEndingList {
+                title: "Beat patterns"
+                emptyText: "No beat patterns yet"
+                entries: section.ending.beatPatterns
+                addName: "songLoopAlternativeEndingAddBeatPattern-" + section.ending.pass
+                entryPrefix: "songLoopAlternativeEndingBeatPatternTile-" + section.ending.pass + "-"
+                onAdd: section.addBeatPattern()
+                onEdit: (id) => section.editBeatPattern(id)
+                onRemove: (id) => section.deleteBeatPattern(id)
+            }
+        }
     }
 }

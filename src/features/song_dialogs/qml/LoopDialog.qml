@@ -79,9 +79,9 @@ RecordDialog {
         color: AppTheme.text
     }
 
-    // Only the endings in view are built: a large repeat count has many. The
-    // model is the count, so an edit inside an ending keeps its delegate (and
-    // the keyboard focus) and only a new number of passes rebuilds the list.
+    // Only the endings in view are built: a large repeat count has many. An
+    // edit inside an ending changes its row in place, which keeps its delegate
+    // (and the keyboard focus); only a new number of passes rebuilds the list.
     ListView {
         objectName: "songLoopAlternativeEndings"
         Layout.fillWidth: true
@@ -89,11 +89,10 @@ RecordDialog {
         clip: true
         spacing: 8
         interactive: contentHeight > height
-        model: dialog.loop.endings.length
+        model: dialog.loop.endings
         delegate: AlternativeEndingSection {
-            required property int index
+            required ending
             width: ListView.view.width
-            ending: dialog.loop.endings[index]
             lengthError: dialog.loop.errors["songLoopAlternativeEndingLength-" + ending.pass] || ""
             onEnabledToggled: (on) => dialog.loop.setEndingEnabled(ending.pass, on)
             onLengthEdited: (text) => dialog.loop.setEndingLength(ending.pass, text)

@@ -46,15 +46,13 @@ Dialog {
     contentItem: ColumnLayout {
         spacing: 24
 
-        Flickable {
+        // The fields scroll above the buttons; a cut row ends at the area's
+        // marked edge, clear of the buttons.
+        ZTScrollArea {
             objectName: dialog.buttonPrefix + "ScrollView"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.preferredHeight: column.implicitHeight
-            contentHeight: column.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            Layout.preferredHeight: contentImplicitHeight
 
             ColumnLayout {
                 id: column
@@ -63,9 +61,8 @@ Dialog {
             }
         }
 
-        RowLayout {
+        ZTButtonRow {
             Layout.alignment: Qt.AlignRight
-            spacing: 12
             ZTButton {
                 objectName: dialog.buttonPrefix + "CancelButton"
                 variant: ZTButtonVariant.Secondary

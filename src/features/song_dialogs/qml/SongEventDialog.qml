@@ -58,13 +58,31 @@ RecordDialog {
         onEdited: (text) => dialog.event.setBarsBeforeText(text)
     }
 
-    DialogField {
+    // The spoken text may hold line breaks (pasted lines): it shows them.
+    ColumnLayout {
         visible: dialog.event.isVoiceCue
-        fieldName: "songEventVoiceTextField"
-        label: "Voice text"
-        value: dialog.event.voiceText
-        error: dialog.event.errors["songEventVoiceTextField"] || ""
-        onEdited: (text) => dialog.event.setVoiceText(text)
+        Layout.fillWidth: true
+        spacing: 4
+
+        ZTTextArea {
+            objectName: "songEventVoiceTextField"
+            Layout.fillWidth: true
+            label: "Voice text"
+            text: dialog.event.voiceText
+            hasError: voiceTextError.visible
+            onEdited: (text) => dialog.event.setVoiceText(text)
+        }
+        Text {
+            id: voiceTextError
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: dialog.event.errors["songEventVoiceTextField"] || ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppTheme.labelMedium
+            color: AppTheme.danger
+            leftPadding: 16
+        }
     }
 
     ZTDropdownCard {

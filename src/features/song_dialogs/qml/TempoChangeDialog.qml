@@ -21,13 +21,41 @@ RecordDialog {
         onEdited: (text) => dialog.tempoChange.setBarIndexText(text)
     }
 
+    // The tempo: the kit stepper whose value is the BPM text field, and the
+    // slider, which follows the text while it is typed.
     ZTStepper {
         objectName: "tempoChangeBpmStepper"
         Layout.fillWidth: true
         label: "BPM"
         value: dialog.tempoChange.bpm
-        onIncrement: if (dialog.tempoChange.bpm < 320) dialog.tempoChange.setBpm(dialog.tempoChange.bpm + 1)
-        onDecrement: if (dialog.tempoChange.bpm > 20) dialog.tempoChange.setBpm(dialog.tempoChange.bpm - 1)
+        canDecrement: dialog.tempoChange.bpm > 20
+        canIncrement: dialog.tempoChange.bpm < 320
+        spacing: 8
+        iconSize: 28
+        onIncrement: dialog.tempoChange.setBpm(dialog.tempoChange.bpm + 1)
+        onDecrement: dialog.tempoChange.setBpm(dialog.tempoChange.bpm - 1)
+        valueEditor: ZTTextField {
+            objectName: "tempoChangeBpmField"
+            width: 120
+            hint: "BPM"
+            text: dialog.tempoChange.bpmText
+            hasError: bpmError.visible
+            keyboardType: Qt.ImhFormattedNumbersOnly
+            font: AppTheme.numberFont(18, 600)
+            onTextEdited: dialog.tempoChange.setBpmText(text)
+        }
+    }
+
+    Text {
+        id: bpmError
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: dialog.tempoChange.errors["tempoChangeBpmField"] || ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignRight
+        font: AppTheme.labelMedium
+        color: AppTheme.danger
     }
 
     ZTSlider {
@@ -36,17 +64,8 @@ RecordDialog {
         min: 20
         max: 320
         divisions: 300
-        value: dialog.tempoChange.bpm
+        value: KitSupport.numberShownForText(dialog.tempoChange.bpmText, 20, 320, dialog.tempoChange.bpm)
         onChanged: (newValue) => dialog.tempoChange.setBpm(Math.round(newValue))
-    }
-
-    DialogField {
-        fieldName: "tempoChangeBpmField"
-        label: "BPM"
-        numeric: true
-        value: dialog.tempoChange.bpmText
-        error: dialog.tempoChange.errors["tempoChangeBpmField"] || ""
-        onEdited: (text) => dialog.tempoChange.setBpmText(text)
     }
 
     RowLayout {

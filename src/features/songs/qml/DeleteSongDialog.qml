@@ -39,9 +39,8 @@ Dialog {
             font: AppTheme.bodyMedium
             color: AppTheme.secondaryText
         }
-        RowLayout {
+        ZTButtonRow {
             Layout.alignment: Qt.AlignRight
-            spacing: 12
             ZTButton {
                 objectName: "deleteSongCancelButton"
                 variant: ZTButtonVariant.Secondary

@@ -13,8 +13,9 @@ Column {
     property string emptyText
     property string addButtonName
     property string tilePrefix
-    // SongEditorTile values.
-    property var tiles: []
+    // A model of SongEditorTile values (role "tile"): a tile is rebuilt only
+    // when its record changes.
+    property var tiles: null
     property bool showsAddButton: true
 
     signal addRequested()
@@ -44,7 +45,7 @@ Column {
     }
 
     Text {
-        visible: section.tiles.length === 0 && section.emptyText !== ""
+        visible: tileRepeater.count === 0 && section.emptyText !== ""
         text: section.emptyText
         textFormat: Text.PlainText
         font: AppTheme.bodyMedium
@@ -52,21 +53,23 @@ Column {
     }
 
     Repeater {
+        id: tileRepeater
         model: section.tiles
         ZTListTile {
-            required property var modelData
-            objectName: section.tilePrefix + modelData.key
+            id: tileItem
+            required property var tile
+            objectName: section.tilePrefix + tile.key
             width: section.width
-            title: modelData.title
-            subtitle: modelData.subtitle
-            trailing: modelData.hasMenu ? menuComponent : null
+            title: tile.title
+            subtitle: tile.subtitle
+            trailing: tile.hasMenu ? menuComponent : null
 
             Component {
                 id: menuComponent
                 TileMenu {
-                    accessibleName: "Actions for " + modelData.title
-                    onChosen: (index) => index === 0 ? section.editRequested(modelData.recordId)
-                                                     : section.deleteRequested(modelData.recordId)
+                    accessibleName: "Actions for " + tileItem.tile.title
+                    onChosen: (index) => index === 0 ? section.editRequested(tileItem.tile.recordId)
+                                                     : section.deleteRequested(tileItem.tile.recordId)
                 }
             }
         }

@@ -31,7 +31,9 @@ Item {
         id: scroll
         objectName: "songEditorScrollView"
         anchors.fill: parent
-        contentHeight: column.implicitHeight + (view.isMobileLayout ? 100 : 16)
+        // After the last control: 100 of free space on the mobile variant,
+        // where the live access bar floats over the list, else 16.
+        contentHeight: column.y + column.implicitHeight + (view.isMobileLayout ? 100 : 16)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -42,6 +44,30 @@ Item {
             width: scroll.width - 48
             spacing: 24
             visible: view.formState !== null
+
+            // Why the last edits are not stored (the song as a whole was
+            // refused); they stay in the form and are saved once it passes.
+            Rectangle {
+                objectName: "songEditorSaveError"
+                visible: view.formState !== null && view.formState.saveError !== ""
+                width: column.width
+                height: visible ? saveErrorText.implicitHeight + 24 : 0
+                radius: 12
+                color: "transparent"
+                border.color: AppTheme.danger
+
+                Text {
+                    id: saveErrorText
+                    x: 16
+                    width: parent.width - 32
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.formState ? view.formState.saveError : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppTheme.bodyMedium
+                    color: AppTheme.danger
+                }
+            }
 
             FormTextField {
                 width: column.width
@@ -110,7 +136,7 @@ Item {
                 title: "Tempo map"
                 addButtonName: "songEditorAddTempoChangeButton"
                 tilePrefix: "tempoMapSegmentTile-"
-                tiles: view.formState ? view.formState.tempoMapTiles : []
+                tiles: view.form ? view.form.tempoMapTiles : null
                 onAddRequested: view.dialogRequested("tempoChange", "")
                 onEditRequested: (id) => view.dialogRequested("tempoChange", id)
                 onDeleteRequested: (id) => view.form.deleteTempoChange(id)
@@ -122,7 +148,7 @@ Item {
                 emptyText: "No loops yet"
                 addButtonName: "songEditorAddLoopButton"
                 tilePrefix: "songLoopTile-"
-                tiles: view.formState ? view.formState.loopTiles : []
+                tiles: view.form ? view.form.loopTiles : null
                 onAddRequested: view.dialogRequested("loop", "")
                 onEditRequested: (id) => view.dialogRequested("loop", id)
                 onDeleteRequested: (id) => view.form.deleteLoop(id)
@@ -134,7 +160,7 @@ Item {
                 emptyText: "No song events yet"
                 addButtonName: "songEditorAddSongEventButton"
                 tilePrefix: "songEventTile-"
-                tiles: view.formState ? view.formState.songEventTiles : []
+                tiles: view.form ? view.form.songEventTiles : null
                 onAddRequested: view.dialogRequested("songEvent", "")
                 onEditRequested: (id) => view.dialogRequested("songEvent", id)
                 onDeleteRequested: (id) => view.form.deleteSongEvent(id)
@@ -146,7 +172,7 @@ Item {
                 emptyText: "No beat patterns yet"
                 addButtonName: "songEditorAddBeatPatternButton"
                 tilePrefix: "songBeatPatternTile-"
-                tiles: view.formState ? view.formState.beatPatternTiles : []
+                tiles: view.form ? view.form.beatPatternTiles : null
                 onAddRequested: view.dialogRequested("beatPattern", "")
                 onEditRequested: (id) => view.dialogRequested("beatPattern", id)
                 onDeleteRequested: (id) => view.form.deleteBeatPattern(id)
@@ -156,7 +182,7 @@ Item {
                 objectName: "songEditorAccentGrid"
                 visible: view.formState !== null && view.formState.hasBeatPatterns
                 width: column.width
-                bars: view.form ? view.form.expandedBars : []
+                bars: view.form ? view.form.expandedBars : null
             }
 
             Loader {

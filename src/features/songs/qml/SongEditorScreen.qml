@@ -31,6 +31,8 @@ Item {
         dependencies: screen.dependencies
         songId: screen.songId
     }
+    // Leaving the section forgot the open song; shown again, the screen names it again.
+    onVisibleChanged: if (visible) session.publishActiveSong()
 
     Loader {
         anchors.fill: parent

@@ -52,9 +52,8 @@ Dialog {
             hint: "Song name"
             onSubmitted: dialog.submit()
         }
-        RowLayout {
+        ZTButtonRow {
             Layout.alignment: Qt.AlignRight
-            spacing: 12
             ZTButton {
                 objectName: "songNameCancelButton"
                 variant: ZTButtonVariant.Secondary

@@ -1,10 +1,11 @@
 import QtQuick
-import QtQuick.Layouts
 import Zentrik.Widgets
 
-// The tempo control: label, minus/value/plus steps, a slider from 20 to 320
-// and the BPM text field. It holds nothing: the owner passes the tempo and
-// the text back. Also used by the tempo change dialog.
+// The tempo control: label; the kit stepper, whose value is the BPM text field
+// itself, so that the steps and the typed text show one number; the slider from
+// 20 to 320, which follows the text while it is typed (a number beyond the
+// range at its end). It holds nothing: the owner passes the tempo and the text
+// back.
 Column {
     id: tempo
 
@@ -31,35 +32,33 @@ Column {
         color: AppTheme.text
     }
 
-    RowLayout {
-        width: tempo.width
-        spacing: 16
+    ZTStepper {
+        value: tempo.bpm
+        canDecrement: tempo.canDecrement
+        canIncrement: tempo.canIncrement
+        spacing: 8
+        iconSize: 28
+        decrementName: "bpm-decrement"
+        incrementName: "bpm-increment"
+        decrementAccessibleName: "Decrease BPM"
+        incrementAccessibleName: "Increase BPM"
+        onDecrement: tempo.stepped(-1)
+        onIncrement: tempo.stepped(1)
+        valueEditor: ZTTextField {
+            objectName: tempo.fieldName
+            width: 120
+            label: "BPM"
+            text: tempo.bpmText
+            hasError: tempo.bpmError !== ""
+            keyboardType: Qt.ImhDigitsOnly
+            font: AppTheme.numberFont(18, 600)
+            onTextEdited: tempo.typed(text)
+        }
+    }
 
-        ZTButton {
-            objectName: "bpm-decrement"
-            variant: ZTButtonVariant.Secondary
-            icon: "remove"
-            Accessible.name: "Decrease BPM"
-            enabled: tempo.canDecrement
-            onPressed: tempo.stepped(-1)
-        }
-        Text {
-            objectName: "bpmValue"
-            Layout.preferredWidth: 96
-            horizontalAlignment: Text.AlignHCenter
-            text: tempo.bpm
-            font: AppTheme.numberFont(32, 700)
-            color: AppTheme.text
-        }
-        ZTButton {
-            objectName: "bpm-increment"
-            variant: ZTButtonVariant.Secondary
-            icon: "add"
-            Accessible.name: "Increase BPM"
-            enabled: tempo.canIncrement
-            onPressed: tempo.stepped(1)
-        }
-        Item { Layout.fillWidth: true }
+    FieldError {
+        width: tempo.width
+        error: tempo.bpmError
     }
 
     ZTSlider {
@@ -68,17 +67,7 @@ Column {
         min: 20
         max: 320
         divisions: 300
-        value: tempo.bpm
+        value: KitSupport.numberShownForText(tempo.bpmText, 20, 320, tempo.bpm)
         onChanged: (newValue) => tempo.slid(Math.round(newValue))
-    }
-
-    FormTextField {
-        width: tempo.width
-        label: "BPM"
-        fieldName: tempo.fieldName
-        numeric: true
-        value: tempo.bpmText
-        error: tempo.bpmError
-        onEdited: (text) => tempo.typed(text)
     }
 }

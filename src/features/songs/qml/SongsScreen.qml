@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Zentrik.Widgets
 import Zentrik.Songs
 
-// The songs list. With `ownsPageFrame` (mobile) it brings a title bar
-// "Songs" over the animated background and a floating add button; embedded
-// as the desktop page's left pane it has a header with "New Song". A tap
+// The songs list. With `ownsPageFrame` (mobile) it brings the animated
+// background and a floating add button; embedded as the desktop page's left
+// pane its header carries "New Song". Header and rows are those of the
+// setlists list. A tap
 // calls `onSongTap` when given, else asks to open the song (`openSong`).
 Item {
     id: screen
@@ -46,36 +46,27 @@ Item {
         anchors.margins: 16
         spacing: 16
 
-        RowLayout {
+        ZTListHeader {
             Layout.fillWidth: true
-
-            Text {
-                Layout.fillWidth: true
-                horizontalAlignment: screen.ownsPageFrame ? Text.AlignHCenter : Text.AlignLeft
-                text: "Songs"
-                textFormat: Text.PlainText
-                font: screen.ownsPageFrame ? AppTheme.titleLarge : AppTheme.headlineLarge
-                color: AppTheme.text
-            }
-            ZTButton {
-                objectName: "songsNewSongButton"
-                visible: !screen.ownsPageFrame
-                icon: "add"
-                label: "New Song"
-                onPressed: screen.promptCreate()
-            }
+            title: "Songs"
+            headingName: "songsHeading"
+            actionLabel: "New Song"
+            actionName: "songsNewSongButton"
+            showsAction: !screen.ownsPageFrame
+            onActionPressed: screen.promptCreate()
         }
 
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            BusyIndicator {
+            ZTSpinner {
                 objectName: "songsLoading"
                 anchors.centerIn: parent
-                running: screen.listState === null || screen.listState.isLoading
-                visible: running
-                palette.dark: AppTheme.accent
+                width: 40
+                height: 40
+                color: AppTheme.accent
+                visible: screen.listState === null || screen.listState.isLoading
             }
 
             Text {
@@ -150,15 +141,14 @@ Item {
         }
     }
 
-    ZTButton {
+    ZTFloatingAddButton {
         objectName: "songsAddButton"
         visible: screen.ownsPageFrame
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 24
-        icon: "add"
-        Accessible.name: "New Song"
-        onPressed: screen.promptCreate()
+        accessibleName: "New Song"
+        onActivated: screen.promptCreate()
     }
 
     SongNameDialog {

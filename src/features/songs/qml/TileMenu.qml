@@ -1,47 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zentrik.Widgets
 
-// The vertical-dots button at the end of a tile and its menu of choices;
-// `chosen` reports the index of the entry taken.
-ZTButton {
-    id: menuButton
-
-    property var entries: ["Edit", "Delete"]
-    property string accessibleName: "More"
-
-    signal chosen(int index)
-
+// The row menu of the songs screens' tiles (the kit's menu button): "Edit"
+// and "Delete" unless given other entries; `chosen` reports the index taken.
+ZTMenuButton {
     objectName: "tileMenuButton"
-    variant: ZTButtonVariant.Secondary
-    icon: "more_vert"
-    Accessible.name: accessibleName
-    onPressed: menu.popup(menuButton, 0, menuButton.height)
-
-    Menu {
-        id: menu
-        objectName: "tileMenu"
-
-        background: Rectangle {
-            implicitWidth: 160
-            radius: 12
-            color: AppTheme.raisedSurface
-            border.color: AppTheme.border
-        }
-
-        Repeater {
-            model: menuButton.entries
-            MenuItem {
-                required property string modelData
-                required property int index
-                objectName: "tileMenu-" + modelData
-                text: modelData
-                font: AppTheme.bodyMedium
-                palette.windowText: AppTheme.text
-                palette.highlightedText: AppTheme.text
-                palette.highlight: AppTheme.surface
-                onTriggered: menuButton.chosen(index)
-            }
-        }
-    }
+    menuName: "tileMenu"
+    entries: ["Edit", "Delete"]
 }

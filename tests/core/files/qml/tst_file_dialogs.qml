@@ -84,4 +84,24 @@ TestCase {
         compare(dialog.fileMode, FileDialog.SaveFile)
         compare(dialog.title, "Save Export")
     }
+
+    // The dialog takes its colours from its window's palette (the
+    // application gives the window the theme's), its folder path included.
+    function test_theDialogFollowsItsWindowsPalette() {
+        const palette = testCase.Window.window.palette
+        palette.window = "#222230"
+        palette.base = "#1a1a22"
+        palette.text = "#ffffff"
+        const dialog = createTemporaryObject(openDialog, testCase, {
+            reply: reply, fileTypeName: "Audio files", extensions: audioExtensions })
+        tryVerify(() => dialog.visible)
+        const root = testCase.Window.window.contentItem
+        let list = null
+        tryVerify(() => (list = dialog.itemNamed(root, "fileDialogListView")) !== null)
+        compare(list.palette.window, palette.window)
+        compare(list.palette.text, palette.text)
+        const pathBar = dialog.itemNamed(root, "dialogTitleBarLabel").parent.children[1]
+        tryCompare(pathBar.background, "color", palette.base)
+        dialog.reject()
+    }
 }

@@ -130,13 +130,14 @@ Item {
             compare(dialog.title, "Edit loop")
             const find = (name) => findChild(dialog.contentItem, name)
             tryVerify(() => find("songLoopAlternativeEndingLength-2") !== null)
-            verify(!find("songLoopAlternativeEndingLength-1").visible)
+            compare(find("songLoopAlternativeEndingLength-1"), null, "an ending that is off has no length")
             verify(find("songLoopAlternativeEndingLength-2").visible)
             compare(find("songLoopAlternativeEndingTempoChangeTile-2-t").subtitle, "140 BPM · 4/4")
             compare(find("songLoopAlternativeEndingSongEventTile-2-e").title, "Out · Bar 2")
 
             mouseClick(find("songLoopAlternativeEndingToggle-1"))
-            tryVerify(() => find("songLoopAlternativeEndingLength-1").visible)
+            tryVerify(() => find("songLoopAlternativeEndingLength-1") !== null)
+            verify(find("songLoopAlternativeEndingLength-1").visible)
 
             verify(find("songLoopAlternativeEndingAddTempoChange-2").visible)
             const sub = dialog.openTempoChange(2, "")
@@ -147,7 +148,7 @@ Item {
             sub.save()
             tryCompare(sub, "opened", false)
             tryVerify(() => find("songLoopAlternativeEndingTempoChangeTile-2-t") !== null)
-            compare(controller.endings[1].tempoChanges.length, 2)
+            compare(controller.endings.endingAt(1).tempoChanges.length, 2)
             compare(dialog.openSongEvent(2, "e").title, "Edit song event")
         }
 
@@ -162,9 +163,73 @@ Item {
             field.selectAll()
             keyClick("1")
             keyClick("2")
-            compare(controller.endings[1].lengthText, "12")
+            compare(controller.endings.endingAt(1).lengthText, "12")
             verify(field.activeFocus)
             compare(findChild(dialog.contentItem, "songLoopAlternativeEndingLength-2"), field)
+        }
+
+        // A loop with all three endings on is taller than the window: the
+        // fields scroll inside the dialog, whose buttons stay in it, share
+        // their height and baseline, and stand clear of the scrolled fields.
+        function test_scrolledFieldsEndClearOfTheButtons() {
+            const controller = DialogTestBench.loop(true)
+            const dialog = open(loopDialog, { loop: controller })
+            controller.setRepeatCountText("2")
+            for (const pass of [1, 3])
+                controller.setEndingEnabled(pass, true)
+            const find = (name) => findChild(dialog.contentItem, name)
+            let lastAdd = null
+            tryVerify(() => (lastAdd = find("songLoopAlternativeEndingAddBeatPattern-3")) !== null && lastAdd.visible)
+            const scroll = find("songLoopScrollView")
+            const cancel = find("songLoopCancelButton")
+            const save = find("songLoopSaveButton")
+            waitForItemPolished(dialog.contentItem)
+            tryVerify(() => scroll.scrolls)
+            verify(dialog.y >= 0 && dialog.y + dialog.height <= root.height, "the dialog fits the window")
+
+            compare(cancel.height, save.height)
+            compare(cancel.mapToItem(dialog.contentItem, 0, 0).y, save.mapToItem(dialog.contentItem, 0, 0).y)
+            const buttonsTop = cancel.mapToItem(dialog.contentItem, 0, 0).y
+            const scrollBottom = scroll.mapToItem(dialog.contentItem, 0, scroll.height).y
+            verify(scrollBottom + 16 <= buttonsTop, "fields end " + (buttonsTop - scrollBottom) + " above the buttons")
+            const dialogBottom = dialog.contentItem.mapToItem(dialog.contentItem, 0, dialog.availableHeight).y
+            verify(save.mapToItem(dialog.contentItem, 0, save.height).y <= dialogBottom, "the buttons stay inside")
+
+            // Scrolled to its end, the fields end clear of the area's edge.
+            scroll.contentY = scroll.contentHeight - scroll.height
+            fuzzyCompare(scroll.contentImplicitHeight - scroll.contentY, scroll.height - scroll.endSpace, 0.5)
+        }
+
+        // Every record dialog's two buttons share their height.
+        function test_cancelAndSaveShareTheirHeight_data() {
+            return [{ tag: "tempo change", component: tempoChangeDialog, key: "tempoChange", prefix: "tempoChange",
+                      controller: () => DialogTestBench.tempoChange(false) },
+                    { tag: "beat pattern", component: beatPatternDialog, key: "pattern", prefix: "songBeatPattern",
+                      controller: () => DialogTestBench.beatPattern(false) },
+                    { tag: "song event", component: songEventDialog, key: "event", prefix: "songEvent",
+                      controller: () => DialogTestBench.songEvent(false) },
+                    { tag: "loop", component: loopDialog, key: "loop", prefix: "songLoop",
+                      controller: () => DialogTestBench.loop(false) }]
+        }
+        function test_cancelAndSaveShareTheirHeight(data) {
+            const properties = {}
+            properties[data.key] = data.controller()
+            const dialog = open(data.component, properties)
+            const cancel = findChild(dialog.contentItem, data.prefix + "CancelButton")
+            const save = findChild(dialog.contentItem, data.prefix + "SaveButton")
+            verify(cancel && save, data.prefix)
+            compare(cancel.height, save.height)
+            compare(cancel.y, save.y)
+        }
+
+        // Spoken text pasted with line breaks shows them in its field.
+        function test_voiceTextShowsItsLineBreaks() {
+            const controller = DialogTestBench.songEvent(true)
+            const dialog = open(songEventDialog, { event: controller })
+            controller.setVoiceText("coming\nsecond line\nthird")
+            const field = findChild(dialog.contentItem, "songEventVoiceTextField")
+            compare(field.text, "coming\nsecond line\nthird")
+            compare(field.lineCount, 3)
         }
     }
 }

@@ -10,7 +10,8 @@ ApplicationWindow {
     id: window
 
     readonly property var pageNames: ["tempo-change-add", "tempo-change-edit", "beat-pattern-add",
-        "beat-pattern-edit", "song-event-add", "song-event-edit-voice", "loop-add", "loop-edit"]
+        "beat-pattern-edit", "song-event-add", "song-event-edit-voice", "song-event-voice-lines", "loop-add",
+        "loop-edit", "loop-three-endings-scrolled"]
     property string currentPage
     property var shown: null
 
@@ -50,6 +51,13 @@ ApplicationWindow {
         case "song-event-edit-voice":
             show(songEvent, { event: DialogTestBench.songEvent(true) })
             break
+        case "song-event-voice-lines": {
+            // Spoken text pasted with its line breaks.
+            const event = DialogTestBench.songEvent(true)
+            event.setVoiceText("Coming up\nsecond verse\nthen the bridge")
+            show(songEvent, { event: event })
+            break
+        }
         case "loop-add":
             show(loop, { loop: DialogTestBench.loop(false) })
             shown.loop.save()
@@ -57,7 +65,39 @@ ApplicationWindow {
         case "loop-edit":
             show(loop, { loop: DialogTestBench.loop(true) })
             break
+        case "loop-three-endings-scrolled": {
+            // Taller than the window: the fields scroll above the buttons.
+            const loopController = DialogTestBench.loop(true)
+            loopController.setRepeatCountText("2")
+            loopController.setEndingEnabled(1, true)
+            loopController.setEndingEnabled(3, true)
+            show(loop, { loop: loopController })
+            scrollHalfway.start()
+            break
         }
+        }
+    }
+
+    // Scrolls the shown dialog's fields halfway once it has laid them out.
+    Timer {
+        id: scrollHalfway
+        interval: 400
+        onTriggered: {
+            const scroll = window.findNamed(window.shown.contentItem, "songLoopScrollView")
+            if (scroll)
+                scroll.contentY = Math.round((scroll.contentHeight - scroll.height) / 2)
+        }
+    }
+
+    function findNamed(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
     }
 
     Component { id: tempoChange; TempoChangeDialog {} }

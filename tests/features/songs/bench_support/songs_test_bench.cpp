@@ -20,9 +20,9 @@ AudioCue cue(AudioCueType type) {
 SongsTestBench::SongsTestBench(QObject *parent)
     : QObject(parent),
       _list(std::make_unique<SongsScreenController>(SongsScreenController::Services{
-          .songs = _songs, .storage = _storage, .activeEditorSong = _active})),
+          .songs = _songs, .cleanup = _cleanup, .activeEditorSong = _active})),
       _editor(std::make_unique<SongEditorDependencies>(
-          _songs, SongEditorFormServices{_controller, _storage, _clock, _saves}, _active, _liveViewContext)) {
+          _songs, SongEditorFormServices{_controller, _cleanup, _clock, _saves}, _active, _liveViewContext)) {
 }
 
 SongsTestBench::~SongsTestBench() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/files/audio_file_cleanup.h"
 #include "features/live/live_view_context.h"
 #include "features/songs/song_editor_controller.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/song_editor_session.h"
 #include "features/songs/songs_screen_controller.h"
 #include "support/fake_clock.h"
+#include "support/in_memory_setlist_repository.h"
 #include "support/in_memory_song_repository.h"
 #include "support/recording_linked_audio_file_storage.h"
 
@@ -55,7 +57,9 @@ public:
 
 private:
     InMemorySongRepository _songs;
+    InMemorySetlistRepository _setlists;
     RecordingLinkedAudioFileStorage _storage;
+    AudioFileCleanup _cleanup{_songs, _setlists, _storage};
     FakeClock _clock;
     SongEditorSaveQueue _saves;
     SongEditorController _controller{_songs};

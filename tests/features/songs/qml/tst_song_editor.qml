@@ -57,7 +57,7 @@ TestCase {
         findChild(tile(screen, "songEventTile-rich-e3"), "tileMenuButton").chosen(1)
         tryVerify(() => findChild(screen, "songEventTile-rich-e3") === null)
         SongsTestBench.advance(500)
-        tryVerify(() => screen.form.state.songEventTiles.length === 2)
+        tryVerify(() => screen.form.songEventTiles.rowCount() === 2)
     }
 
     function test_typingSavesOnceAfterThePause() {
@@ -85,12 +85,24 @@ TestCase {
         const field = tile(screen, "songEditorBpmField")
         field.forceActiveFocus()
         field.selectAll()
+        // While typing, the stepper's value is the field itself and the
+        // slider follows the typed number (at its end beyond the range).
+        const slider = tile(screen, "songEditorBpmSlider")
+        verify(findChild(screen, "stepperValue") === null, "no second number beside the field")
         keyClick(Qt.Key_3)
         compare(screen.form.state.startBpm, 120, "3 is no tempo")
+        compare(field.text, "3")
+        compare(slider.value, 20)
         keyClick(Qt.Key_0)
         compare(screen.form.state.startBpm, 30)
+        compare(slider.value, 30)
         keyClick(Qt.Key_0)
         compare(screen.form.state.startBpm, 300)
+        compare(slider.value, 300)
+        keyClick(Qt.Key_0)
+        compare(screen.form.state.startBpm, 300, "3000 is no tempo")
+        compare(slider.value, 320)
+        keyClick(Qt.Key_Backspace)
 
         screen.form.setStartBpm(20)
         verify(!tile(screen, "bpm-decrement").enabled)

@@ -42,32 +42,66 @@ QQuickItem *find(QQuickWindow &window, const char *name) {
 
 void grabShots(QQuickWindow &window, SongsTestBench &bench, const QString &folder) {
     QDir().mkpath(folder);
-    auto shots = std::make_shared<std::vector<Shot>>(std::vector<Shot>{
-        {"songs-01-empty", [](QQuickWindow &) {}},
-        {"songs-02-list-and-editor",
-         [&bench](QQuickWindow &w) {
-             bench.addSong("intro", "Opening number", 1600000000);
-             bench.addSong("ballad", "Slow ballad", 1650000000);
-             bench.addRichSong("rich", "Festival set closer");
-             w.setProperty("selectedSongId", "rich");
-         }},
-        {"songs-03-editor-sections",
-         [](QQuickWindow &w) {
-             if (auto *scroll = find(w, "songEditorScrollView"))
-                 scroll->setProperty("contentY", scroll->property("contentHeight").toReal() -
-                                                     scroll->property("height").toReal());
-         }},
-        {"songs-04-editor-errors",
-         [](QQuickWindow &w) {
-             if (auto *scroll = find(w, "songEditorScrollView")) scroll->setProperty("contentY", 0);
-             if (auto *editor = w.property("editor").value<QObject *>()) {
-                 auto *form = editor->property("form").value<QObject *>();
-                 QMetaObject::invokeMethod(form, "setTitleText", Q_ARG(QString, QString()));
-                 QMetaObject::invokeMethod(form, "setStartBpmText", Q_ARG(QString, QStringLiteral("15")));
-                 QMetaObject::invokeMethod(form, "regenerateBeatmap");
-             }
-         }},
-    });
+    auto shots =
+        std::make_shared<std::vector<Shot>>(std::
+                                                vector<Shot>{
+                                                    {"songs-01-empty", [](QQuickWindow &) {}},
+                                                    {"songs-02-list-and-editor",
+                                                     [&bench](QQuickWindow &w) {
+                                                         bench.addSong("intro", "Opening number", 1600000000);
+                                                         bench.addSong("ballad", "Slow ballad", 1650000000);
+                                                         bench.addRichSong("rich", "Festival set closer");
+                                                         w.setProperty("selectedSongId", "rich");
+                                                     }},
+                                                    {"songs-03-editor-sections",
+                                                     [](QQuickWindow &w) {
+                                                         if (auto *scroll = find(w, "songEditorScrollView"))
+                                                             scroll->setProperty(
+                                                                 "contentY",
+                                                                 scroll->property("contentHeight").toReal() -
+                                                                     scroll->property("height").toReal());
+                                                     }},
+                                                    {"songs-04-editor-errors",
+                                                     [](QQuickWindow &w) {
+                                                         if (auto *scroll = find(w, "songEditorScrollView"))
+                                                             scroll->setProperty("contentY", 0);
+                                                         if (auto *editor =
+                                                                 w.property("editor").value<QObject *>()) {
+                                                             auto *form =
+                                                                 editor->property("form").value<QObject *>();
+                                                             QMetaObject::invokeMethod(
+                                                                 form, "setTitleText",
+                                                                 Q_ARG(QString, QString()));
+                                                             QMetaObject::invokeMethod(
+                                                                 form, "setStartBpmText",
+                                                                 Q_ARG(QString, QStringLiteral("15")));
+                                                             QMetaObject::invokeMethod(form,
+                                                                                       "regenerateBeatmap");
+                                                         }
+                                                     }},
+                                                    // An end bar below the chorus: the write validator
+                                                    // refuses the song, and the editor says so and keeps the
+                                                    // edits.
+                                                    {"songs-05-editor-refused-save",
+                                                     [&bench](QQuickWindow &w) {
+                                                         if (auto *editor =
+                                                                 w.property("editor").value<QObject *>()) {
+                                                             auto *form =
+                                                                 editor->property("form").value<QObject *>();
+                                                             QMetaObject::invokeMethod(
+                                                                 form, "setTitleText",
+                                                                 Q_ARG(QString, QStringLiteral(
+                                                                                    "Festival set closer")));
+                                                             QMetaObject::invokeMethod(
+                                                                 form, "setStartBpmText",
+                                                                 Q_ARG(QString, QStringLiteral("96")));
+                                                             QMetaObject::invokeMethod(
+                                                                 form, "setEndBarText",
+                                                                 Q_ARG(QString, QStringLiteral("16")));
+                                                             bench.advance(500);
+                                                         }
+                                                     }},
+                                                });
     auto next = std::make_shared<std::function<void(std::size_t)>>();
     *next = [&window, folder, shots, next](std::size_t index) {
         if (index >= shots->size()) {

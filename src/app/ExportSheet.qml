@@ -1,7 +1,8 @@
 pragma Singleton
 import QtQuick
-import Zentrik.Widgets
 import Zentrik.App
+import Zentrik.Export
+import Zentrik.Widgets
 
 // Opens the export sheet: ExportSheet.showExportSheet(place, "song" or
 // "setlist", id, title) over the window of `place`; resolves when it closes.

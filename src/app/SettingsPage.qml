@@ -1,5 +1,6 @@
 import QtQuick
 import Zentrik.App
+import Zentrik.Settings
 import Zentrik.Widgets
 
 // The page of the "/settings" route. The mobile shell's page brings its own
@@ -25,6 +26,9 @@ Item {
         SettingsScreen {
             anchors.fill: parent
             ownsPageFrame: !App.desktop
+            desktop: App.desktop
+            metronome: App.metronome
+            mixer: App.audioMixer
         }
     }
 }
