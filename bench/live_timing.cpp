@@ -1,27 +1,35 @@
 // How exactly live playback sounds: the real live controller, transport,
 // click engine and precision scheduler drive the audio engine over the mixer,
 // whose null output is paced like a sound card and records what it renders.
-// Every click onset is found in the recording and compared with the ideal grid
-// of the pulses the screen showed (anchored on the median offset: the output's
-// constant latency is no error); the backing track carries noise marks about
-// every second, found against their places after the first song downbeat.
+// Every click is found in the recording and compared with the grid of the
+// pulses the screen showed, in the frames the device played, from the first
+// click; the backing track carries noise marks about every second, its first
+// found against the first song downbeat's grid frame.
 //
 // Scenarios: (a) a song with tempo and meter changes, a loop with an
 // alternative ending and a backing track; (b) a setlist whose count-in step
-// runs into its song; (c) interval training across two tempo steps. Each runs
-// idle, with the UI thread busy (5 ms tasks back to back), on a device clock
-// running 100 ppm fast against the steady clock, and with the real live
-// screen shown over the controller in a 1440 x 900 window: its beat flashes,
-// tempo pulses and glow share the UI thread with the ticks, as in the program.
+// runs into its song; (c) interval training across two tempo steps. Modes:
+// an exact device with the UI thread idle, busy (5 ms tasks back to back),
+// blocked for 80 ms once a second, and drawing the real live screen over the
+// controller in a 1440 x 900 window (its beat flashes, tempo pulses and glow
+// share the UI thread with the ticks, as in the program); then devices that
+// run 0.5 % and 10 % slow, 0.5 % fast, and that lose 2 % and 10 % of their
+// cycles in bursts of 1 to 4 blocks, each with the UI thread busy. Each run
+// prints one line:
+//   live_timing <scenario> <mode>: clicks <found>/<expected>, late <n>,
+//   device-frame error p50/p99/max <a>/<b>/<c> samples, backing track <d> samples
+// where a click counts as found within half a pulse of its grid frame, late
+// counts the sounds whose start reached the mixer after their frame, and "-"
+// stands for a figure the run has none of.
 //
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target live_timing. Run it on a display, such as Xvfb's: xvfb-run -a -s
 // "-screen 0 1920x1080x24" build-release/bin/live_timing (the screen is
 // drawn on whatever Qt platform is in force; the row names it). Arguments:
-// --quick for short runs (the ctest smoke run); a scenario letter (a, b or c)
-// to run only that one; --mode and the start of a mode's name ("live") to run
-// only that mode. With LIVE_TIMING_DEBUG set, every pulse's expected
-// and found place is listed.
+// --quick for short runs of the exact device (the ctest smoke run); a
+// scenario letter (a, b or c) to run only that one; --mode and the start of a
+// mode's name ("loses") to run only those modes. With LIVE_TIMING_DEBUG set,
+// every pulse's expected and found place is listed.
 
 #include "core/timing/song_fixtures.h"
 #include "features/live/live_audio_rig.h"
@@ -49,8 +57,8 @@ using namespace testing;
 
 struct Mode {
     std::string name;
-    bool busy;
-    double skewPpm;
+    UiLoad load = UiLoad::idle;
+    zt::mixer::NullOutputTiming device = {};
     bool screen = false;
 };
 
@@ -81,7 +89,7 @@ private:
 };
 
 struct Scenario {
-    const char *name;
+    const char *letter;
     // Sets up the rig and returns what to play, the pulse the backing track
     // starts on, and, for an open-ended playback, when to stop it.
     std::function<std::tuple<LiveViewContext, std::optional<std::size_t>,
@@ -98,15 +106,21 @@ Song songWithTrack(Song song, const std::string &track) {
                                                           .playInLiveMode = true})});
 }
 
-void printRow(const char *scenario, const Mode &mode, const LiveTimingResult &result) {
-    std::printf("%-34s %-22s %4zu %7zu %7zu   %6.0f / %6.0f / %6.0f", scenario, mode.name.c_str(),
-                result.expected, result.missing, result.doubled, result.onsetErrorMicroseconds.p50,
-                result.onsetErrorMicroseconds.p99, result.onsetErrorMicroseconds.max);
-    if (result.trackOffsetAtStart)
-        std::printf("   %+6.1f   %+8.1f / %+8.1f", *result.trackOffsetAtStart,
-                    *result.trackOffsetAtStart * 1e6 / recordingRate,
-                    *result.trackOffsetAtEnd * 1e6 / recordingRate);
-    std::printf("\n");
+std::string orDash(const std::optional<double> &value) {
+    return value ? std::to_string(std::llround(*value)) : "-";
+}
+
+void printLine(const char *scenario, const Mode &mode, const LiveTimingResult &result) {
+    const bool any = result.found > 0;
+    std::printf(
+        "live_timing %s %s: clicks %zu/%zu, late %s, device-frame error p50/p99/max %s/%s/%s samples, "
+        "backing track %s samples\n",
+        scenario, mode.name.c_str(), result.found, result.expected, std::to_string(result.lateStarts).c_str(),
+        orDash(any ? std::optional(result.errorFrames.p50) : std::nullopt).c_str(),
+        orDash(any ? std::optional(result.errorFrames.p99) : std::nullopt).c_str(),
+        orDash(any ? std::optional(result.errorFrames.max) : std::nullopt).c_str(),
+        orDash(result.trackOffset).c_str());
+    if (result.doubled > 0) std::printf("  (%zu clicks sounded twice)\n", result.doubled);
     std::fflush(stdout);
 }
 
@@ -128,16 +142,16 @@ int main(int argc, char **argv) {
         else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc)
             onlyMode = argv[++i];
         else
-            only = std::string("(") + argv[i] + ")";
+            only = argv[i];
     }
 
     QTemporaryDir folder;
     const auto track = folder.filePath("track.wav").toStdString();
-    writeMarkedBackingTrack(track, quick ? 20 : 90);
-    const std::int64_t tailBars = quick ? 2 : 40;
+    writeMarkedBackingTrack(track, quick ? 20 : 45);
+    const std::int64_t tailBars = quick ? 2 : 14;
 
     const std::vector<Scenario> scenarios{
-        {"(a) song: tempo, meter, loop, track",
+        {"a",
          [&](LiveAudioRig &rig) {
              // 4/4 at 120, then 3/4 at 150 with bar 3..4 played twice (the
              // second pass ending on its own bar), eighths in bar 5, the rest at 150.
@@ -153,8 +167,8 @@ int main(int argc, char **argv) {
              return std::tuple{makeSongViewContext(song), std::optional<std::size_t>(0),
                                std::optional<std::chrono::milliseconds>()};
          },
-         quick ? 20 : 90},
-        {"(b) setlist: count-in step into song",
+         quick ? 16 : 40},
+        {"b",
          [&](LiveAudioRig &rig) {
              const Song song = songWithTrack(plainSong(2 + tailBars).copyWith({.startBpm = 132}), track);
              rig.addSong(song);
@@ -173,9 +187,12 @@ int main(int argc, char **argv) {
              return std::tuple{makeSetlistViewContext(setlist), std::optional<std::size_t>(8),
                                std::optional<std::chrono::milliseconds>()};
          },
-         quick ? 20 : 90},
-        {"(c) interval training, two steps",
+         quick ? 14 : 40},
+        {"c",
          [&](LiveAudioRig &rig) {
+             // The signal sounds when the 1 s timer notices an interval's end,
+             // off the grid: silent here, so that it masks no click.
+             rig.mixer.cue = 0.0;
              rig.metronome.state =
                  rig.metronome.state.copyWith({.bpm = 100,
                                                .subdivision = Subdivision::two,
@@ -186,34 +203,34 @@ int main(int argc, char **argv) {
          },
          20},
     };
-    const Mode modes[] = {
-        {"idle", false, 0.0},
-        {"UI busy (5 ms tasks)", true, 0.0},
-        {"device +100 ppm", false, 100.0},
-        {"live screen (" + QGuiApplication::platformName().toStdString() + ")", false, 0.0, true}};
+    const std::vector<Mode> modes{
+        {"exact"},
+        {"ui-busy", UiLoad::busy},
+        {"ui-blocked-80ms", UiLoad::blocked},
+        {"screen-" + QGuiApplication::platformName().toStdString(), UiLoad::idle, {}, true},
+        {"slow-0.5%", UiLoad::busy, {.skewPpm = -5000.0}},
+        {"slow-10%", UiLoad::busy, {.skewPpm = -100000.0}},
+        {"fast-0.5%", UiLoad::busy, {.skewPpm = 5000.0}},
+        {"loses-2%", UiLoad::busy, {.lostCycleShare = 0.02}},
+        {"loses-10%", UiLoad::busy, {.lostCycleShare = 0.10}},
+    };
 
     std::printf(
-        "live_timing: onset error in microseconds (|error| p50 / p99 / max); backing track: offset of its\n"
-        "first mark from its downbeat in samples, and the click-to-track offset in microseconds at the\n"
-        "first and the last mark.\n");
-    std::printf(
-        "targets: no missing or doubled click; p99 <= 100 us idle, <= 200 us busy; track within 1 ms\n"
-        "(44 samples) of its downbeat; no growth of the click-to-track offset on the skewed device.\n\n");
-    std::printf("%-34s %-22s %4s %7s %7s   %-24s   %-6s   %s\n", "scenario", "mode", "clicks", "missing",
-                "doubled", "onset error", "track", "click-to-track start / end");
+        "targets: clicks found = expected, late 0, device-frame error p99 <= 1 and max <= 2 samples,\n"
+        "backing track within 1 sample of its downbeat, in every mode.\n");
     for (const auto &scenario : scenarios) {
-        if (!only.empty() && !std::string(scenario.name).starts_with(only)) continue;
+        if (!only.empty() && only != scenario.letter) continue;
         for (const auto &mode : modes) {
             if (!onlyMode.empty() && !mode.name.starts_with(onlyMode)) continue;
-            // The smoke run checks that it works, the screen included.
-            if (quick && (mode.busy || mode.skewPpm != 0.0)) continue;
-            LiveAudioRig rig(scenario.seconds + 5, mode.skewPpm);
+            // The smoke run checks that it works on the exact device.
+            if (quick && mode.name != "exact") continue;
+            LiveAudioRig rig(scenario.seconds + 5, mode.device);
             auto [context, songStart, stopAfter] = scenario.prepare(rig);
             std::optional<ShownLiveScreen> screen;
             if (mode.screen) screen.emplace(rig.controller(), context);
-            rig.play(context, std::chrono::seconds(scenario.seconds), stopAfter, mode.busy);
+            rig.play(context, std::chrono::seconds(scenario.seconds), stopAfter, mode.load);
             screen.reset();
-            printRow(scenario.name, mode, rig.analyse(songStart));
+            printLine(scenario.letter, mode, rig.analyse(songStart));
         }
     }
     return 0;

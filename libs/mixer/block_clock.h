@@ -26,8 +26,6 @@ public:
     void beginBlock(std::int64_t frame, std::chrono::microseconds callbackTime) noexcept;
     // The frame that corresponds to time t (may lie before or after the block).
     std::int64_t frameAt(std::chrono::microseconds time) const noexcept;
-    // The estimated time of the current block's first frame, in microseconds.
-    double blockTime() const noexcept { return _blockTime; }
 
 private:
     int _sampleRate;

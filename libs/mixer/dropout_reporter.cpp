@@ -3,8 +3,6 @@
 #include "log/logger.h"
 #include "mixer/mixer.h"
 
-#include <string>
-
 namespace zt::mixer {
 namespace {
 
@@ -16,20 +14,29 @@ const log::Logger &logger() {
 }  // namespace
 
 DropoutReporter::DropoutReporter(const Mixer &mixer, async::TimerFactory &timers, const async::Clock &clock)
-    : _mixer(mixer), _clock(clock), _timer(timers.createPeriodic()), _reported(mixer.underflowCount()) {
+    : _mixer(mixer),
+      _clock(clock),
+      _timer(timers.createPeriodic()),
+      _dropouts{"Audio output dropouts (the device ran out of samples)", mixer.underflowCount(),
+                std::nullopt},
+      _lateStarts{"Sounds started late (they reached the audio thread after their frame)",
+                  mixer.lateStartCount(), std::nullopt} {
     _timer->start(pollInterval, [this] { poll(); });
 }
 
 void DropoutReporter::poll() {
-    const std::uint64_t count = _mixer.underflowCount();
-    if (count == _reported) return;
     const auto now = _clock.now();
-    if (_lastReport && now - *_lastReport < quietPeriod) return;
-    logger().warning(
-        "Audio output dropouts (the device ran out of samples): " + std::to_string(count - _reported) +
-        " since the last report, " + std::to_string(count) + " in all.");
-    _reported = count;
-    _lastReport = now;
+    report(_dropouts, _mixer.underflowCount(), now);
+    report(_lateStarts, _mixer.lateStartCount(), now);
+}
+
+void DropoutReporter::report(Watch &watch, std::uint64_t count, async::Clock::Duration now) const {
+    if (count == watch.reported) return;
+    if (watch.lastReport && now - *watch.lastReport < quietPeriod) return;
+    logger().warning(watch.what + ": " + std::to_string(count - watch.reported) + " since the last report, " +
+                     std::to_string(count) + " in all.");
+    watch.reported = count;
+    watch.lastReport = now;
 }
 
 }  // namespace zt::mixer

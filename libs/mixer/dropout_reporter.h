@@ -1,10 +1,10 @@
 #pragma once
 
-// Leaves a trace of every dropout: polls the mixer's underflow count on the
-// control (UI) thread and logs new underflows at WARNING under the logger
-// "DropoutReporter", at most once per quiet period, so that a device failing
-// every block does not flood the log. The audio thread only counts; it never
-// logs.
+// Leaves a trace of every dropout and every late start: polls the mixer's
+// underflow and late-start counts on the control (UI) thread and logs new
+// ones at WARNING under the logger "DropoutReporter", each kind at most once
+// per quiet period, so that a device failing every block does not flood the
+// log. The audio thread only counts; it never logs.
 
 #include "async/clock.h"
 #include "async/timer.h"
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace zt::mixer {
 
@@ -24,17 +25,24 @@ public:
     static constexpr std::chrono::seconds quietPeriod{10};
 
     // Control thread. Polls from now until destroyed; counts from the mixer's
-    // current count. The mixer must outlive the reporter.
+    // current counts. The mixer must outlive the reporter.
     DropoutReporter(const Mixer &mixer, async::TimerFactory &timers, const async::Clock &clock);
 
 private:
+    // One count and when it was last reported.
+    struct Watch {
+        std::string what;
+        std::uint64_t reported;
+        std::optional<async::Clock::Duration> lastReport;
+    };
     void poll();
+    void report(Watch &watch, std::uint64_t count, async::Clock::Duration now) const;
 
     const Mixer &_mixer;
     const async::Clock &_clock;
     std::unique_ptr<async::Timer> _timer;
-    std::uint64_t _reported;
-    std::optional<async::Clock::Duration> _lastReport;
+    Watch _dropouts;
+    Watch _lateStarts;
 };
 
 }  // namespace zt::mixer

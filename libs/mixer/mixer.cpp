@@ -14,6 +14,12 @@ void addScaled(float *__restrict target, const float *__restrict source, std::in
     for (std::int64_t k = 0; k < count; ++k) target[k] += source[k] * gain;
 }
 
+// Whether a start made after `cancels` cancels came before the cancel that
+// made the count `floor` (the counts wrap).
+bool cancelledBy(std::uint32_t cancels, std::uint32_t floor) noexcept {
+    return static_cast<std::int32_t>(cancels - floor) < 0;
+}
+
 // Stereo frames whose gain falls by `step` per frame from `gain`.
 void addRamped(float *__restrict target, const float *__restrict source, std::int64_t frames, float gain,
                float step) noexcept {
@@ -30,10 +36,14 @@ Mixer::Mixer(const async::Clock &clock, MixerLimits limits)
     : _clock(clock),
       _slots(static_cast<std::size_t>(limits.maxVoices)),
       _commands(static_cast<std::size_t>(limits.commandCapacity)),
+      _scheduled(static_cast<std::size_t>(limits.scheduledCapacity)),
       _ended(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(limits.maxVoices))),
-      _sampleClock(clock),
-      _voices(static_cast<std::size_t>(limits.maxVoices)) {
+      _voices(static_cast<std::size_t>(limits.maxVoices + limits.scheduledVoices)) {
     _active.reserve(_voices.size());
+    _freeScheduledSlots.reserve(static_cast<std::size_t>(limits.scheduledVoices));
+    for (auto slot = _voices.size(); slot-- > _slots.size();)
+        _freeScheduledSlots.push_back(static_cast<std::uint32_t>(slot));
+    _waiting.reserve(_scheduled.capacity());
 }
 
 Mixer::~Mixer() {
@@ -50,7 +60,9 @@ void Mixer::start(std::unique_ptr<Output> output, const StreamFormat &format) {
     _limiterOn = false;
     _appliedGlobalVolume = _globalVolume.load();
     _frame = 0;
-    _positionBase = static_cast<double>(_sampleClock.now().count());
+    _renderedFrames.store(0, std::memory_order_release);
+    _renderSession = _session + 1;
+    _scheduledFloor = _scheduledCancels.load(std::memory_order_acquire);
     output->open(*this, format);
     try {
         output->start();
@@ -71,6 +83,12 @@ void Mixer::stop() noexcept {
     for (auto &slot : _slots) slot.state = Slot::State::Free;
     for (auto &voice : _voices) voice.active = false;
     _active.clear();
+    // The scheduling thread may still be adding starts: its queue is left to
+    // the next start, whose audio thread drops them as an earlier session's.
+    _waiting.clear();
+    _freeScheduledSlots.clear();
+    for (auto slot = _voices.size(); slot-- > _slots.size();)
+        _freeScheduledSlots.push_back(static_cast<std::uint32_t>(slot));
     _sources.clear();
     _releasedSources.clear();
     _limiterActive = false;
@@ -108,7 +126,7 @@ void Mixer::releaseSource(SourceHandle source) noexcept {
     reapEndedVoices();
 }
 
-VoiceHandle Mixer::play(SourceHandle source, float volume, bool paused, std::chrono::microseconds lateness) {
+Mixer::Command Mixer::playCommand(SourceHandle source, float volume, VoiceHandle &voice) {
     requireRunning();
     if (source.session != _session || source.index >= _sources.size() || !_sources[source.index])
         throw Error("Unknown audio source.");
@@ -121,16 +139,35 @@ VoiceHandle Mixer::play(SourceHandle source, float volume, bool paused, std::chr
 
     Slot &slot = _slots[index];
     if (++slot.generation == 0) slot.generation = 1;
-    const VoiceHandle voice = VoiceHandle::of(static_cast<std::uint32_t>(index), slot.generation);
+    voice = VoiceHandle::of(static_cast<std::uint32_t>(index), slot.generation);
     _ended[index].store(false, std::memory_order_relaxed);
     Command command = voiceCommand(Command::Kind::Play, voice);
-    command.flag = paused;
     command.volume = volume;
-    command.time -= std::max<std::int64_t>(0, lateness.count());
     command.buffer = _sources[source.index].get();
+    return command;
+}
+
+void Mixer::sendPlay(const Command &command, VoiceHandle voice, SourceHandle source) {
     send(command);
+    Slot &slot = _slots[voice.slot()];
     slot.state = Slot::State::Playing;
     slot.source = source.index;
+}
+
+VoiceHandle Mixer::play(SourceHandle source, float volume, bool paused) {
+    VoiceHandle voice;
+    Command command = playCommand(source, volume, voice);
+    command.flag = paused;
+    sendPlay(command, voice, source);
+    return voice;
+}
+
+VoiceHandle Mixer::playAt(SourceHandle source, float volume, std::int64_t frame) {
+    VoiceHandle voice;
+    Command command = playCommand(source, volume, voice);
+    command.framed = true;
+    command.frame = frame;
+    sendPlay(command, voice, source);
     return voice;
 }
 
@@ -149,12 +186,20 @@ Mixer::Command Mixer::voiceCommand(Command::Kind kind, VoiceHandle voice) const 
     return command;
 }
 
-void Mixer::setPaused(VoiceHandle voice, bool paused, std::chrono::microseconds lateness) {
+void Mixer::setPaused(VoiceHandle voice, bool paused) {
     requireRunning();
     if (liveSlot(voice) == nullptr) return;
     Command command = voiceCommand(Command::Kind::SetPaused, voice);
     command.flag = paused;
-    command.time -= std::max<std::int64_t>(0, lateness.count());
+    send(command);
+}
+
+void Mixer::resumeAt(VoiceHandle voice, std::int64_t frame) {
+    requireRunning();
+    if (liveSlot(voice) == nullptr) return;
+    Command command = voiceCommand(Command::Kind::SetPaused, voice);
+    command.framed = true;
+    command.frame = frame;
     send(command);
 }
 
@@ -212,6 +257,31 @@ void Mixer::freeReleasedSources() noexcept {
     });
 }
 
+ScheduledSource Mixer::scheduledSource(SourceHandle source) const {
+    requireRunning();
+    if (source.session != _session || source.index >= _sources.size() || !_sources[source.index])
+        throw Error("Unknown audio source.");
+    return {source.session, _sources[source.index].get()};
+}
+
+bool Mixer::startAt(const ScheduledSource &source, float volume, std::int64_t frame) noexcept {
+    return _scheduled.push({.buffer = source._buffer,
+                            .session = source._session,
+                            .cancels = _scheduledCancels.load(std::memory_order_acquire),
+                            .volume = volume,
+                            .frame = frame});
+}
+
+void Mixer::cancelScheduledStarts(bool silenceStarted) {
+    const std::uint32_t cancels = _scheduledCancels.fetch_add(1, std::memory_order_acq_rel) + 1;
+    if (!isRunning()) return;  // the next start drops what came before
+    Command command;
+    command.kind = Command::Kind::CancelScheduled;
+    command.flag = silenceStarted;
+    command.generation = cancels;
+    send(command);
+}
+
 void Mixer::setGlobalVolume(float volume) noexcept {
     _globalVolume.store(volume, std::memory_order_relaxed);
 }
@@ -246,47 +316,62 @@ void Mixer::render(float *out, std::int64_t frames, const BlockInfo &block) noex
     ScopedFlushDenormals flushDenormals;
     if (block.underflow) _underflows.fetch_add(1, std::memory_order_relaxed);
     _blockClock.beginBlock(_frame, block.callbackTime);
-    const double microsPerFrame = 1e6 / static_cast<double>(_format.sampleRate);
-    _sampleClock.anchor(_positionBase + static_cast<double>(_frame) * microsPerFrame, _blockClock.blockTime(),
-                        2.0 * static_cast<double>(frames) * microsPerFrame);
     Command command;
     while (_commands.pop(command)) apply(command);
+    startScheduled(frames);
 
     std::fill_n(out, frames * 2, 0.0f);
     mixVoices(out, frames);
     applyGlobalVolume(out, frames);
     if (_limiterOn) _limiter.process(out, frames);
     _frame += frames;
+    _renderedFrames.store(_frame, std::memory_order_release);
 
     const std::chrono::duration<float> took = std::chrono::steady_clock::now() - began;
     const float load = took.count() * static_cast<float>(_format.sampleRate) / static_cast<float>(frames);
     if (load > _peakLoad.load(std::memory_order_relaxed)) _peakLoad.store(load, std::memory_order_relaxed);
 }
 
+std::int64_t Mixer::onTime(std::int64_t frame) noexcept {
+    if (frame >= _frame) return frame;
+    _lateStarts.fetch_add(1, std::memory_order_relaxed);
+    return _frame;
+}
+
+std::int64_t Mixer::startFrameOf(const Command &command) noexcept {
+    if (command.framed) return onTime(command.frame);
+    return _blockClock.frameAt(std::chrono::microseconds(command.time)) + latencyFrames();
+}
+
+void Mixer::activate(std::uint32_t slot, const SampleBuffer &buffer, float volume,
+                     std::int64_t startFrame) noexcept {
+    Voice &voice = _voices[slot];
+    voice.samples = buffer.samples.data();
+    voice.frames = buffer.frames();
+    voice.position = 0;
+    voice.startFrame = startFrame;
+    voice.volume = volume;
+    voice.fadeFrames = 0;
+    voice.fadeLeft = 0;
+    voice.paused = false;
+    voice.active = true;
+    voice.activeIndex = static_cast<std::uint32_t>(_active.size());
+    _active.push_back(slot);  // never grows past the reserved slot count
+}
+
 void Mixer::apply(const Command &command) noexcept {
     Voice &voice = _voices[command.slot];
     const bool current = voice.active && voice.generation == command.generation;
-    const auto startFrame = [&] {
-        return _blockClock.frameAt(std::chrono::microseconds(command.time)) + latencyFrames();
-    };
     switch (command.kind) {
         case Command::Kind::Play:
-            voice.samples = command.buffer->samples.data();
-            voice.frames = command.buffer->frames();
-            voice.position = 0;
-            voice.startFrame = startFrame();
-            voice.volume = command.volume;
-            voice.fadeFrames = 0;
-            voice.fadeLeft = 0;
+            activate(command.slot, *command.buffer, command.volume, startFrameOf(command));
             voice.generation = command.generation;
             voice.paused = command.flag;
-            voice.active = true;
-            voice.activeIndex = static_cast<std::uint32_t>(_active.size());
-            _active.push_back(command.slot);  // never grows past the reserved slot count
             break;
         case Command::Kind::SetPaused:
             if (!current) break;
-            if (!command.flag && voice.paused) voice.startFrame = std::max(voice.startFrame, startFrame());
+            if (!command.flag && voice.paused)
+                voice.startFrame = std::max(voice.startFrame, startFrameOf(command));
             voice.paused = command.flag;
             break;
         case Command::Kind::Seek:
@@ -306,13 +391,45 @@ void Mixer::apply(const Command &command) noexcept {
             if (command.flag && !_limiterOn) _limiter.reset();
             _limiterOn = command.flag;
             break;
+        case Command::Kind::CancelScheduled:
+            cancelScheduled(command.generation, command.flag);
+            break;
     }
+}
+
+void Mixer::cancelScheduled(std::uint32_t cancels, bool silenceStarted) noexcept {
+    _scheduledFloor = cancels;
+    std::erase_if(_waiting,
+                  [cancels](const ScheduledStart &start) { return cancelledBy(start.cancels, cancels); });
+    if (!silenceStarted) return;
+    for (std::size_t i = _active.size(); i-- > 0;)
+        if (isScheduledSlot(_active[i])) endVoice(i);
+}
+
+void Mixer::startScheduled(std::int64_t frames) noexcept {
+    ScheduledStart start;
+    // Only as many as can wait: the rest stay queued for a later block.
+    while (_waiting.size() < _waiting.capacity() && _scheduled.pop(start)) {
+        if (start.session == _renderSession && !cancelledBy(start.cancels, _scheduledFloor))
+            _waiting.push_back(start);
+    }
+    std::erase_if(_waiting, [&](const ScheduledStart &due) {
+        if (due.frame >= _frame + frames) return false;
+        if (_freeScheduledSlots.empty()) return false;  // waits for a voice to end
+        const std::uint32_t slot = _freeScheduledSlots.back();
+        _freeScheduledSlots.pop_back();
+        activate(slot, *due.buffer, due.volume, onTime(due.frame));
+        return true;
+    });
 }
 
 void Mixer::endVoice(std::size_t activeIndex) noexcept {
     const std::uint32_t slot = _active[activeIndex];
     _voices[slot].active = false;
-    _ended[slot].store(true, std::memory_order_release);
+    if (isScheduledSlot(slot))
+        _freeScheduledSlots.push_back(slot);  // never grows past its reserved capacity
+    else
+        _ended[slot].store(true, std::memory_order_release);
     const std::uint32_t moved = _active.back();
     _active[activeIndex] = moved;
     _voices[moved].activeIndex = static_cast<std::uint32_t>(activeIndex);

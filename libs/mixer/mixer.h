@@ -4,27 +4,32 @@
 // pause, seek and stop by handle, a global volume and a limiter on the whole
 // mix, rendered as interleaved stereo float blocks for an output.
 //
-// Threads. Everything but render() is called on one control thread (the UI
-// thread). render() runs on the output's audio thread; it never allocates,
-// locks, waits or logs. Commands travel to it through a lock-free
-// single-producer queue; the global volume is an atomic, smoothed per block.
-// The audio thread reports a voice's end through a per-slot atomic flag, which
-// the control side reads whenever it asks about voices.
+// Threads. Everything is called on one control thread (the UI thread) unless
+// its comment says otherwise: render() runs on the output's audio thread, and
+// startAt() on one scheduling thread (such as the click engine's timing
+// thread). The audio thread never allocates, locks, waits or logs. Commands
+// travel to it through lock-free single-producer queues, one from the control
+// thread and one from the scheduling thread; the global volume is an atomic,
+// smoothed per block. The audio thread reports a voice's end through a
+// per-slot atomic flag, which the control side reads whenever it asks about
+// voices.
 //
-// Timing. Each command carries the control thread's clock reading at the call.
-// The audio thread places a voice start (or resume) at the frame that was
-// playing at that time plus a constant latency (two blocks), inside the block,
-// so that voices started on a regular grid keep the grid to the sample.
+// Timeline. The output's frames are counted from the mixer's start (the
+// frames the device has asked for: renderedFrames()). A sound that belongs to
+// a grid is started at an absolute frame of that timeline, handed over ahead
+// of time: playAt() and resumeAt() from the control thread, with a voice
+// handle, and startAt() from the scheduling thread, without one. The audio
+// thread starts it exactly on its frame when the command arrives before the
+// block that holds the frame; a command that comes later starts at once and
+// is counted (lateStartCount()).
+//
+// Immediate starts. play() and setPaused() carry the control thread's clock
+// reading at the call; the audio thread places such a start at the frame that
+// was playing at that time plus a constant latency (two blocks), inside the
+// block.
 //
 // Memory. Sources are immutable once added and are freed by stop(), after the
 // output has closed; the audio thread frees nothing.
-//
-// Sample clock. sampleClock() reads the output's sample position as a clock
-// (see SampleClock): the frames rendered so far, placed on the block clock's
-// estimate of when each block began, and extrapolated between blocks. Any
-// thread may read it, at any time, without locking or allocating. It starts at
-// zero, advances only while an output plays, goes on from where it was after
-// a stop and a new start, and follows the new device after an output switch.
 
 #include "async/clock.h"
 #include "mixer/block_clock.h"
@@ -32,7 +37,6 @@
 #include "mixer/limiter.h"
 #include "mixer/output.h"
 #include "mixer/sample_buffer.h"
-#include "mixer/sample_clock.h"
 #include "mixer/spsc_queue.h"
 
 #include <atomic>
@@ -47,6 +51,24 @@ namespace zt::mixer {
 struct MixerLimits {
     int maxVoices = 256;
     int commandCapacity = 4096;
+    // Voices of startAt(), besides maxVoices, and the starts that may wait
+    // for their frame at once.
+    int scheduledVoices = 64;
+    int scheduledCapacity = 256;
+};
+
+// A source as the scheduling thread names it for startAt(): made on the
+// control thread (Mixer::scheduledSource) and then only copied. It belongs to
+// one start of the mixer; a start of it after the mixer stopped is dropped.
+class ScheduledSource {
+public:
+    ScheduledSource() = default;
+
+private:
+    friend class Mixer;
+    ScheduledSource(std::uint32_t session, const SampleBuffer *buffer) : _session(session), _buffer(buffer) {}
+    std::uint32_t _session = 0;
+    const SampleBuffer *_buffer = nullptr;
 };
 
 class Mixer final : public Renderer {
@@ -82,17 +104,20 @@ public:
     // play on, and its samples are freed once the last of them has ended. For
     // sounds made once and played once (speech). Ignores an unknown source.
     void releaseSource(SourceHandle source) noexcept;
-    // Starts a voice of the source; Error for an unknown source, when every
-    // voice slot is busy or the command queue is full. `lateness`: how long
-    // ago the voice was due; it is placed as if called then, so a start that
-    // comes late (by less than the latency) still lands on its sample.
-    VoiceHandle play(SourceHandle source, float volume, bool paused,
-                     std::chrono::microseconds lateness = std::chrono::microseconds(0));
-    // Pause, resume, seek and stop ignore a voice that has ended. A resume
-    // that comes `lateness` after it was due is placed as if called then (as
-    // for play), so a paused voice started on the click grid lands on its sample.
-    void setPaused(VoiceHandle voice, bool paused,
-                   std::chrono::microseconds lateness = std::chrono::microseconds(0));
+    // Starts a voice of the source (see Immediate starts); Error for an
+    // unknown source, when every voice slot is busy or the command queue is full.
+    VoiceHandle play(SourceHandle source, float volume, bool paused);
+    // As play, not paused, but the voice starts exactly at output frame
+    // `frame` (see Timeline); a start that reaches the audio thread after its
+    // frame plays at once and counts as late. Until its frame the voice counts
+    // as playing: pause, seek and stop act on it (a stop before its frame
+    // means it never sounds).
+    VoiceHandle playAt(SourceHandle source, float volume, std::int64_t frame);
+    // Pause, resume, seek and stop ignore a voice that has ended.
+    void setPaused(VoiceHandle voice, bool paused);
+    // Resumes a paused voice exactly at output frame `frame` (as playAt); a
+    // voice that plays already goes on.
+    void resumeAt(VoiceHandle voice, std::int64_t frame);
     // Negative positions count as zero; a position past the end ends the voice.
     void seek(VoiceHandle voice, std::chrono::microseconds position);
     // With a fade, a sounding voice goes down to silence in a straight line
@@ -102,6 +127,21 @@ public:
     // The voices of the source that are playing or paused, in slot order.
     std::vector<VoiceHandle> voicesOf(SourceHandle source);
     bool isVoiceActive(VoiceHandle voice);
+
+    // Control thread, while running: the source for startAt(); Error for an
+    // unknown source. A source that may be released (releaseSource) must not
+    // be started by the scheduling thread.
+    ScheduledSource scheduledSource(SourceHandle source) const;
+    // The scheduling thread (one thread at a time; not the control or the
+    // audio thread), any time: a voice of the source at `volume` that starts
+    // exactly at output frame `frame` (see Timeline) and plays to its end; no
+    // handle names it. False when the scheduling queue is full. A start of a
+    // source of an earlier start of the mixer is dropped.
+    bool startAt(const ScheduledSource &source, float volume, std::int64_t frame) noexcept;
+    // Control thread, any time: every startAt() voice whose frame has not come
+    // yet never sounds; with `silenceStarted`, those already sounding end too.
+    // The scheduling thread's starts that follow the call count.
+    void cancelScheduledStarts(bool silenceStarted);
 
     // Control thread, any time: factor on the whole mix (smoothed over a block).
     void setGlobalVolume(float volume) noexcept;
@@ -116,9 +156,13 @@ public:
     // Any thread: how many times an output reported that it ran out of
     // samples and played a gap (a dropout), over the mixer's life.
     std::uint64_t underflowCount() const noexcept { return _underflows.load(std::memory_order_relaxed); }
-    // Any thread: the output's sample position as a monotonic clock, in
-    // microseconds (see Sample clock above). Lives as long as the mixer.
-    const async::Clock &sampleClock() const noexcept { return _sampleClock; }
+    // Any thread: how many sounds placed on a frame (playAt, resumeAt,
+    // startAt) reached the audio thread after their frame and started late,
+    // over the mixer's life.
+    std::uint64_t lateStartCount() const noexcept { return _lateStarts.load(std::memory_order_relaxed); }
+    // Any thread: the frames the output has asked for since the mixer
+    // started (the timeline's frame that the next block begins with).
+    std::int64_t renderedFrames() const noexcept { return _renderedFrames.load(std::memory_order_acquire); }
 
     // Audio thread.
     void render(float *out, std::int64_t frames, const BlockInfo &block) noexcept override;
@@ -126,16 +170,25 @@ public:
 private:
     // A request from the control side, applied by the audio thread in order.
     struct Command {
-        enum class Kind : std::uint8_t { Play, SetPaused, Seek, Stop, Limiter };
+        enum class Kind : std::uint8_t { Play, SetPaused, Seek, Stop, Limiter, CancelScheduled };
         Kind kind = Kind::Play;
-        bool flag = false;  // Play, SetPaused: paused; Limiter: on
+        bool flag = false;    // Play, SetPaused: paused; Limiter: on; CancelScheduled: silence started
+        bool framed = false;  // Play, SetPaused: starts at `frame`, not at `time`
         std::uint32_t slot = 0;
-        std::uint32_t generation = 0;
+        std::uint32_t generation = 0;  // CancelScheduled: the cancel's number
         float volume = 0.0f;
         std::int64_t time = 0;   // control clock at the call, microseconds
-        std::int64_t frame = 0;  // Seek: the new position; Stop: the fade's length
+        std::int64_t frame = 0;  // Seek: the new position; Stop: the fade's length; framed starts: the start
         const SampleBuffer *buffer = nullptr;
         LimiterSettings limiter{};
+    };
+    // A start from the scheduling thread, kept by the audio thread until its frame.
+    struct ScheduledStart {
+        const SampleBuffer *buffer = nullptr;
+        std::uint32_t session = 0;
+        std::uint32_t cancels = 0;  // cancelScheduledStarts() calls seen when it was made
+        float volume = 0.0f;
+        std::int64_t frame = 0;
     };
     // A voice as the audio thread renders it.
     struct Voice {
@@ -163,6 +216,10 @@ private:
     void send(const Command &command);
     // A command for the voice, stamped with the time of the call.
     Command voiceCommand(Command::Kind kind, VoiceHandle voice) const;
+    // Books a free slot for a new voice of the source and makes its command.
+    Command playCommand(SourceHandle source, float volume, VoiceHandle &voice);
+    // Sends a play command made by playCommand and marks its slot as playing.
+    void sendPlay(const Command &command, VoiceHandle voice, SourceHandle source);
     void sendLimiter(bool on, const LimiterSettings &settings);
     // The slot of a voice the control side still counts as playing, or null.
     Slot *liveSlot(VoiceHandle voice);
@@ -170,6 +227,16 @@ private:
     void freeReleasedSources() noexcept;
 
     void apply(const Command &command) noexcept;
+    // Where a start lands: its frame, or the block's first frame when it came late.
+    std::int64_t startFrameOf(const Command &command) noexcept;
+    std::int64_t onTime(std::int64_t frame) noexcept;
+    void activate(std::uint32_t slot, const SampleBuffer &buffer, float volume,
+                  std::int64_t startFrame) noexcept;
+    // Takes the scheduling thread's new starts, starts those due in this
+    // block, keeps the later ones.
+    void startScheduled(std::int64_t frames) noexcept;
+    void cancelScheduled(std::uint32_t cancels, bool silenceStarted) noexcept;
+    bool isScheduledSlot(std::uint32_t slot) const noexcept { return slot >= _slots.size(); }
     void endVoice(std::size_t activeIndex) noexcept;
     void mixVoices(float *out, std::int64_t frames) noexcept;
     void applyGlobalVolume(float *out, std::int64_t frames) noexcept;
@@ -190,22 +257,29 @@ private:
 
     // Shared.
     SpscQueue<Command> _commands;
+    SpscQueue<ScheduledStart> _scheduled;  // from the scheduling thread
     std::unique_ptr<std::atomic<bool>[]> _ended;
     std::atomic<float> _globalVolume{1.0f};
     std::atomic<float> _peakLoad{0.0f};
     std::atomic<std::uint64_t> _underflows{0};
+    std::atomic<std::uint64_t> _lateStarts{0};
+    std::atomic<std::int64_t> _renderedFrames{0};
+    std::atomic<std::uint32_t> _scheduledCancels{0};
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
-    SampleClock _sampleClock;
 
     // Audio side.
+    // Voices: the control side's slots first, then the scheduled voices.
     std::vector<Voice> _voices;
-    std::vector<std::uint32_t> _active;  // slots of active voices; capacity reserved up front
+    std::vector<std::uint32_t> _active;              // slots of active voices; capacity reserved up front
+    std::vector<std::uint32_t> _freeScheduledSlots;  // capacity reserved up front
+    std::vector<ScheduledStart> _waiting;            // startAt() starts before their frame; reserved
+    std::uint32_t _renderSession = 0;
+    std::uint32_t _scheduledFloor = 0;  // starts made before this many cancels are dropped
     BlockClock _blockClock{44100};
     Limiter _limiter;
     bool _limiterOn = false;
     float _appliedGlobalVolume = 1.0f;
     std::int64_t _frame = 0;
-    double _positionBase = 0.0;  // the sample clock at this start, microseconds
 };
 
 }  // namespace zt::mixer

@@ -45,7 +45,6 @@ struct LiveWiringFixture : ::testing::Test {
         AppVariant::desktop, {
                                  audioEngineProvider.overrideWithInstance(engine),
                                  timerFactoryProvider.overrideWithInstance(clock),
-                                 outputSampleClockProvider.overrideWithInstance(clock),
                                  songRepositoryProvider.overrideWithInstance(songs),
                                  setlistRepositoryProvider.overrideWithInstance(storedSetlists),
                                  presetRepositoryProvider.overrideWithInstance(presets),
@@ -54,7 +53,8 @@ struct LiveWiringFixture : ::testing::Test {
                                  linkedAudioPathRepairServiceProvider.overrideWithInstance(pathRepair),
                                  liveMetronomeTransportProvider.overrideWith([this](zt::providers::Ref &) {
                                      return std::make_shared<AudioEngineLiveMetronomeTransport>(
-                                         engine, clock, std::make_unique<FakeMetronomeScheduler>(clock));
+                                         engine, std::make_unique<FakeMetronomeScheduler>(clock),
+                                         std::chrono::microseconds(0));
                                  }),
                              })};
 

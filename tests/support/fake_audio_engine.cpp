@@ -24,16 +24,57 @@ requires std::is_enum_v<E> std::string text(E value) {
     return std::string(enumName(value));
 }
 
+constexpr std::int64_t outputRate = 44100;
+
 }  // namespace
+
+class FakeAudioEngine::RecordingScheduledClicks final : public ScheduledClicks {
+public:
+    explicit RecordingScheduledClicks(FakeAudioEngine &engine) : _engine(engine) {}
+    void playClick(AccentLevel accent, std::int64_t frame) override {
+        _engine.record("playClick", {text(accent)}, frame);
+    }
+    void playSubdivisionClick(std::int64_t frame) override {
+        _engine.record("playSubdivisionClick", {}, frame);
+    }
+    void cancelPending() override { _engine.dropUnsounded({"playClick", "playSubdivisionClick"}); }
+
+private:
+    FakeAudioEngine &_engine;
+};
 
 FakeAudioEngine::FakeAudioEngine() {
     for (const auto variant : enumValues<ClickSoundVariant>()) _channelVolumes[variant] = 1.0;
     gate("speakCue").hold();
 }
 
-void FakeAudioEngine::record(std::string operation, std::vector<std::string> arguments) {
+void FakeAudioEngine::record(std::string operation, std::vector<std::string> arguments,
+                             std::optional<std::int64_t> frame) {
     _calls.push_back({std::move(operation), std::move(arguments)});
-    _callTimes.push_back(_clock ? _clock->now().count() : 0);
+    _callTimes.push_back(frame ? (*frame * 1'000'000 + outputRate / 2) / outputRate
+                               : (_clock ? _clock->now().count() : 0));
+    _callFrames.push_back(frame.value_or(-1));
+}
+
+void FakeAudioEngine::dropUnsounded(const std::vector<std::string> &operations) {
+    const auto now = outputFrames();
+    for (std::size_t i = _calls.size(); i-- > 0;) {
+        const bool named =
+            operations.empty() || std::ranges::find(operations, _calls[i].operation) != operations.end();
+        if (!named || _callFrames[i] <= now) continue;
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        _calls.erase(_calls.begin() + at);
+        _callTimes.erase(_callTimes.begin() + at);
+        _callFrames.erase(_callFrames.begin() + at);
+    }
+}
+
+std::int64_t FakeAudioEngine::outputFrames() const {
+    return _clock ? _clock->now().count() * outputRate / 1'000'000 : 0;
+}
+
+std::shared_ptr<ScheduledClicks> FakeAudioEngine::scheduledClicks() {
+    return std::make_shared<RecordingScheduledClicks>(*this);
 }
 
 void FakeAudioEngine::requireInitialized() const {
@@ -86,17 +127,11 @@ void FakeAudioEngine::setClickChannelVolume(ClickSoundVariant variant, double vo
     _channelVolumes[variant] = std::clamp(volume, 0.0, 1.0);
 }
 
-void FakeAudioEngine::playClick(AccentLevel accent, std::chrono::microseconds lateness) {
-    record("playClick", {text(accent), text(lateness)});
-}
-
-void FakeAudioEngine::playSubdivisionClick(std::chrono::microseconds lateness) {
-    record("playSubdivisionClick", {text(lateness)});
-}
-
-QCoro::Task<void> FakeAudioEngine::playCue(AudioCue cue) {
-    record("playCue", {text(cue.type()), text(cue.voiceText()), text(cue.customFilePath()),
-                       std::to_string(cue.volumePercent())});
+QCoro::Task<void> FakeAudioEngine::playCue(AudioCue cue, std::optional<std::int64_t> atFrame) {
+    record("playCue",
+           {text(cue.type()), text(cue.voiceText()), text(cue.customFilePath()),
+            std::to_string(cue.volumePercent())},
+           atFrame);
     co_await gate("playCue").enter();
 }
 
@@ -135,8 +170,8 @@ QCoro::Task<PreparedLinkedAudioHandle> FakeAudioEngine::prepareLinkedAudioPlayba
 }
 
 QCoro::Task<void> FakeAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
-                                                           std::chrono::microseconds lateness) {
-    record("playPreparedLinkedAudio", {handle.id(), text(lateness)});
+                                                           std::optional<std::int64_t> atFrame) {
+    record("playPreparedLinkedAudio", {handle.id()}, atFrame);
     co_await gate("playPreparedLinkedAudio").enter();
     const auto found = std::ranges::find(_prepared, handle, [](const auto &entry) { return entry.second; });
     if (found == _prepared.end()) {
@@ -158,6 +193,7 @@ bool FakeAudioEngine::isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHand
 }
 QCoro::Task<void> FakeAudioEngine::stop() {
     record("stop");
+    dropUnsounded();
     _sounding.clear();
     co_await gate("stop").enter();
 }

@@ -26,6 +26,13 @@ struct AudioEngineCall {
 // (prepare, then play once or release). Speech completes only when the test
 // calls finishSpeech(). Any operation can be held or made to fail through
 // gate(operation name); the call is recorded before it waits or fails.
+//
+// With a clock set, the output plays 44.1 kHz frames on it, and a sound
+// placed on a frame (a scheduled click, "playClick" or
+// "playSubdivisionClick"; a cue or backing track given a frame) is recorded at
+// that frame's time rather than at its call. A cancel of the scheduled clicks
+// drops the clicks whose frame has not come yet, and stop() every sound whose
+// frame has not come yet: the calls show what sounds when.
 class FakeAudioEngine final : public IAudioEngine {
 public:
     FakeAudioEngine();
@@ -39,10 +46,10 @@ public:
     void setMasterVolume(double volume) override;
     void setClickChannelVolume(ClickSoundVariant variant, double volume) override;
 
-    void playClick(AccentLevel accent, std::chrono::microseconds lateness) override;
-    void playSubdivisionClick(std::chrono::microseconds lateness) override;
+    std::int64_t outputFrames() const override;
+    std::shared_ptr<ScheduledClicks> scheduledClicks() override;
 
-    QCoro::Task<void> playCue(AudioCue cue) override;
+    QCoro::Task<void> playCue(AudioCue cue, std::optional<std::int64_t> atFrame = std::nullopt) override;
     QCoro::Task<void> speakCue(std::string text, std::optional<std::string> voiceIdentifier) override;
     QCoro::Task<std::vector<TextToSpeechVoice>> getAvailableVoices() override;
 
@@ -52,9 +59,8 @@ public:
     QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(std::string filePath,
                                                                       std::chrono::microseconds startOffset,
                                                                       double volume) override;
-    QCoro::Task<void> playPreparedLinkedAudio(
-        PreparedLinkedAudioHandle handle,
-        std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
+    QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
+                                              std::optional<std::int64_t> atFrame = std::nullopt) override;
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
     bool isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHandle &handle) override;
 
@@ -72,9 +78,12 @@ public:
     // What the test observes.
     const std::vector<AudioEngineCall> &calls() const { return _calls; }
     // With a clock set, each call is also stamped with its time (in
-    // microseconds), so that tests can read the calls as a timeline.
+    // microseconds; a sound placed on a frame, with the frame's time), so
+    // that tests can read the calls as a timeline.
     void setClock(const zt::async::Clock *clock) { _clock = clock; }
     const std::vector<std::int64_t> &callTimes() const { return _callTimes; }
+    // The frames of the calls (-1 for those not placed on one).
+    const std::vector<std::int64_t> &callFrames() const { return _callFrames; }
     // The names of the recorded calls, in order.
     std::vector<std::string> operations() const;
     void clearCalls() {
@@ -95,12 +104,18 @@ public:
     void endPreparedVoice(const std::string &id) { _sounding.erase(id); }
 
 private:
-    void record(std::string operation, std::vector<std::string> arguments = {});
+    class RecordingScheduledClicks;
+
+    void record(std::string operation, std::vector<std::string> arguments = {},
+                std::optional<std::int64_t> frame = std::nullopt);
+    // Drops the calls placed on a frame that has not come yet, of the operations given or of all.
+    void dropUnsounded(const std::vector<std::string> &operations = {});
     void requireInitialized() const;
 
     OperationGates _gates;
     std::vector<AudioEngineCall> _calls;
     std::vector<std::int64_t> _callTimes;
+    std::vector<std::int64_t> _callFrames;
     const zt::async::Clock *_clock = nullptr;
     bool _initialized = false;
     ClickSoundSet _clickSoundSet = ClickSoundSet::tock;

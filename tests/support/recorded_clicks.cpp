@@ -18,8 +18,7 @@ constexpr std::int64_t templateFrames = 256;
 
 std::unique_ptr<zt::mixer::Output> PacedRecordingOutputs::createOutput(std::optional<int>) {
     auto output = std::make_unique<zt::mixer::NullOutput>(zt::mixer::NullOutput::Pacing::SteadyClock,
-                                                          recording, std::chrono::microseconds{0},
-                                                          zt::mixer::NullOutputTiming{.skewPpm = skewPpm});
+                                                          recording, std::chrono::microseconds{0}, device);
     current = output.get();
     return output;
 }
@@ -47,6 +46,10 @@ void runEventLoopFor(std::chrono::milliseconds duration) {
     QEventLoop loop;
     QTimer::singleShot(duration, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+std::int64_t gridFrames(std::chrono::microseconds span) {
+    return (span.count() * recordingRate + 500'000) / 1'000'000;
 }
 
 Figures figuresOf(std::vector<double> values) {
@@ -105,6 +108,17 @@ std::int64_t matchAt(const std::vector<float> &left, const std::vector<float> &p
         }
     }
     return best;
+}
+
+std::vector<std::int64_t> soundStarts(const std::vector<float> &left, std::int64_t quietFrames) {
+    std::vector<std::int64_t> starts;
+    std::int64_t lastSound = -quietFrames - 1;
+    for (std::int64_t frame = 0; frame < static_cast<std::int64_t>(left.size()); ++frame) {
+        if (std::fabs(left[static_cast<std::size_t>(frame)]) <= 1e-3f) continue;
+        if (frame - lastSound > quietFrames) starts.push_back(frame);
+        lastSound = frame;
+    }
+    return starts;
 }
 
 double gainAt(const std::vector<float> &left, const std::vector<float> &pattern, std::int64_t frame) {

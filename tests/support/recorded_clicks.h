@@ -28,14 +28,14 @@ namespace zentrik::testing {
 inline constexpr int recordingRate = 44100;
 
 // Every output is a null output paced like a sound card, recording into
-// `recording`, its clock `skewPpm` faster than the steady clock.
+// `recording`, keeping time as `device` says (skew, lost cycles).
 class PacedRecordingOutputs final : public zt::mixer::OutputBackend {
 public:
     std::vector<zt::mixer::OutputDevice> listDevices() override { return {{0, "Null", true}}; }
     std::unique_ptr<zt::mixer::Output> createOutput(std::optional<int>) override;
 
     zt::mixer::Recording *recording = nullptr;
-    double skewPpm = 0.0;
+    zt::mixer::NullOutputTiming device;
     // The output last created.
     zt::mixer::NullOutput *current = nullptr;
 };
@@ -70,6 +70,10 @@ void awaitOnEventLoop(QCoro::Task<T> task) {
 
 void runEventLoopFor(std::chrono::milliseconds duration);
 
+// The frames a span of time on the grid lasts at the recording rate, to the
+// nearest frame.
+std::int64_t gridFrames(std::chrono::microseconds span);
+
 // |value|: the median, the 99th percentile and the largest.
 struct Figures {
     double p50 = 0;
@@ -88,6 +92,9 @@ std::vector<float> leftChannel(const zt::mixer::Recording &recording);
 // recording best (normalised cross-correlation above 0.2), or -1.
 std::int64_t matchAt(const std::vector<float> &left, const std::vector<float> &pattern, std::int64_t expected,
                      std::int64_t searchFrames);
+// The frames where sound starts after at least `quietFrames` of silence.
+std::vector<std::int64_t> soundStarts(const std::vector<float> &left, std::int64_t quietFrames);
+
 // The pattern's gain at a frame: how loud the recording holds it there (1 for
 // the pattern as it is, 2 for two copies on top of each other).
 double gainAt(const std::vector<float> &left, const std::vector<float> &pattern, std::int64_t frame);

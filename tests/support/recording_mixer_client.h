@@ -44,20 +44,25 @@ public:
         note("loadBytes " + name);
         co_return co_await _inner.loadBytes(std::move(name), std::move(bytes));
     }
-    QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle source, double volume, bool paused,
-                                             std::chrono::microseconds lateness) override {
-        note("play " + number(volume) + (paused ? " paused" : "") +
-             (lateness.count() != 0 ? " late " + std::to_string(lateness.count()) : ""));
-        if (failPlays) throw zt::mixer::Error("No free voice: every voice is in use.");
-        const auto voice = co_await _inner.play(source, volume, paused, lateness);
-        voices.push_back(voice);
-        co_return voice;
+    QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle source, double volume,
+                                             bool paused) override {
+        note("play " + number(volume) + (paused ? " paused" : ""));
+        refuseWhenAsked();
+        co_return remember(co_await _inner.play(source, volume, paused));
     }
-    void setPause(zt::mixer::VoiceHandle voice, bool paused,
-                  std::chrono::microseconds lateness = std::chrono::microseconds(0)) override {
-        note(std::string(paused ? "pause" : "resume") +
-             (lateness.count() != 0 ? " late " + std::to_string(lateness.count()) : ""));
-        _inner.setPause(voice, paused, lateness);
+    QCoro::Task<zt::mixer::VoiceHandle> playAt(zt::mixer::SourceHandle source, double volume,
+                                               std::int64_t frame) override {
+        note("play " + number(volume) + " at " + std::to_string(frame));
+        refuseWhenAsked();
+        co_return remember(co_await _inner.playAt(source, volume, frame));
+    }
+    void setPause(zt::mixer::VoiceHandle voice, bool paused) override {
+        note(paused ? "pause" : "resume");
+        _inner.setPause(voice, paused);
+    }
+    void resumeAt(zt::mixer::VoiceHandle voice, std::int64_t frame) override {
+        note("resume at " + std::to_string(frame));
+        _inner.resumeAt(voice, frame);
     }
     void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override {
         note("seek " + std::to_string(position.count()));
@@ -78,6 +83,19 @@ public:
     void disposeSource(zt::mixer::SourceHandle source) override {
         note("disposeSource");
         _inner.disposeSource(source);
+    }
+    std::int64_t renderedFrames() const override { return _inner.renderedFrames(); }
+    zt::mixer::ScheduledSource scheduledSource(zt::mixer::SourceHandle source) override {
+        return _inner.scheduledSource(source);
+    }
+    // Called on the test's thread only, unlike in the application.
+    bool startAt(const zt::mixer::ScheduledSource &source, double volume, std::int64_t frame) override {
+        note("startAt " + number(volume) + " at " + std::to_string(frame));
+        return _inner.startAt(source, volume, frame);
+    }
+    void cancelScheduledStarts(bool silenceStarted) override {
+        note(std::string("cancelScheduledStarts") + (silenceStarted ? " silencing" : ""));
+        _inner.cancelScheduledStarts(silenceStarted);
     }
     void setGlobalVolume(double volume) override {
         note("setGlobalVolume " + number(volume));
@@ -116,6 +134,13 @@ public:
 
 private:
     void note(std::string call) { calls.push_back(std::move(call)); }
+    void refuseWhenAsked() const {
+        if (failPlays) throw zt::mixer::Error("No free voice: every voice is in use.");
+    }
+    zt::mixer::VoiceHandle remember(zt::mixer::VoiceHandle voice) {
+        voices.push_back(voice);
+        return voice;
+    }
     static std::string number(double value) {
         std::string text = std::to_string(value);
         text.erase(text.find_last_not_of('0') + 1);

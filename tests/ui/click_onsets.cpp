@@ -1,5 +1,7 @@
 #include "ui/click_onsets.h"
 
+#include "core/timing/beat_duration.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,99 +11,97 @@ namespace zentrik::testing {
 namespace {
 
 constexpr float silence = 1e-3f;
+// Frames of a click's start that must be heard for it to be judged.
+constexpr std::int64_t judgedFrames = 256;
+// How far from its place a click is still looked for, so that a misplaced one
+// is reported with its error rather than as missing.
+constexpr std::int64_t reportFrames = recordingRate / 20;
+// How many of the grid's first clicks may have fallen into a gap before the
+// first one heard.
+constexpr std::size_t anchorCandidates = 8;
 
-// A least-squares line y = a + b x through the points added; b is 1 and a is
-// 0 until two points tell otherwise.
-class LineFit {
-public:
-    void add(double x, double y) {
-        ++_n;
-        _sx += x;
-        _sy += y;
-        _sxx += x * x;
-        _sxy += x * y;
-    }
-    double slope() const {
-        const double spread = _n * _sxx - _sx * _sx;
-        return _n < 2 || spread <= 0 ? 1.0 : (_n * _sxy - _sx * _sy) / spread;
-    }
-    double at(double x) const {
-        if (_n == 0) return x;
-        const double b = slope();
-        return (_sy - b * _sx) / _n + b * x;
-    }
+const std::int64_t toleranceFrames = gridFrames(onsetTolerance);
 
-private:
-    double _n = 0, _sx = 0, _sy = 0, _sxx = 0, _sxy = 0;
+struct Placed {
+    OnsetCheck check;
+    std::size_t heard = 0;  // clicks whose place was heard
 };
+
+// Every click looked for at its place from `origin`, the device frame of the grid's start.
+Placed place(const DeviceRecording &recording,
+             const std::map<ClickSoundVariant, std::vector<float>> &templates,
+             const std::vector<ExpectedClick> &grid, std::int64_t origin) {
+    Placed placed;
+    OnsetCheck &check = placed.check;
+    check.expected = grid.size();
+    std::vector<double> errors;
+    for (std::size_t n = 0; n < grid.size(); ++n) {
+        const auto at = origin + gridFrames(grid[n].at);
+        check.found.push_back(-1);
+        if (!recording.heardAll(at - toleranceFrames, at + judgedFrames)) {
+            ++check.unrecorded;
+            continue;
+        }
+        ++placed.heard;
+        const auto found = matchAt(recording.left, templates.at(grid[n].variant), at, reportFrames);
+        if (std::getenv("ZENTRIK_ONSETS_DEBUG"))
+            std::fprintf(stderr, "click %zu at %.3f s: place %lld found %lld\n", n,
+                         static_cast<double>(grid[n].at.count()) / 1e6, static_cast<long long>(at),
+                         static_cast<long long>(found));
+        if (found < 0 || std::llabs(found - at) > toleranceFrames) {
+            check.misplaced.push_back(n);
+            continue;
+        }
+        check.found.back() = found;
+        ++check.inPlace;
+        errors.push_back(static_cast<double>(found - at));
+    }
+    check.errorFrames = figuresOf(errors);
+    return placed;
+}
 
 }  // namespace
 
-double appendPlainBars(std::vector<ExpectedClick> &grid, double from, int bars, double bpm) {
-    for (int beat = 0; beat < bars * 4; ++beat)
-        grid.push_back({from + beat * 60.0 / bpm,
-                        beat % 4 == 0 ? ClickSoundVariant::accentHigh : ClickSoundVariant::normal});
-    return from + bars * 4 * 60.0 / bpm;
+std::chrono::microseconds appendPlainBars(std::vector<ExpectedClick> &grid, std::chrono::microseconds from,
+                                          int bars, std::int64_t bpm) {
+    const auto beat = pulseDuration(bpm, 4, 1);
+    for (int n = 0; n < bars * 4; ++n)
+        grid.push_back(
+            {from + beat * n, n % 4 == 0 ? ClickSoundVariant::accentHigh : ClickSoundVariant::normal});
+    return from + beat * (bars * 4);
 }
 
-OnsetCheck compareWithGrid(const std::vector<float> &left, ClickSoundSet soundSet,
-                           const std::vector<ExpectedClick> &grid, std::chrono::milliseconds window) {
-    const std::int64_t searchFrames = recordingRate * window.count() / 1000;
-    OnsetCheck check;
-    check.expected = check.missing = grid.size();
-    const auto firstSound =
-        std::ranges::find_if(left, [](float sample) { return std::fabs(sample) > silence; });
-    if (grid.empty() || firstSound == left.end()) return check;
+OnsetCheck compareWithGrid(const DeviceRecording &recording, ClickSoundSet soundSet,
+                           const std::vector<ExpectedClick> &grid, std::int64_t from) {
     const auto templates = clickTemplates(soundSet);
-    check.firstFrame =
-        matchAt(left, templates.at(grid.front().variant), firstSound - left.begin(), searchFrames);
-    if (check.firstFrame < 0) return check;
-
-    // The grid's place of each click, from the first, on the recording's
-    // frames: the device and the program may keep time at slightly different
-    // rates, so each click is looked for where the line fitted through the
-    // clicks found so far puts it.
-    LineFit fit;
-    std::vector<std::pair<double, double>> matched;  // (grid place, found frame)
-    for (const ExpectedClick &click : grid) {
-        const double place = click.seconds * recordingRate;
-        const double expected = static_cast<double>(check.firstFrame) + fit.at(place);
-        const auto found = matchAt(left, templates.at(click.variant), std::llround(expected), searchFrames);
-        if (std::getenv("ZENTRIK_ONSETS_DEBUG"))
-            std::fprintf(stderr, "click at %.3f s: expected %.0f found %lld\n", click.seconds, expected,
-                         static_cast<long long>(found));
-        check.found.push_back(found);
-        if (found < 0) continue;
-        const double frame = static_cast<double>(found - check.firstFrame);
-        fit.add(place, frame);
-        matched.emplace_back(place, frame);
+    const auto &left = recording.left;
+    const auto firstSound =
+        std::find_if(left.begin() + std::min<std::int64_t>(from, std::ssize(left)), left.end(),
+                     [](float sample) { return std::fabs(sample) > silence; });
+    OnsetCheck none;
+    none.expected = grid.size();
+    none.found.assign(grid.size(), -1);
+    if (grid.empty() || firstSound == left.end()) return none;
+    // The first sound heard is one of the first clicks: the one whose grid
+    // puts the most clicks in their places.
+    std::optional<Placed> best;
+    for (std::size_t k = 0; k < std::min(anchorCandidates, grid.size()); ++k) {
+        const auto first =
+            matchAt(left, templates.at(grid[k].variant), firstSound - left.begin(), reportFrames);
+        if (first < 0) continue;
+        auto placed = place(recording, templates, grid, first - gridFrames(grid[k].at));
+        if (!best || placed.check.inPlace > best->check.inPlace) best = std::move(placed);
+        if (k == 0 && best->check.inPlace == best->heard) break;  // the first click was heard
     }
-    check.missing = grid.size() - matched.size();
-    check.rateOffsetPpm = (fit.slope() - 1.0) * 1e6;
-    std::vector<double> errors;
-    for (const auto &[place, frame] : matched)
-        errors.push_back((frame - fit.at(place)) * 1e6 / recordingRate);
-    check.errorMicroseconds = figuresOf(errors);
-    return check;
+    return best ? best->check : none;
 }
 
 void printOnsets(const char *name, const OnsetCheck &check) {
     std::printf(
-        "%s: %zu clicks, %zu missing, onset error p50 / p99 / max: %.0f / %.0f / %.0f us, device rate %+.0f "
-        "ppm\n",
-        name, check.expected, check.missing, check.errorMicroseconds.p50, check.errorMicroseconds.p99,
-        check.errorMicroseconds.max, check.rateOffsetPpm);
-}
-
-std::vector<std::int64_t> soundStarts(const std::vector<float> &left, std::int64_t quietFrames) {
-    std::vector<std::int64_t> starts;
-    std::int64_t lastSound = -quietFrames - 1;
-    for (std::int64_t frame = 0; frame < static_cast<std::int64_t>(left.size()); ++frame) {
-        if (std::fabs(left[static_cast<std::size_t>(frame)]) <= silence) continue;
-        if (frame - lastSound > quietFrames) starts.push_back(frame);
-        lastSound = frame;
-    }
-    return starts;
+        "%s: %zu clicks, %zu in place, %zu unrecorded, %zu misplaced; error p50 / p99 / max: %.0f / %.0f / "
+        "%.0f frames\n",
+        name, check.expected, check.inPlace, check.unrecorded, check.misplaced.size(), check.errorFrames.p50,
+        check.errorFrames.p99, check.errorFrames.max);
 }
 
 }  // namespace zentrik::testing

@@ -12,8 +12,28 @@
 
 namespace zentrik::testing {
 
+bool DeviceRecording::heardAll(std::int64_t from, std::int64_t to) const {
+    if (from < 0 || to > static_cast<std::int64_t>(heard.size())) return false;
+    return std::all_of(heard.begin() + from, heard.begin() + to,
+                       [](std::uint8_t frame) { return frame != 0; });
+}
+
+std::string DeviceRecording::summary() const {
+    return std::to_string(lostPeriods) + " of " + std::to_string(periods) + " periods lost, " +
+           std::to_string(xruns) + " xruns";
+}
+
+std::string DeviceRecording::environmentFault() const {
+    if (periods == 0 || lostPeriods * 10 <= periods) return {};
+    return "The test environment failed, not the program: the JACK recorder lost " +
+           std::to_string(lostPeriods) + " of " + std::to_string(periods) + " periods (" +
+           std::to_string(xruns) +
+           " xruns). The machine is too loaded for the JACK dummy server, or the server could not run "
+           "with real-time scheduling (see scripts/jack-dummy).";
+}
+
 JackRecorder::JackRecorder(std::chrono::seconds capacity)
-    : _buffer(static_cast<std::size_t>(capacity.count()) * 96000) {}
+    : _samples(static_cast<std::size_t>(capacity.count()) * recordingRate), _heard(_samples.size()) {}
 
 JackRecorder::~JackRecorder() {
     if (_client) {
@@ -33,8 +53,10 @@ bool JackRecorder::open(const std::string &clientPrefix) {
         _error = "the JACK server does not run at 44.1 kHz";
         return false;
     }
+    _periodFrames = jack_get_buffer_size(_client);
     _input = jack_port_register(_client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(_client, &JackRecorder::process, this);
+    jack_set_xrun_callback(_client, &JackRecorder::xrun, this);
     if (!_input || jack_activate(_client) != 0) {
         _error = "cannot activate the JACK recorder";
         return false;
@@ -65,39 +87,65 @@ bool JackRecorder::connectTo(const std::string &clientPrefix) {
 }
 
 void JackRecorder::start() {
-    _written = 0;
+    _xruns = 0;
     _recording = true;
 }
 
 bool JackRecorder::waitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
-    const auto frames = static_cast<std::size_t>(recordingRate * quiet.count() / 1000);
+    const auto frames = static_cast<std::int64_t>(recordingRate * quiet.count() / 1000);
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < until) {
-        // The frames before `written` are complete: the JACK thread only appends.
-        const std::size_t written = _written.load();
-        if (written >= frames && std::all_of(_buffer.begin() + static_cast<std::ptrdiff_t>(written - frames),
-                                             _buffer.begin() + static_cast<std::ptrdiff_t>(written),
-                                             [](float sample) { return std::fabs(sample) <= 1e-3f; }))
-            return true;
+        // The frames before `end` are complete: the JACK thread only writes after it.
+        const std::int64_t end = _end.load(std::memory_order_acquire);
+        if (end >= frames) {
+            std::int64_t heard = 0;
+            bool silent = true;
+            for (auto frame = end - frames; frame < end && silent; ++frame) {
+                if (!_heard[static_cast<std::size_t>(frame)]) continue;
+                ++heard;
+                silent = std::fabs(_samples[static_cast<std::size_t>(frame)]) <= 1e-3f;
+            }
+            if (silent && 2 * heard >= frames) return true;
+        }
         QThread::msleep(50);
     }
     _error = "the program's output did not fall silent";
     return false;
 }
 
-std::vector<float> JackRecorder::stop() {
+DeviceRecording JackRecorder::stop() {
     _recording = false;
-    return {_buffer.begin(), _buffer.begin() + static_cast<std::ptrdiff_t>(_written.load())};
+    const std::int64_t end = _end.load(std::memory_order_acquire);
+    DeviceRecording recording;
+    recording.left.assign(_samples.begin(), _samples.begin() + end);
+    recording.heard.assign(_heard.begin(), _heard.begin() + end);
+    recording.periods = _periodFrames > 0 ? end / _periodFrames : 0;
+    recording.lostPeriods = recording.periods - _recordedPeriods.load(std::memory_order_acquire);
+    recording.xruns = _xruns.load();
+    return recording;
 }
 
 int JackRecorder::process(jack_nframes_t frames, void *self) {
     auto &recorder = *static_cast<JackRecorder *>(self);
     if (!recorder._recording) return 0;
+    const jack_nframes_t now = jack_last_frame_time(recorder._client);
+    if (!recorder._started) {
+        recorder._origin = now;
+        recorder._started = true;
+    }
+    const auto at = static_cast<std::size_t>(static_cast<jack_nframes_t>(now - recorder._origin));
+    if (at >= recorder._samples.size()) return 0;
+    const std::size_t count = std::min<std::size_t>(frames, recorder._samples.size() - at);
     const auto *samples = static_cast<const float *>(jack_port_get_buffer(recorder._input, frames));
-    const std::size_t at = recorder._written.load();
-    const std::size_t count = std::min<std::size_t>(frames, recorder._buffer.size() - at);
-    std::copy_n(samples, count, recorder._buffer.begin() + static_cast<std::ptrdiff_t>(at));
-    recorder._written = at + count;
+    std::copy_n(samples, count, recorder._samples.begin() + static_cast<std::ptrdiff_t>(at));
+    std::fill_n(recorder._heard.begin() + static_cast<std::ptrdiff_t>(at), count, std::uint8_t{1});
+    recorder._recordedPeriods.fetch_add(1, std::memory_order_relaxed);
+    recorder._end.store(static_cast<std::int64_t>(at + count), std::memory_order_release);
+    return 0;
+}
+
+int JackRecorder::xrun(void *self) {
+    static_cast<JackRecorder *>(self)->_xruns.fetch_add(1, std::memory_order_relaxed);
     return 0;
 }
 

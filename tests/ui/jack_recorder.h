@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,29 @@ typedef unsigned int jack_nframes_t;
 
 namespace zentrik::testing {
 
+// What the recorder heard, laid on the device's frames from its first
+// recorded period: a period the recorder lost is a known gap, not silence.
+struct DeviceRecording {
+    std::vector<float> left;          // silence where nothing was heard
+    std::vector<std::uint8_t> heard;  // per frame: 1 where a recorded period holds it
+    std::int64_t periods = 0;         // device periods from the first recorded to the last
+    std::int64_t lostPeriods = 0;     // of those, the ones the recorder missed
+    std::uint64_t xruns = 0;          // the server's reports of late cycles meanwhile
+
+    // Whether every frame of [from, to) was heard.
+    bool heardAll(std::int64_t from, std::int64_t to) const;
+    // "N of M periods lost, K xruns", for the test's log.
+    std::string summary() const;
+    // When the recorder lost more than a tenth of the periods, a message that
+    // says so: the test machine, not the program, failed the run. Else empty.
+    std::string environmentFault() const;
+};
+
 // Records what a program plays to the JACK server of the test run: a client
 // of its own with one input port, connected to the program's first output
-// port (its left channel). The buffer is allocated before recording starts;
-// the JACK thread only copies into it.
+// port (its left channel). Each period is stamped with the device's frame
+// time, and the server's xruns are counted. The buffers are allocated before
+// recording starts; the JACK thread only copies into them.
 class JackRecorder {
 public:
     // `capacity`: the longest recording kept.
@@ -30,23 +50,33 @@ public:
     // run at 44.1 kHz.
     bool open(const std::string &clientPrefix);
     void start();
-    // Waits (up to `timeout`) until the last `quiet` of the recording is
+    // Waits (up to `timeout`) until the last `quiet` of what was heard is
     // silent: what the program played last has reached the device.
     bool waitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
-    // The recording so far, at the server's rate.
-    std::vector<float> stop();
+    // The recording so far.
+    DeviceRecording stop();
     const std::string &error() const { return _error; }
     const std::string &source() const { return _source; }
 
 private:
     bool connectTo(const std::string &clientPrefix);
     static int process(jack_nframes_t frames, void *self);
+    static int xrun(void *self);
 
     jack_client_t *_client = nullptr;
     jack_port_t *_input = nullptr;
-    std::vector<float> _buffer;
-    std::atomic<std::size_t> _written{0};
+    std::vector<float> _samples;
+    std::vector<std::uint8_t> _heard;
     std::atomic<bool> _recording{false};
+    // JACK thread: the frame time of the first period, and whether it is known.
+    jack_nframes_t _origin = 0;
+    bool _started = false;
+    // Published by the JACK thread: where the latest period recorded ends,
+    // from the origin, and how many periods it recorded.
+    std::atomic<std::int64_t> _end{0};
+    std::atomic<std::int64_t> _recordedPeriods{0};
+    std::atomic<std::uint64_t> _xruns{0};
+    std::int64_t _periodFrames = 0;
     std::string _error;
     std::string _source;
 };

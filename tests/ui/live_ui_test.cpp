@@ -43,17 +43,21 @@ TEST(LiveUiTest, SpaceStartsAndStopsTheMetronomeWhoseClicksReachTheDevice) {
     // The clicks stop: half a second of silence comes, which a click every half
     // second never leaves.
     ASSERT_TRUE(recorder.waitForQuiet(500ms, 10s)) << recorder.error();
-    const std::vector<float> left = recorder.stop();
+    const DeviceRecording recording = recorder.stop();
+    std::printf("recorder: %s\n", recording.summary().c_str());
+    ASSERT_EQ(recording.environmentFault(), "");
 
     // A click every half second from the first, accented on each downbeat.
-    const auto starts = soundStarts(left, recordingRate / 10);
+    const auto starts = soundStarts(recording.left, recordingRate / 10);
     ASSERT_GE(starts.size(), 9u) << "clicks heard: " << starts.size();
     std::vector<ExpectedClick> grid;
-    for (std::size_t n = 0; n < starts.size(); ++n)
-        grid.push_back({n * 0.5, n % 4 == 0 ? ClickSoundVariant::accentHigh : ClickSoundVariant::normal});
-    const OnsetCheck check = compareWithGrid(left, ClickSoundSet::tock, grid, deviceOnsetWindow);
-    EXPECT_EQ(check.missing, 0u);
+    const auto lastPlace = starts.back() - starts.front();
+    for (std::int64_t n = 0; gridFrames(500ms * n) <= lastPlace + recordingRate / 4; ++n)
+        grid.push_back({500ms * n, n % 4 == 0 ? ClickSoundVariant::accentHigh : ClickSoundVariant::normal});
+    const OnsetCheck check = compareWithGrid(recording, ClickSoundSet::tock, grid);
     printOnsets("Metronome", check);
+    EXPECT_TRUE(check.misplaced.empty()) << check.misplaced.size() << " clicks off their place";
+    EXPECT_EQ(check.inPlace + check.unrecorded, grid.size());
 
     // Once stopped, Escape closes the live view.
     ASSERT_TRUE(program.key(QStringLiteral("Escape")));

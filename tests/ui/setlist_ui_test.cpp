@@ -19,19 +19,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<ExpectedClick> plainBars(int bars, double bpm) {
+std::vector<ExpectedClick> plainBars(int bars, std::int64_t bpm) {
     std::vector<ExpectedClick> grid;
-    appendPlainBars(grid, 0.0, bars, bpm);
+    appendPlainBars(grid, std::chrono::microseconds(0), bars, bpm);
     return grid;
 }
 
-// The clicks of one stretch of sound, from its first click.
-OnsetCheck checkStretch(const std::vector<float> &left, std::int64_t from, std::int64_t to,
+// The clicks of one stretch of sound, from its first click at or after `from`.
+OnsetCheck checkStretch(const DeviceRecording &recording, std::int64_t from,
                         const std::vector<ExpectedClick> &grid, const char *name) {
-    const std::vector<float> stretch(left.begin() + from,
-                                     left.begin() + std::min<std::int64_t>(to, left.size()));
-    const OnsetCheck check = compareWithGrid(stretch, ClickSoundSet::tock, grid, deviceOnsetWindow);
+    const OnsetCheck check = compareWithGrid(recording, ClickSoundSet::tock, grid, from);
     printOnsets(name, check);
+    EXPECT_TRUE(check.misplaced.empty())
+        << name << ": " << check.misplaced.size() << " clicks off their place";
+    EXPECT_EQ(check.inPlace + check.unrecorded, grid.size()) << name;
     return check;
 }
 
@@ -72,7 +73,10 @@ TEST(SetlistUiTest, ASetlistWithACountInAndAPausePlaysThroughOnTheGrid) {
     ASSERT_TRUE(program.waitText(message, QStringLiteral("Setlist complete"), 30s))
         << program.lastError().toStdString();
     ASSERT_TRUE(recorder.waitForQuiet(300ms, 10s)) << recorder.error();
-    const std::vector<float> left = recorder.stop();
+    const DeviceRecording recording = recorder.stop();
+    std::printf("recorder: %s\n", recording.summary().c_str());
+    ASSERT_EQ(recording.environmentFault(), "");
+    const auto &left = recording.left;
 
     // Two stretches of clicks, the pause between them.
     const auto starts = soundStarts(left, recordingRate / 10);
@@ -89,11 +93,8 @@ TEST(SetlistUiTest, ASetlistWithACountInAndAPausePlaysThroughOnTheGrid) {
 
     const std::int64_t margin = recordingRate / 100;
     // The count-in runs into One on one grid: 2 + 2 bars at 100 BPM.
-    const auto one =
-        checkStretch(left, starts.front() - margin, starts[second] - margin, plainBars(4, 100), "One");
-    EXPECT_EQ(one.missing, 0u);
-    const auto two = checkStretch(left, starts[second] - margin, left.size(), plainBars(2, 150), "Two");
-    EXPECT_EQ(two.missing, 0u);
+    checkStretch(recording, starts.front() - margin, plainBars(4, 100), "One");
+    checkStretch(recording, starts[second] - margin, plainBars(2, 150), "Two");
     EXPECT_EQ(starts.size() - second, 8u) << "clicks of Two";
 }
 

@@ -4,6 +4,7 @@
 // JACK dummy device and checked against the song's grid; exported to MP3 from
 // the export sheet and checked with ffprobe.
 
+#include "core/timing/beat_duration.h"
 #include "support/backing_track_marks.h"
 #include "ui/click_onsets.h"
 #include "ui/jack_recorder.h"
@@ -26,8 +27,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr double startBpm = 110;
-constexpr double changedBpm = 150;
+constexpr std::int64_t startBpm = 110;
+constexpr std::int64_t changedBpm = 150;
 
 // "Tune": a bar of count-in and bars 1 and 2 at 110, bar 2 played twice, the
 // second time followed by a bar of alternative ending, then bars 3 and 4 at 150;
@@ -50,7 +51,7 @@ bool makeTune(ProgramDriver &program) {
 std::vector<ExpectedClick> tuneGrid() {
     std::vector<ExpectedClick> grid;
     // Count-in, bar 1, bar 2 twice and the ending bar at the start tempo.
-    const double bar3 = appendPlainBars(grid, 0.0, 5, startBpm);
+    const auto bar3 = appendPlainBars(grid, std::chrono::microseconds(0), 5, startBpm);
     appendPlainBars(grid, bar3, 2, changedBpm);
     return grid;
 }
@@ -104,13 +105,17 @@ TEST_F(SongUiTest, PlaysLiveOnItsGridWithItsBackingTrackFromTheDownbeat) {
     ASSERT_STEP(program.waitProperty(button, QStringLiteral("label"), QStringLiteral("Play"), 30s));
     // The last click reaches the device after the screen shows its tick.
     ASSERT_TRUE(recorder.waitForQuiet(300ms, 10s)) << recorder.error();
-    const std::vector<float> left = recorder.stop();
+    const DeviceRecording recording = recorder.stop();
+    std::printf("recorder: %s\n", recording.summary().c_str());
+    ASSERT_EQ(recording.environmentFault(), "");
+    const auto &left = recording.left;
 
     const auto grid = tuneGrid();
-    const OnsetCheck check = compareWithGrid(left, ClickSoundSet::tock, grid, deviceOnsetWindow);
+    const OnsetCheck check = compareWithGrid(recording, ClickSoundSet::tock, grid);
     printOnsets("Tune", check);
-    EXPECT_EQ(check.missing, 0u);
-    ASSERT_GE(check.found.at(firstSongBeat), 0);
+    EXPECT_TRUE(check.misplaced.empty()) << check.misplaced.size() << " clicks off their place";
+    EXPECT_EQ(check.inPlace + check.unrecorded, grid.size());
+    if (check.found.at(firstSongBeat) < 0) GTEST_SKIP() << "the recorder lost bar 1's downbeat";
 
     // "Go" is spoken in bar 4, and nothing but clicks and marks sounds in bar 3.
     const double voice = soundBetweenClicks(left, check.found, bar4Beat, grid.size() - 1);
@@ -119,14 +124,13 @@ TEST_F(SongUiTest, PlaysLiveOnItsGridWithItsBackingTrackFromTheDownbeat) {
     EXPECT_GT(voice, 0.05);
     EXPECT_LT(bar3, 0.03);
 
-    // The track's first mark in its place after bar 1's downbeat (within the
-    // window). Later marks are only counted: a device that runs out of samples
-    // on a loaded machine shifts the rest of the stream.
-    const auto marks = markOffsets(left, static_cast<double>(check.found[firstSongBeat]),
-                                   recordingRate * deviceOnsetWindow.count() / 1000);
+    // The track's first mark in its place after bar 1's downbeat, the sample
+    // of its click.
+    const auto marks =
+        markOffsets(left, static_cast<double>(check.found[firstSongBeat]), gridFrames(onsetTolerance));
     ASSERT_FALSE(marks.empty()) << "no backing track from the downbeat";
-    std::printf("backing track: first mark %+.0f us from its place after the downbeat, %zu marks\n",
-                marks.front() * 1e6 / recordingRate, marks.size());
+    std::printf("backing track: first mark %+.0f frames from its place after the downbeat, %zu marks\n",
+                marks.front(), marks.size());
 }
 
 TEST_F(SongUiTest, ExportsToAnMp3FromTheSheet) {
@@ -162,7 +166,8 @@ TEST_F(SongUiTest, ExportsToAnMp3FromTheSheet) {
     EXPECT_EQ(stream.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("44100"));
     // The song from its count-in: the grid and its last beat.
     const auto grid = tuneGrid();
-    const double expected = grid.back().seconds + 60.0 / changedBpm;
+    const double expected =
+        static_cast<double>((grid.back().at + pulseDuration(changedBpm, 4, 1)).count()) / 1e6;
     const double duration = info.value(QStringLiteral("format"))
                                 .toObject()
                                 .value(QStringLiteral("duration"))

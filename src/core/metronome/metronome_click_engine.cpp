@@ -1,13 +1,23 @@
 #include "core/metronome/metronome_click_engine.h"
 
-#include "async/clock.h"
 #include "core/errors.h"
 #include "core/metronome/precision_metronome_scheduler.h"
 #include "core/timing/beat_duration.h"
 #include "log/logger.h"
 
+#include <algorithm>
+
 namespace zentrik {
 namespace {
+
+using std::chrono::microseconds;
+using namespace std::chrono_literals;
+
+// The device plays at its own pace, in blocks: a wait is a guess from the
+// frames left, checked again at least this often, and not so short that the
+// timing thread spins through a block that has not been asked for yet.
+constexpr microseconds longestWait = 20ms;
+constexpr microseconds shortestWait = 1ms;
 
 const zt::log::Logger &logger() {
     static const zt::log::Logger instance("MetronomeClickEngine");
@@ -39,19 +49,28 @@ void validateConfigSequence(const std::vector<MetronomeClickEngineConfig> &seque
     for (const auto &config : sequence) validateConfig(config);
 }
 
+AccentLevel accentOf(const MetronomeClickEngineConfig &config, std::int64_t beat) {
+    const auto index = static_cast<std::size_t>(beat - 1);
+    return index < config.accents.size() ? config.accents[index] : AccentLevel::normal;
+}
+
+microseconds barDuration(const MetronomeClickEngineConfig &config) {
+    return pulseInterval(config) * (config.beatsPerBar * pulseCount(config.subdivision));
+}
+
 }  // namespace
 
 std::chrono::microseconds pulseInterval(const MetronomeClickEngineConfig &config) {
     return pulseDuration(config.bpm, config.beatUnit, pulseCount(config.subdivision));
 }
 
-MetronomeClickEngine::MetronomeClickEngine(MetronomeClickOutput &output,
+MetronomeClickEngine::MetronomeClickEngine(MetronomeClickOutput &output, const MetronomeRunClock &runClock,
                                            std::unique_ptr<MetronomeScheduler> scheduler,
-                                           std::unique_ptr<MetronomeRunClock> runClock)
+                                           std::chrono::microseconds lookahead)
     : _output(output),
+      _runClock(runClock),
       _scheduler(scheduler ? std::move(scheduler) : std::make_unique<PrecisionMetronomeScheduler>()),
-      _runClock(runClock ? std::move(runClock)
-                         : std::make_unique<StopwatchMetronomeRunClock>(zt::async::steadyClock())) {}
+      _lookahead(lookahead) {}
 
 MetronomeClickEngine::~MetronomeClickEngine() {
     stop();
@@ -64,128 +83,142 @@ void MetronomeClickEngine::start(const MetronomeClickEngineConfig &config,
     validateConfig(config);
     if (configSequence) validateConfigSequence(*configSequence);
 
-    _currentConfig = configSequence ? configSequence->front() : config;
-    _configSequence = std::move(configSequence);
+    const MetronomeClickEngineConfig first = configSequence ? configSequence->front() : config;
+    _currentConfig = first;
+    _configSequence = configSequence;
     _onTick = std::move(onTick);
-    _bar = _beat = _pulse = 1;
-    _driftCompensator.reset();
-    _runClock->reset();
-    _runClock->start();
-
-    const std::uint64_t run = ++_run;
-    _emitCurrentBeat();
-    // The first tick callback may have stopped or restarted the engine.
-    if (isRunning() && run == _run) _scheduleNextBeat();
+    _origin = _runClock.consumedFrames() + framesOf(_lookahead, _runClock.sampleRate());
+    _run = std::make_unique<Run>(++_runId, _origin, std::move(configSequence), first);
+    _run->next = _pulseOf(*_run);
+    // The first step runs here, before any other thread knows the run: the
+    // first pulse is handed over inside start.
+    _schedule(_step());
 }
 
 void MetronomeClickEngine::stop() {
-    if (_pendingTask) _pendingTask->cancel();
+    if (_pendingTask) _pendingTask->cancel();  // no step runs from here on
     _pendingTask.reset();
+    const bool wasRunning = isRunning();
+    _run.reset();
     _currentConfig.reset();
     _configSequence.reset();
     _onTick = nullptr;
-    _runClock->stop();
-}
-
-std::chrono::microseconds MetronomeClickEngine::currentPulseLateness() const {
-    // The compensator's target is the current pulse's grid point until the
-    // next pulse is scheduled, after the tick callback.
-    return std::max(std::chrono::microseconds(0), _runClock->elapsed() - _driftCompensator.target());
+    ++_runId;  // ticks of the run still on their way are dropped
+    if (wasRunning) _output.cancelPendingPulses();
 }
 
 void MetronomeClickEngine::continueWith(const MetronomeClickEngineConfig &config) {
     if (!isRunning()) throw StateError("Metronome click engine is not running.");
     validateConfig(config);
+    if (_pendingTask) _pendingTask->cancel();  // the run is the UI thread's until it is scheduled again
+    _run->continuation = config;
     _currentConfig = config;
-    _configSequence.reset();
-    _bar = _beat = _pulse = 1;
+    _schedule(0us);
 }
 
-const MetronomeClickEngineConfig &MetronomeClickEngine::_configForBar(std::int64_t bar) const {
-    if (!_configSequence) {
-        if (!_currentConfig) throw StateError("Metronome click engine is not running.");
-        return *_currentConfig;
+std::int64_t MetronomeClickEngine::barFrame(std::int64_t bar) const {
+    if (!isRunning()) throw StateError("Metronome click engine is not running.");
+    microseconds from{0};
+    for (std::int64_t earlier = 1; earlier < bar; ++earlier)
+        from += barDuration(_configForBar(_configSequence, *_currentConfig, earlier));
+    return _origin + framesOf(from, _runClock.sampleRate());
+}
+
+const MetronomeClickEngineConfig &MetronomeClickEngine::_configForBar(
+    const std::optional<std::vector<MetronomeClickEngineConfig>> &sequence,
+    const MetronomeClickEngineConfig &current, std::int64_t bar) {
+    if (!sequence) return current;
+    const auto last = static_cast<std::int64_t>(sequence->size()) - 1;
+    return (*sequence)[static_cast<std::size_t>(std::clamp<std::int64_t>(bar - 1, 0, last))];
+}
+
+MetronomeClickEngine::Pulse MetronomeClickEngine::_pulseOf(const Run &run) const {
+    const auto &config = run.config;
+    return {run.origin + framesOf(run.grid.target(), _runClock.sampleRate()),
+            MetronomeBeatTick{run.bar, run.beat, run.pulse, pulseCount(config.subdivision),
+                              accentOf(config, run.beat), config.bpm, config.beatsPerBar, config.beatUnit}};
+}
+
+std::chrono::microseconds MetronomeClickEngine::_step() {
+    Run &run = *_run;
+    const auto rate = _runClock.sampleRate();
+    const auto lookaheadFrames = framesOf(_lookahead, rate);
+    const auto consumed = _runClock.consumedFrames();
+    while (run.next.frame <= consumed + lookaheadFrames) {
+        _sound(run.next);
+        run.handedOver.push_back(run.next);
+        _advance(run);
     }
-    const auto last = static_cast<std::int64_t>(_configSequence->size()) - 1;
-    const auto &config =
-        (*_configSequence)[static_cast<std::size_t>(std::clamp<std::int64_t>(bar - 1, 0, last))];
-    validateConfig(config);
-    return config;
+    while (!run.handedOver.empty() && run.handedOver.front().frame <= consumed) {
+        _deliver(run.id, run.handedOver.front().tick);
+        run.handedOver.pop_front();
+    }
+    auto due = run.next.frame - lookaheadFrames;
+    if (!run.handedOver.empty()) due = std::min(due, run.handedOver.front().frame);
+    const microseconds guess(((due - consumed) * 1'000'000 + rate - 1) / rate);
+    return std::clamp(guess, shortestWait, longestWait);
 }
 
-AccentLevel MetronomeClickEngine::_accentForCurrentBeat() const {
-    const auto &accents = _currentConfig->accents;
-    const auto index = static_cast<std::size_t>(_beat - 1);
-    return index < accents.size() ? accents[index] : AccentLevel::normal;
-}
-
-void MetronomeClickEngine::_emitCurrentBeat() {
-    _currentConfig = _configForBar(_bar);
-    const MetronomeClickEngineConfig config = *_currentConfig;
-    const AccentLevel accent = _accentForCurrentBeat();
-    // The pulse is due at the compensator's target.
-    const auto lateness =
-        std::max(std::chrono::microseconds(0), _runClock->elapsed() - _driftCompensator.target());
-    // Neither a failing output nor a failing listener may break the pulse chain.
+void MetronomeClickEngine::_sound(const Pulse &pulse) {
+    // Neither a failing output nor anything else may break the pulse chain.
     try {
-        if (_pulse == 1) {
-            switch (accent) {
-                case AccentLevel::high:
-                    _output.playHighBeat(lateness);
-                    break;
-                case AccentLevel::normal:
-                    _output.playNormalBeat(lateness);
-                    break;
-                case AccentLevel::low:
-                    _output.playLowBeat(lateness);
-                    break;
-                case AccentLevel::mute:
-                    break;
-            }
-        } else {
-            _output.playSubdivisionPulse(lateness);
+        if (pulse.tick.pulse > 1) {
+            _output.playSubdivisionPulse(pulse.frame);
+            return;
+        }
+        switch (pulse.tick.accent) {
+            case AccentLevel::high:
+                _output.playHighBeat(pulse.frame);
+                break;
+            case AccentLevel::normal:
+                _output.playNormalBeat(pulse.frame);
+                break;
+            case AccentLevel::low:
+                _output.playLowBeat(pulse.frame);
+                break;
+            case AccentLevel::mute:
+                break;
         }
     } catch (...) {
         logger().severe("Failed to sound the metronome pulse.", errorText(std::current_exception()));
     }
-    if (!_onTick) return;
-    const auto onTick = _onTick;  // the callback may stop the engine, which drops _onTick
-    try {
-        onTick(MetronomeBeatTick{_bar, _beat, _pulse, pulseCount(config.subdivision), accent, config.bpm,
-                                 config.beatsPerBar, config.beatUnit});
-    } catch (...) {
-        logger().severe("Metronome tick callback failed.", errorText(std::current_exception()));
-    }
 }
 
-void MetronomeClickEngine::_scheduleNextBeat() {
-    const auto interval = pulseInterval(*_currentConfig);
-    const auto delay = _driftCompensator.nextDelay(_runClock->elapsed(), interval);
-    _pendingTask = _scheduler->schedule([this] { _handleTick(); }, delay);
+void MetronomeClickEngine::_advance(Run &run) {
+    run.grid.advance(pulseInterval(run.config));
+    if (run.pulse < pulseCount(run.config.subdivision)) {
+        ++run.pulse;
+    } else if (run.beat < run.config.beatsPerBar) {
+        run.pulse = 1;
+        ++run.beat;
+    } else {
+        run.pulse = run.beat = 1;
+        ++run.bar;
+        if (run.continuation) {
+            run.config = *std::exchange(run.continuation, std::nullopt);
+            run.sequence.reset();
+            run.bar = 1;
+        } else {
+            run.config = _configForBar(run.sequence, run.config, run.bar);
+        }
+    }
+    run.next = _pulseOf(run);
 }
 
-void MetronomeClickEngine::_handleTick() {
-    if (!isRunning()) return;
-    _pendingTask.reset();
-    const std::uint64_t run = _run;
-    _advanceBeat();
-    _emitCurrentBeat();
-    if (isRunning() && run == _run) _scheduleNextBeat();
+void MetronomeClickEngine::_deliver(std::uint64_t run, const MetronomeBeatTick &tick) {
+    _scheduler->deliver([this, run, tick] {
+        if (run != _runId || !_onTick) return;
+        const auto onTick = _onTick;  // the callback may stop the engine, which drops _onTick
+        try {
+            onTick(tick);
+        } catch (...) {
+            logger().severe("Metronome tick callback failed.", errorText(std::current_exception()));
+        }
+    });
 }
 
-void MetronomeClickEngine::_advanceBeat() {
-    const auto &config = *_currentConfig;
-    if (_pulse < pulseCount(config.subdivision)) {
-        ++_pulse;
-        return;
-    }
-    _pulse = 1;
-    if (_beat < config.beatsPerBar) {
-        ++_beat;
-        return;
-    }
-    _beat = 1;
-    ++_bar;
+void MetronomeClickEngine::_schedule(std::chrono::microseconds delay) {
+    _pendingTask = _scheduler->schedule([this]() -> std::optional<microseconds> { return _step(); }, delay);
 }
 
 }  // namespace zentrik

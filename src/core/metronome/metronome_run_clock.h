@@ -1,36 +1,27 @@
 #pragma once
 
-#include "async/clock.h"
-
 #include <chrono>
-#include <optional>
+#include <cstdint>
 
 namespace zentrik {
 
-// The click engine's run clock: elapsed time since start, at microsecond resolution.
+// The click engine's run clock: the output's sample timeline, on which every
+// pulse is placed. It counts the frames the output device has consumed, not
+// the time that passed: a device that runs slow or fast, or that loses
+// cycles, moves it as it plays.
 class MetronomeRunClock {
 public:
     virtual ~MetronomeRunClock() = default;
-    virtual void start() = 0;
-    virtual void stop() = 0;
-    virtual void reset() = 0;
-    virtual std::chrono::microseconds elapsed() const = 0;
+    // Any thread: the frames consumed so far; never goes back.
+    virtual std::int64_t consumedFrames() const = 0;
+    // The timeline's frames per second.
+    virtual std::int64_t sampleRate() const = 0;
 };
 
-// A stopwatch over a monotonic clock: time accumulates while started.
-class StopwatchMetronomeRunClock final : public MetronomeRunClock {
-public:
-    explicit StopwatchMetronomeRunClock(const zt::async::Clock &clock) : _clock(clock) {}
-
-    void start() override;
-    void stop() override;
-    void reset() override;
-    std::chrono::microseconds elapsed() const override;
-
-private:
-    const zt::async::Clock &_clock;
-    std::chrono::microseconds _accumulated{0};
-    std::optional<std::chrono::microseconds> _startedAt;
-};
+// The frames a span of the grid lasts at `sampleRate`, to the nearest frame
+// (halves up).
+constexpr std::int64_t framesOf(std::chrono::microseconds span, std::int64_t sampleRate) {
+    return (span.count() * sampleRate + 500'000) / 1'000'000;
+}
 
 }  // namespace zentrik

@@ -16,43 +16,45 @@ const zt::log::Logger &logger() {
     return instance;
 }
 
-// A wait in flight. Its state is read and written on the UI thread only.
-class PrecisionScheduledTask final : public MetronomeScheduledTask,
-                                     public std::enable_shared_from_this<PrecisionScheduledTask> {
+std::chrono::milliseconds timerDelay(std::chrono::microseconds delay) {
+    return std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, std::chrono::microseconds(0)));
+}
+
+// A chain on the wait service; its state is read and written on the UI thread only.
+class WaitServiceTask final : public MetronomeScheduledTask {
 public:
-    explicit PrecisionScheduledTask(std::function<void()> callback) : _callback(std::move(callback)) {}
-
-    void attachWait(PreciseWaitService &service, PreciseWaitService::WaitId id) {
-        _service = &service;
-        _waitId = id;
-    }
-
-    void attachTimer(std::unique_ptr<QTimer> timer) { _timer = std::move(timer); }
-
-    void fire() {
-        if (_done) return;
-        _done = true;
-        _timer.reset();
-        _waitId.reset();
-        const auto callback = std::move(_callback);
-        callback();
-    }
+    WaitServiceTask(PreciseWaitService &service, PreciseWaitService::WaitId id)
+        : _service(service), _id(id) {}
 
     void cancel() override {
-        if (_done) return;
-        _done = true;
-        if (_service && _waitId) _service->cancel(*_waitId);
-        _waitId.reset();
-        _timer.reset();
-        _callback = nullptr;
+        if (std::exchange(_cancelled, true)) return;
+        _service.cancel(_id);
     }
 
 private:
-    std::function<void()> _callback;
-    PreciseWaitService *_service = nullptr;
-    std::optional<PreciseWaitService::WaitId> _waitId;
-    std::unique_ptr<QTimer> _timer;
-    bool _done = false;  // fired or cancelled
+    PreciseWaitService &_service;
+    PreciseWaitService::WaitId _id;
+    bool _cancelled = false;
+};
+
+// A chain on a Qt timer of the UI thread, when the wait service refused it.
+class TimerTask final : public MetronomeScheduledTask {
+public:
+    TimerTask(MetronomeScheduler::Step step, std::chrono::microseconds delay, QObject *context)
+        : _step(std::move(step)) {
+        _timer.setTimerType(Qt::PreciseTimer);
+        _timer.setSingleShot(true);
+        QObject::connect(&_timer, &QTimer::timeout, context, zt::async::guarded([this] {
+            if (const auto again = _step()) _timer.start(timerDelay(*again));
+        }));
+        _timer.start(timerDelay(delay));
+    }
+
+    void cancel() override { _timer.stop(); }
+
+private:
+    MetronomeScheduler::Step _step;
+    QTimer _timer;
 };
 
 }  // namespace
@@ -61,8 +63,8 @@ PrecisionMetronomeScheduler::PrecisionMetronomeScheduler(WaitServiceFactory make
     : _makeWaitService(std::move(makeWaitService)), _deliveryContext(std::make_unique<QObject>()) {}
 
 PrecisionMetronomeScheduler::~PrecisionMetronomeScheduler() {
-    // The wait service goes first (its thread is joined), so nothing posts to the
-    // context any more; deleting the context then drops deliveries still queued.
+    // The wait service goes first (its thread is joined), so nothing delivers
+    // any more; deleting the context then drops deliveries still queued.
     _waitService.reset();
     _deliveryContext.reset();
 }
@@ -77,31 +79,20 @@ PreciseWaitService *PrecisionMetronomeScheduler::waitService() {
 }
 
 std::shared_ptr<MetronomeScheduledTask> PrecisionMetronomeScheduler::schedule(
-    std::function<void()> callback, std::chrono::microseconds delay) {
-    auto task = std::make_shared<PrecisionScheduledTask>(std::move(callback));
-    const std::weak_ptr<PrecisionScheduledTask> weakTask = task;
-    QObject *const context = _deliveryContext.get();
-    const auto fireOnUiThread = [weakTask] {
-        if (const auto pending = weakTask.lock()) pending->fire();
-    };
+    Step step, std::chrono::microseconds delay) {
     try {
         PreciseWaitService &service = *waitService();
-        const auto id = service.start(delay, [context, fireOnUiThread] {
-            QMetaObject::invokeMethod(context, zt::async::guarded(fireOnUiThread), Qt::QueuedConnection);
-        });
-        task->attachWait(service, id);
+        const auto id = service.start(delay, step);
+        return std::make_shared<WaitServiceTask>(service, id);
     } catch (...) {
         logger().severe("Isolate spawn failed synchronously.", errorText(std::current_exception()));
-        auto timer = std::make_unique<QTimer>();
-        timer->setTimerType(Qt::PreciseTimer);
-        timer->setSingleShot(true);
-        QObject::connect(timer.get(), &QTimer::timeout, _deliveryContext.get(),
-                         zt::async::guarded(fireOnUiThread));
-        timer->start(
-            std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, std::chrono::microseconds(0))));
-        task->attachTimer(std::move(timer));
+        return std::make_shared<TimerTask>(std::move(step), delay, _deliveryContext.get());
     }
-    return task;
+}
+
+void PrecisionMetronomeScheduler::deliver(std::function<void()> callback) {
+    QMetaObject::invokeMethod(_deliveryContext.get(), zt::async::guarded(std::move(callback)),
+                              Qt::QueuedConnection);
 }
 
 }  // namespace zentrik

@@ -10,13 +10,13 @@
 
 namespace zentrik {
 
-// The click engine's scheduler: every wait is taken by the precise wait service
-// (by default one TimingThread for the scheduler's life) and its end is delivered
-// to the UI thread through a queued call. When the service refuses a wait, the
-// wait falls back to a precise Qt timer for the same delay, so pulses stay on the
-// grid instead of firing at once.
+// The click engine's scheduler: every chain of steps runs on the precise wait
+// service (by default one TimingThread for the scheduler's life), and
+// deliveries reach the UI thread through queued calls. When the service
+// refuses a wait, the chain falls back to a precise Qt timer for the same
+// delays, on the UI thread, so that pulses still come instead of stopping.
 //
-// Construct, use and destroy on the UI thread.
+// Construct, schedule, cancel and destroy on the UI thread; deliver from a step.
 class PrecisionMetronomeScheduler final : public MetronomeScheduler {
 public:
     using WaitServiceFactory = std::function<std::unique_ptr<PreciseWaitService>()>;
@@ -26,8 +26,8 @@ public:
     explicit PrecisionMetronomeScheduler(WaitServiceFactory makeWaitService = defaultWaitService);
     ~PrecisionMetronomeScheduler() override;
 
-    std::shared_ptr<MetronomeScheduledTask> schedule(std::function<void()> callback,
-                                                     std::chrono::microseconds delay) override;
+    std::shared_ptr<MetronomeScheduledTask> schedule(Step step, std::chrono::microseconds delay) override;
+    void deliver(std::function<void()> callback) override;
 
     static std::unique_ptr<PreciseWaitService> defaultWaitService();
 

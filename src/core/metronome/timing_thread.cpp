@@ -18,7 +18,7 @@ TimingThread::~TimingThread() {
     _thread.join();
 }
 
-PreciseWaitService::WaitId TimingThread::start(std::chrono::microseconds delay, std::function<void()> onDue) {
+PreciseWaitService::WaitId TimingThread::start(std::chrono::microseconds delay, OnDue onDue) {
     const auto due = Clock::now() + delay;
     WaitId id = 0;
     {
@@ -33,8 +33,12 @@ PreciseWaitService::WaitId TimingThread::start(std::chrono::microseconds delay, 
 
 void TimingThread::cancel(WaitId id) {
     std::unique_lock lock(_mutex);
-    // A wait whose onDue is running right now is waited for, so that nothing of it runs after cancel.
-    _ran.wait(lock, [&] { return _running != id; });
+    // A wait whose onDue is running right now is waited for, so that nothing of
+    // it runs after cancel, and it is not due again.
+    if (_running == id) {
+        _ending = id;
+        _ran.wait(lock, [&] { return _running != id; });
+    }
     const auto found = _dueById.find(id);
     if (found == _dueById.end()) return;
     _waits.erase(Key{found->second, id});
@@ -84,9 +88,20 @@ void TimingThread::run() {
         _dueById.erase(key.id);
         _running = key.id;
         lock.unlock();
-        onDue();
+        std::optional<std::chrono::microseconds> again;
+        try {
+            again = onDue();
+        } catch (...) {
+            again.reset();  // a failing wait ends; the thread serves the others
+        }
         lock.lock();
+        if (again && _ending != key.id) {
+            const auto due = Clock::now() + *again;
+            _waits.emplace(Key{due, key.id}, std::move(onDue));
+            _dueById.emplace(key.id, due);
+        }
         _running = 0;
+        _ending = 0;
         _ran.notify_all();
     }
 }

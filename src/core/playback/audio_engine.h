@@ -1,19 +1,28 @@
 #pragma once
 
 // The one audio output facade: every sound the user hears while the
-// application runs goes through an IAudioEngine. UI thread only. Background
-// operations (tasks) complete later with their value or their failure; the
-// others act at once. Durations are microsecond-exact; volumes are linear.
+// application runs goes through an IAudioEngine. UI thread only, but for
+// outputFrames and the ScheduledClicks it hands out. Background operations
+// (tasks) complete later with their value or their failure; the others act
+// at once. Durations are microsecond-exact; volumes are linear.
+//
+// Frames: a sound that belongs to the click grid is placed on an absolute
+// frame of the output's timeline (outputFrames) and handed over ahead of
+// time; the mixer starts it exactly there, or at once and counted as late
+// when it comes after its frame.
 
 #include "core/domain/accent_level.h"
 #include "core/domain/audio_cue.h"
 #include "core/domain/click_sound_set.h"
 #include "core/playback/click_sound_variant.h"
+#include "core/playback/scheduled_clicks.h"
 #include "core/playback/text_to_speech_voice.h"
 
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,15 +57,18 @@ public:
     // Clamped to 0..1.
     virtual void setClickChannelVolume(ClickSoundVariant variant, double volume) = 0;
 
-    // The hot path: starts the sound without waiting. `lateness` is how long
-    // after its grid point the click is being started; the sound is placed
-    // that much earlier on the output's timeline, so a late call still lands
-    // on the grid.
-    virtual void playClick(AccentLevel accent,
-                           std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
-    virtual void playSubdivisionClick(std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
+    // Any thread: the frames the output device has consumed since the engine
+    // started its output.
+    virtual std::int64_t outputFrames() const = 0;
+    // The clicks of the selected click sound set at the click channels'
+    // gains as they are now, for the click engine's timing thread. StateError
+    // "Click sound set X is not loaded." when the set is not; while the
+    // engine does not run, clicks that start nothing.
+    virtual std::shared_ptr<ScheduledClicks> scheduledClicks() = 0;
 
-    virtual QCoro::Task<void> playCue(AudioCue cue) = 0;
+    // With `atFrame`, a tone or a file starts exactly at that output frame;
+    // speech is spoken at once.
+    virtual QCoro::Task<void> playCue(AudioCue cue, std::optional<std::int64_t> atFrame = std::nullopt) = 0;
     // Completes when the text has been spoken.
     virtual QCoro::Task<void> speakCue(std::string text, std::optional<std::string> voiceIdentifier) = 0;
     // The voices that carry an identifier.
@@ -68,11 +80,10 @@ public:
                                               double volume) = 0;
     virtual QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(
         std::string filePath, std::chrono::microseconds startOffset, double volume) = 0;
-    // `lateness` as for playClick: a backing track started on a click's grid
-    // point shares that click's sample.
-    virtual QCoro::Task<void> playPreparedLinkedAudio(
-        PreparedLinkedAudioHandle handle,
-        std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
+    // With `atFrame`, the track starts exactly at that output frame, so that
+    // it shares the sample of the click on it.
+    virtual QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
+                                                      std::optional<std::int64_t> atFrame = std::nullopt) = 0;
     virtual QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) = 0;
     // Whether the backing track started from the handle still sounds: false
     // once it has ended or been stopped, and for a handle never started.

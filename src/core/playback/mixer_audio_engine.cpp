@@ -11,6 +11,7 @@
 #include <QPromise>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace zentrik {
@@ -55,13 +56,38 @@ std::optional<TextToSpeechVoice> americanEnglishVoice(const std::vector<TextToSp
     return std::nullopt;
 }
 
-QCoro::Task<void> logStartFailure(QCoro::Task<zt::mixer::VoiceHandle> start, const char *message) {
-    try {
-        co_await std::move(start);
-    } catch (...) {
-        logger().warning(message, errorText(std::current_exception()));
+// The clicks of one sound set, fixed when made, so that the timing thread
+// reads nothing the UI thread changes.
+class MixerScheduledClicks final : public ScheduledClicks {
+public:
+    struct Click {
+        std::optional<zt::mixer::ScheduledSource> source;
+        double gain = 0.0;
+    };
+    using Clicks = std::array<Click, 4>;  // by ClickSoundVariant
+
+    MixerScheduledClicks(std::shared_ptr<MixerClient> client, Clicks clicks)
+        : _client(std::move(client)), _clicks(clicks) {}
+
+    void playClick(AccentLevel accent, std::int64_t frame) override {
+        if (accent != AccentLevel::mute) start(clickSoundVariantFor(accent), frame, "Failed to play click.");
     }
-}
+    void playSubdivisionClick(std::int64_t frame) override {
+        start(ClickSoundVariant::subdivision, frame, "Failed to play subdivision click.");
+    }
+    void cancelPending() override { _client->cancelScheduledStarts(false); }
+
+private:
+    void start(ClickSoundVariant variant, std::int64_t frame, const char *failureMessage) {
+        const Click &click = _clicks[static_cast<std::size_t>(variant)];
+        if (!click.source || click.gain == 0.0) return;
+        if (!_client->startAt(*click.source, click.gain, frame))
+            logger().warning(failureMessage, "The audio scheduling queue is full.");
+    }
+
+    std::shared_ptr<MixerClient> _client;
+    const Clicks _clicks;
+};
 
 }  // namespace
 
@@ -149,37 +175,25 @@ void MixerAudioEngine::setClickChannelVolume(ClickSoundVariant variant, double v
     _clickVolumes = _clickVolumes.copyWithVolume(variant, clampVolume(volume));
 }
 
-void MixerAudioEngine::playClick(AccentLevel accent, microseconds lateness) {
-    if (!_client->isInitialized() || accent == AccentLevel::mute) return;
-    const ClickSources *sources = _findClickSources(_currentSoundSet);
-    if (!sources) throw StateError(setNotLoaded(_currentSoundSet));
-    const ClickSoundVariant variant = clickSoundVariantFor(accent);
-    const double gain = _clickVolumes.volumeFor(variant);
-    if (gain == 0.0) return;
-    const auto source = sources->find(variant);
-    if (source == sources->end())
-        throw StateError("Variant " + enumText(variant) + " is not loaded for sound set " +
-                         enumText(_currentSoundSet) + ".");
-    _startClick(source->second, gain, lateness, "Failed to play click.");
+std::shared_ptr<ScheduledClicks> MixerAudioEngine::scheduledClicks() {
+    MixerScheduledClicks::Clicks clicks;
+    if (_client->isInitialized()) {
+        const ClickSources *sources = _findClickSources(_currentSoundSet);
+        if (!sources) throw StateError(setNotLoaded(_currentSoundSet));
+        for (const auto &[variant, source] : *sources)
+            clicks[static_cast<std::size_t>(variant)] = {_client->scheduledSource(source),
+                                                         _clickVolumes.volumeFor(variant)};
+    }
+    return std::make_shared<MixerScheduledClicks>(_client, clicks);
 }
 
-void MixerAudioEngine::playSubdivisionClick(microseconds lateness) {
-    if (!_client->isInitialized()) return;
-    const ClickSources *sources = _findClickSources(_currentSoundSet);
-    const double gain = _clickVolumes.subdivision();
-    if (!sources || gain == 0.0) return;
-    const auto source = sources->find(ClickSoundVariant::subdivision);
-    if (source == sources->end()) return;
-    _startClick(source->second, gain, lateness, "Failed to play subdivision click.");
+QCoro::Task<zt::mixer::VoiceHandle> MixerAudioEngine::_start(zt::mixer::SourceHandle source, double volume,
+                                                             std::optional<std::int64_t> atFrame) {
+    if (atFrame) co_return co_await _client->playAt(source, volume, *atFrame);
+    co_return co_await _client->play(source, volume, false);
 }
 
-void MixerAudioEngine::_startClick(zt::mixer::SourceHandle source, double gain, microseconds lateness,
-                                   const char *failureMessage) {
-    // Not awaited: a later click never waits for an earlier one.
-    logStartFailure(_client->play(source, gain, false, lateness), failureMessage);
-}
-
-QCoro::Task<void> MixerAudioEngine::playCue(AudioCue cue) {
+QCoro::Task<void> MixerAudioEngine::playCue(AudioCue cue, std::optional<std::int64_t> atFrame) {
     if (!_client->isInitialized()) co_return;
     const double volume = clampVolume(static_cast<double>(cue.volumePercent()) / 100.0);
     switch (cue.type()) {
@@ -197,7 +211,7 @@ QCoro::Task<void> MixerAudioEngine::playCue(AudioCue cue) {
             if (!path || path->empty())
                 throw InvalidArgumentError(path ? ErrorValue(*path) : ErrorValue::null(),
                                            "cue.customFilePath", "custom file cues require a file path");
-            co_await playLinkedAudio(*path, microseconds(0), volume);
+            co_await _playFile(*path, microseconds(0), volume, atFrame);
             co_return;
         }
         default:
@@ -205,7 +219,7 @@ QCoro::Task<void> MixerAudioEngine::playCue(AudioCue cue) {
     }
     const auto tone = _cueSources.find(cue.type());
     if (tone == _cueSources.end()) throw StateError("Cue tone " + enumText(cue.type()) + " is not loaded.");
-    co_await _client->play(tone->second, volume, false);
+    co_await _start(tone->second, volume, atFrame);
 }
 
 QCoro::Task<void> MixerAudioEngine::speakCue(std::string text, std::optional<std::string> voiceIdentifier) {
@@ -305,14 +319,24 @@ QCoro::Task<void> MixerAudioEngine::preloadLinkedAudio(std::string filePath) {
 
 QCoro::Task<void> MixerAudioEngine::playLinkedAudio(std::string filePath, microseconds startOffset,
                                                     double volume) {
+    co_await _playFile(std::move(filePath), startOffset, volume, std::nullopt);
+}
+
+QCoro::Task<void> MixerAudioEngine::_playFile(std::string filePath, microseconds startOffset, double volume,
+                                              std::optional<std::int64_t> atFrame) {
     if (!_client->isInitialized()) co_return;
     const microseconds offset = notNegative(startOffset);
     const auto source = co_await _loadFileSource(std::move(filePath));
-    const bool seeking = offset > microseconds(0);
-    const auto voice = co_await _client->play(source, clampVolume(volume), seeking);
-    if (!seeking) co_return;
+    if (offset <= microseconds(0)) {
+        co_await _start(source, clampVolume(volume), atFrame);
+        co_return;
+    }
+    const auto voice = co_await _client->play(source, clampVolume(volume), true);
     _client->seek(voice, offset);
-    _client->setPause(voice, false);
+    if (atFrame)
+        _client->resumeAt(voice, *atFrame);
+    else
+        _client->setPause(voice, false);
 }
 
 QCoro::Task<PreparedLinkedAudioHandle> MixerAudioEngine::prepareLinkedAudioPlayback(std::string filePath,
@@ -334,13 +358,16 @@ QCoro::Task<PreparedLinkedAudioHandle> MixerAudioEngine::prepareLinkedAudioPlayb
 }
 
 QCoro::Task<void> MixerAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
-                                                            microseconds lateness) {
+                                                            std::optional<std::int64_t> atFrame) {
     const auto prepared = _preparedPlaybacks.find(handle.id());
     if (prepared == _preparedPlaybacks.end())
         throw StateError("Prepared linked audio handle " + handle.id() + " was not found.");
     const auto voice = prepared->second.voice;
     _preparedPlaybacks.erase(prepared);
-    _client->setPause(voice, false, lateness);
+    if (atFrame)
+        _client->resumeAt(voice, *atFrame);
+    else
+        _client->setPause(voice, false);
     _startedPlaybacks.insert_or_assign(handle.id(), voice);
     co_return;
 }
@@ -367,6 +394,7 @@ QCoro::Task<void> MixerAudioEngine::stop() {
     const auto clickSources = _clickSources;
     const auto cueSources = _cueSources;
     const auto fileSources = _fileSources;
+    _client->cancelScheduledStarts(true);  // the clicks the click engine placed ahead
     for (const auto &[soundSet, sources] : clickSources) {
         for (const auto variant : enumValues<ClickSoundVariant>())
             co_await _client->stopSourceVoices(sources.at(variant));

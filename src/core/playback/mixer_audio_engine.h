@@ -1,9 +1,11 @@
 #pragma once
 
 // The audio engine over the mixer client: click sound sets and cue tones
-// loaded at start, clicks on the hot path, cues, spoken cues through the
-// speech client, linked files and prepared backing tracks. UI thread only: the
-// mixer renders on its own thread; the engine takes no locks.
+// loaded at start, clicks placed on frames by the click engine's timing
+// thread, cues, spoken cues through the speech client, linked files and
+// prepared backing tracks. UI thread, but for outputFrames and the scheduled
+// clicks it hands out: the mixer renders on its own thread; the engine takes
+// no locks.
 
 #include "core/playback/audio_engine.h"
 #include "core/playback/audio_engine_config.h"
@@ -44,11 +46,10 @@ public:
     void setMasterVolume(double volume) override;
     void setClickChannelVolume(ClickSoundVariant variant, double volume) override;
 
-    void playClick(AccentLevel accent,
-                   std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
-    void playSubdivisionClick(std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
+    std::int64_t outputFrames() const override { return _client->renderedFrames(); }
+    std::shared_ptr<ScheduledClicks> scheduledClicks() override;
 
-    QCoro::Task<void> playCue(AudioCue cue) override;
+    QCoro::Task<void> playCue(AudioCue cue, std::optional<std::int64_t> atFrame = std::nullopt) override;
     QCoro::Task<void> speakCue(std::string text, std::optional<std::string> voiceIdentifier) override;
     QCoro::Task<std::vector<TextToSpeechVoice>> getAvailableVoices() override;
 
@@ -58,9 +59,8 @@ public:
     QCoro::Task<PreparedLinkedAudioHandle> prepareLinkedAudioPlayback(std::string filePath,
                                                                       std::chrono::microseconds startOffset,
                                                                       double volume) override;
-    QCoro::Task<void> playPreparedLinkedAudio(
-        PreparedLinkedAudioHandle handle,
-        std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
+    QCoro::Task<void> playPreparedLinkedAudio(PreparedLinkedAudioHandle handle,
+                                              std::optional<std::int64_t> atFrame = std::nullopt) override;
     QCoro::Task<void> releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) override;
     bool isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHandle &handle) override;
 
@@ -85,9 +85,11 @@ private:
 
     const ClickSources *_findClickSources(ClickSoundSet soundSet) const;
     QCoro::Task<void> _loadCueSources();
-    // Starts a click without waiting; a failure becomes a warning.
-    void _startClick(zt::mixer::SourceHandle source, double gain, std::chrono::microseconds lateness,
-                     const char *failureMessage);
+    // A voice of the source at once, or exactly at `atFrame`.
+    QCoro::Task<zt::mixer::VoiceHandle> _start(zt::mixer::SourceHandle source, double volume,
+                                               std::optional<std::int64_t> atFrame);
+    QCoro::Task<void> _playFile(std::string filePath, std::chrono::microseconds startOffset, double volume,
+                                std::optional<std::int64_t> atFrame);
     QCoro::Task<void> _ensureTextToSpeechReady();
     QCoro::Task<ResolvedVoiceSelection> _resolveVoiceSelection(std::optional<std::string> identifier);
     QCoro::Task<std::vector<TextToSpeechVoice>> _loadAvailableVoices();

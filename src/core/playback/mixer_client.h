@@ -3,15 +3,21 @@
 // The audio engine's only way to the real-time mixer (libs/mixer): loaded
 // sources and playing voices, named by the mixer's own handles.
 //
-// Threads: every operation is called on the UI thread. The mixer renders on
-// its own audio thread and decodes away from the UI thread; background
-// operations (tasks) resume on the UI thread. Mixer errors surface as they
-// are; loading, playing, pausing, seeking, stopping and switching the device
-// fail with the mixer's not-running error while it is not running.
+// Threads: every operation is called on the UI thread unless its comment
+// says otherwise. The mixer renders on its own audio thread and decodes away
+// from the UI thread; background operations (tasks) resume on the UI thread.
+// Mixer errors surface as they are; loading, playing, pausing, seeking,
+// stopping and switching the device fail with the mixer's not-running error
+// while it is not running.
+//
+// Frames: sounds that belong to a grid start at an absolute frame of the
+// output's timeline (renderedFrames), handed over ahead of time; one that
+// comes after its frame starts at once and is counted as late.
 
 #include "core/playback/audio_engine_config.h"
 #include "mixer/handles.h"
 #include "mixer/limiter.h"
+#include "mixer/mixer.h"
 #include "mixer/output.h"
 
 #include <QByteArray>
@@ -42,14 +48,14 @@ public:
     virtual QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string name, QByteArray bytes) = 0;
 
     // A new voice of the sound; completes once the mixer has created it.
-    // `lateness`: how long ago the voice was due; the mixer places it that
-    // much earlier on its output timeline (clicks keep their grid).
-    virtual QCoro::Task<zt::mixer::VoiceHandle> play(
-        zt::mixer::SourceHandle source, double volume, bool paused = false,
-        std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
-    // `lateness` as for play: a resume that comes late keeps its place.
-    virtual void setPause(zt::mixer::VoiceHandle voice, bool paused,
-                          std::chrono::microseconds lateness = std::chrono::microseconds(0)) = 0;
+    virtual QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle source, double volume,
+                                                     bool paused = false) = 0;
+    // A new voice of the sound that starts exactly at output frame `frame`.
+    virtual QCoro::Task<zt::mixer::VoiceHandle> playAt(zt::mixer::SourceHandle source, double volume,
+                                                       std::int64_t frame) = 0;
+    virtual void setPause(zt::mixer::VoiceHandle voice, bool paused) = 0;
+    // Resumes a paused voice exactly at output frame `frame`.
+    virtual void resumeAt(zt::mixer::VoiceHandle voice, std::int64_t frame) = 0;
     // Negative positions count as zero.
     virtual void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) = 0;
     // Stops the sound's voices playing at the call, one after the other.
@@ -63,6 +69,21 @@ public:
     // Frees a sound that is played once (speech): no new voice of it starts,
     // its playing voices finish first. Ignores a sound of an earlier start.
     virtual void disposeSource(zt::mixer::SourceHandle source) = 0;
+
+    // Any thread: the frames the output has asked for since the mixer
+    // started (0 before it first runs).
+    virtual std::int64_t renderedFrames() const = 0;
+    // The sound as another thread starts it (startAt); it must never be
+    // disposed of (disposeSource).
+    virtual zt::mixer::ScheduledSource scheduledSource(zt::mixer::SourceHandle source) = 0;
+    // One thread at a time other than the UI thread (the click engine's
+    // timing thread), any time: a voice of the sound that starts exactly at
+    // output frame `frame` and plays to its end. False when the mixer's
+    // scheduling queue is full.
+    virtual bool startAt(const zt::mixer::ScheduledSource &source, double volume, std::int64_t frame) = 0;
+    // Every startAt voice whose frame has not come yet never sounds; with
+    // `silenceStarted`, those sounding end too.
+    virtual void cancelScheduledStarts(bool silenceStarted) = 0;
 
     // The factor on every voice.
     virtual void setGlobalVolume(double volume) = 0;

@@ -58,13 +58,33 @@ QCoro::Task<zt::mixer::SourceHandle> SystemMixerClient::_loadDecoded(QByteArray 
 }
 
 QCoro::Task<zt::mixer::VoiceHandle> SystemMixerClient::play(zt::mixer::SourceHandle source, double volume,
-                                                            bool paused, std::chrono::microseconds lateness) {
-    co_return _mixer.play(source, static_cast<float>(volume), paused, lateness);
+                                                            bool paused) {
+    co_return _mixer.play(source, static_cast<float>(volume), paused);
 }
 
-void SystemMixerClient::setPause(zt::mixer::VoiceHandle voice, bool paused,
-                                 std::chrono::microseconds lateness) {
-    _mixer.setPaused(voice, paused, lateness);
+QCoro::Task<zt::mixer::VoiceHandle> SystemMixerClient::playAt(zt::mixer::SourceHandle source, double volume,
+                                                              std::int64_t frame) {
+    co_return _mixer.playAt(source, static_cast<float>(volume), frame);
+}
+
+void SystemMixerClient::setPause(zt::mixer::VoiceHandle voice, bool paused) {
+    _mixer.setPaused(voice, paused);
+}
+
+void SystemMixerClient::resumeAt(zt::mixer::VoiceHandle voice, std::int64_t frame) {
+    _mixer.resumeAt(voice, frame);
+}
+
+zt::mixer::ScheduledSource SystemMixerClient::scheduledSource(zt::mixer::SourceHandle source) {
+    return _mixer.scheduledSource(source);
+}
+
+bool SystemMixerClient::startAt(const zt::mixer::ScheduledSource &source, double volume, std::int64_t frame) {
+    return _mixer.startAt(source, static_cast<float>(volume), frame);
+}
+
+void SystemMixerClient::cancelScheduledStarts(bool silenceStarted) {
+    _mixer.cancelScheduledStarts(silenceStarted);
 }
 
 void SystemMixerClient::seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) {

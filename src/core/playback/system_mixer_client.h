@@ -9,7 +9,8 @@ namespace zentrik {
 // MixerClient over libs/mixer: the one mixer of the process and the
 // audio system whose devices it plays on (PortAudio in the application). It
 // keeps no tables of its own; all state is in the mixer. Decoding runs on
-// Qt's thread pool. UI thread.
+// Qt's thread pool. UI thread, but for the operations the interface opens
+// to another thread.
 class SystemMixerClient final : public MixerClient {
 public:
     SystemMixerClient(zt::mixer::Mixer &mixer, zt::mixer::OutputBackend &outputs);
@@ -22,17 +23,23 @@ public:
     QCoro::Task<zt::mixer::SourceHandle> loadFile(std::string path) override;
     QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string name, QByteArray bytes) override;
 
-    QCoro::Task<zt::mixer::VoiceHandle> play(
-        zt::mixer::SourceHandle source, double volume, bool paused = false,
-        std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
-    void setPause(zt::mixer::VoiceHandle voice, bool paused,
-                  std::chrono::microseconds lateness = std::chrono::microseconds(0)) override;
+    QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle source, double volume,
+                                             bool paused = false) override;
+    QCoro::Task<zt::mixer::VoiceHandle> playAt(zt::mixer::SourceHandle source, double volume,
+                                               std::int64_t frame) override;
+    void setPause(zt::mixer::VoiceHandle voice, bool paused) override;
+    void resumeAt(zt::mixer::VoiceHandle voice, std::int64_t frame) override;
     void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override;
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) override;
     QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle source,
                                           std::chrono::microseconds fade) override;
     bool isValidVoiceHandle(zt::mixer::VoiceHandle voice) override;
     void disposeSource(zt::mixer::SourceHandle source) override;
+
+    std::int64_t renderedFrames() const override { return _mixer.renderedFrames(); }
+    zt::mixer::ScheduledSource scheduledSource(zt::mixer::SourceHandle source) override;
+    bool startAt(const zt::mixer::ScheduledSource &source, double volume, std::int64_t frame) override;
+    void cancelScheduledStarts(bool silenceStarted) override;
 
     void setGlobalVolume(double volume) override;
     void setLimiter(const zt::mixer::LimiterSettings &settings) override;

@@ -21,18 +21,9 @@ using zt::providers::unowned;
 
 namespace {
 
-// Reads a clock that the container can only hand out as a mutable object.
-class ClockView final : public zt::async::Clock {
-public:
-    explicit ClockView(const zt::async::Clock &source) : _source(source) {}
-    Duration now() const override { return _source.now(); }
-
-private:
-    const zt::async::Clock &_source;
-};
-
 // The mixer, the audio system it plays on, the client over both and the
-// reporter that logs the device's dropouts, owned together.
+// reporter that logs the device's dropouts and the sounds started late,
+// owned together.
 struct ProcessAudio {
     explicit ProcessAudio(zt::async::TimerFactory &timers)
         : dropouts(mixer, timers, zt::async::steadyClock()) {}
@@ -41,11 +32,10 @@ struct ProcessAudio {
     zt::mixer::PortAudioBackend outputs;
     SystemMixerClient client{mixer, outputs};
     zt::mixer::DropoutReporter dropouts;
-    ClockView outputClock{mixer.sampleClock()};
 };
 
 // Kept private: the rest of the application reaches the mixer through its
-// client and its clock.
+// client.
 const Provider<ProcessAudio> processAudioProvider("processAudioProvider", [](Ref &ref) {
     return std::make_shared<ProcessAudio>(ref.read(timerFactoryProvider));
 });
@@ -54,10 +44,6 @@ const Provider<ProcessAudio> processAudioProvider("processAudioProvider", [](Ref
 
 const Provider<MixerClient> mixerClientProvider("mixerClientProvider", [](Ref &ref) {
     return unowned<MixerClient>(ref.read(processAudioProvider).client);
-});
-
-const Provider<zt::async::Clock> outputSampleClockProvider("outputSampleClockProvider", [](Ref &ref) {
-    return unowned<zt::async::Clock>(ref.read(processAudioProvider).outputClock);
 });
 
 const Provider<AudioPlaybackSession> audioPlaybackSessionProvider("audioPlaybackSessionProvider", [](Ref &) {

@@ -19,9 +19,6 @@ namespace zentrik {
 // The client of the process's one mixer, playing through PortAudio. The
 // container owns the mixer.
 extern const zt::providers::Provider<MixerClient> mixerClientProvider;
-// The output's sample clock: how far the device has played, as time. Clicks
-// run on it so that they share one time base with backing tracks.
-extern const zt::providers::Provider<zt::async::Clock> outputSampleClockProvider;
 extern const zt::providers::Provider<AudioPlaybackSession> audioPlaybackSessionProvider;
 // The one audio engine: everything that sounds, and the shutdown, use it.
 extern const zt::providers::Provider<IAudioEngine> audioEngineProvider;

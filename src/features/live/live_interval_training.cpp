@@ -47,6 +47,7 @@ void LiveScreenController::_stopIntervalTimer() {
     _stopwatchStart.reset();
     _intervalsPassed = 0;
     _pendingIntervalStep = false;
+    _intervalStepArmed = false;
 }
 
 std::chrono::microseconds LiveScreenController::_stopwatchElapsed() const {
@@ -65,6 +66,7 @@ void LiveScreenController::_updateIntervalCountdown() {
         _pendingIntervalStep = true;
         const AudioCue signal({.type = AudioCueType::intervalSignal, .volumePercent = 100});
         unawaited(_services.engine.playCue(scaledAudioCue(signal, _services.mixer.cueVolumeFactor())));
+        _armIntervalStep();
     }
     if (settings->maxDuration() && elapsed >= *settings->maxDuration()) _pendingIntervalStep = true;
     const auto intervalLeft = _intervalRemainingSeconds(settings);
@@ -91,19 +93,17 @@ std::optional<std::int64_t> LiveScreenController::_maxDurationRemainingSeconds(
     return std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(left).count());
 }
 
-void LiveScreenController::_applyPendingIntervalStep() {
-    _pendingIntervalStep = false;
+void LiveScreenController::_armIntervalStep() {
     const auto metronome = _services.metronome.metronomeState();
     const auto &settings = metronome.intervalSettings();
-    if (!settings || !_stopwatchStart) return;
-    if (settings->maxDuration() && _stopwatchElapsed() >= *settings->maxDuration()) {
-        _stop();
-        return;
-    }
-    if (!settings->bpmStepEnabled()) return;
+    // Several intervals ended within one bar give one step; the step's bar
+    // comes at the maximum only to stop.
+    if (_intervalStepArmed || !settings || !settings->bpmStepEnabled() || !_stopwatchStart) return;
+    if (settings->maxDuration() && _stopwatchElapsed() >= *settings->maxDuration()) return;
     const auto bpm = std::clamp(_state.bpm() + settings->bpmStep(), minimumBpm, maximumBpm);
     try {
-        // The downbeat that has just sounded becomes bar 1 at the new tempo.
+        // The next downbeat that the click has not yet placed becomes bar 1 at
+        // the new tempo; its tick shows the step.
         _services.transport.continueWith({bpm, _state.beatsPerBar(), _state.beatUnit(),
                                           metronome.subdivision(), metronome.accentPattern()});
     } catch (...) {
@@ -112,9 +112,15 @@ void LiveScreenController::_applyPendingIntervalStep() {
         _update({.errorMessage = "Audio unavailable. Please check your device audio settings."});
         return;
     }
-    _lastTickBar = 1;
-    const auto events = LiveMetronomeEventResolver().resolve(bpm, settings);
-    _update({.bpm = bpm, .barIndex = 1, .currentEvents = events.current, .nextEvents = events.next});
+    _intervalStepArmed = true;
+}
+
+void LiveScreenController::_applyPendingIntervalStep() {
+    _pendingIntervalStep = false;
+    const auto settings = _services.metronome.metronomeState().intervalSettings();
+    if (settings && _stopwatchStart && settings->maxDuration() &&
+        _stopwatchElapsed() >= *settings->maxDuration())
+        _stop();
 }
 
 }  // namespace zentrik

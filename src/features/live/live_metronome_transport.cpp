@@ -1,29 +1,33 @@
 #include "features/live/live_metronome_transport.h"
 
 #include "core/errors.h"
-#include "core/metronome/metronome_run_clock.h"
+#include "core/playback/audio_engine_config.h"
 
 namespace zentrik {
 
-void AudioEngineLiveMetronomeTransport::ClickOutput::playHighBeat(std::chrono::microseconds lateness) {
-    _engine.playClick(AccentLevel::high, lateness);
+std::int64_t AudioEngineLiveMetronomeTransport::OutputRunClock::sampleRate() const {
+    return AudioEngineConfig().sampleRate;
 }
-void AudioEngineLiveMetronomeTransport::ClickOutput::playNormalBeat(std::chrono::microseconds lateness) {
-    _engine.playClick(AccentLevel::normal, lateness);
+
+void AudioEngineLiveMetronomeTransport::ClickOutput::playHighBeat(std::int64_t frame) {
+    _clicks->playClick(AccentLevel::high, frame);
 }
-void AudioEngineLiveMetronomeTransport::ClickOutput::playLowBeat(std::chrono::microseconds lateness) {
-    _engine.playClick(AccentLevel::low, lateness);
+void AudioEngineLiveMetronomeTransport::ClickOutput::playNormalBeat(std::int64_t frame) {
+    _clicks->playClick(AccentLevel::normal, frame);
 }
-void AudioEngineLiveMetronomeTransport::ClickOutput::playSubdivisionPulse(
-    std::chrono::microseconds lateness) {
-    _engine.playSubdivisionClick(lateness);
+void AudioEngineLiveMetronomeTransport::ClickOutput::playLowBeat(std::int64_t frame) {
+    _clicks->playClick(AccentLevel::low, frame);
+}
+void AudioEngineLiveMetronomeTransport::ClickOutput::playSubdivisionPulse(std::int64_t frame) {
+    _clicks->playSubdivisionClick(frame);
+}
+void AudioEngineLiveMetronomeTransport::ClickOutput::cancelPendingPulses() {
+    _clicks->cancelPending();
 }
 
 AudioEngineLiveMetronomeTransport::AudioEngineLiveMetronomeTransport(
-    IAudioEngine &engine, const zt::async::Clock &runClock, std::unique_ptr<MetronomeScheduler> scheduler)
-    : _engine(engine),
-      _output(engine),
-      _clickEngine(_output, std::move(scheduler), std::make_unique<StopwatchMetronomeRunClock>(runClock)) {}
+    IAudioEngine &engine, std::unique_ptr<MetronomeScheduler> scheduler, std::chrono::microseconds lookahead)
+    : _engine(engine), _runClock(engine), _clickEngine(_output, _runClock, std::move(scheduler), lookahead) {}
 
 AudioEngineLiveMetronomeTransport::~AudioEngineLiveMetronomeTransport() = default;
 
@@ -53,6 +57,7 @@ QCoro::Task<void> AudioEngineLiveMetronomeTransport::start(
     if (generation != _generation) co_return;
     _engine.selectClickSoundSet(config.clickSoundSet);
     _engine.setMasterVolume(static_cast<double>(config.masterVolumePercent) / 100.0);
+    _output.use(_engine.scheduledClicks());
     _starting = false;
     _clickEngine.start(config.clickConfig(), std::move(beatmapSequence), std::move(onTick));
 }

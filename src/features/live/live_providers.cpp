@@ -25,8 +25,7 @@ const Provider<LivePlaybackPlanLoader> livePlaybackPlanLoaderProvider(
 
 const Provider<LiveMetronomeTransport> liveMetronomeTransportProvider(
     "liveMetronomeTransportProvider", [](Ref &ref) {
-        return std::make_shared<AudioEngineLiveMetronomeTransport>(ref.read(audioEngineProvider),
-                                                                   ref.read(outputSampleClockProvider));
+        return std::make_shared<AudioEngineLiveMetronomeTransport>(ref.read(audioEngineProvider));
     });
 
 }  // namespace zentrik

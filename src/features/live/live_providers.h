@@ -20,7 +20,7 @@ extern const zt::providers::Provider<LiveViewContextNotifier> liveViewContextPro
 extern const zt::providers::Provider<ActiveEditorSongHolder> activeEditorSongProvider;
 extern const zt::providers::Provider<ActiveEditorSetlistHolder> activeEditorSetlistProvider;
 extern const zt::providers::Provider<LivePlaybackPlanLoader> livePlaybackPlanLoaderProvider;
-// The click over the audio engine, on the output's sample clock.
+// The click over the audio engine, on the output's frames.
 extern const zt::providers::Provider<LiveMetronomeTransport> liveMetronomeTransportProvider;
 
 }  // namespace zentrik

@@ -170,8 +170,9 @@ private:
     const SongBeatmapEntry &_entryAt(std::int64_t playbackBar) const;
     void _handleTick(Token token, const MetronomeBeatTick &tick);
     void _enterSongPlaybackPhase();
-    void _startBackingTrack();
-    QCoro::Task<void> _playPrepared(PreparedLinkedAudioHandle handle, std::chrono::microseconds lateness);
+    void _scheduleBackingTrack();
+    QCoro::Task<void> _playPrepared(PreparedLinkedAudioHandle handle, std::int64_t frame);
+    void _scheduleBarCues(std::int64_t shownBar);
     void _triggerSongEventsForBar(const SongBeatmapEntry &entry);
     LiveEventPair _resolveLiveEventsForTick(const SongBeatmapEntry *entry, std::int64_t bpm) const;
     void _stopAfterSongEnd();
@@ -192,6 +193,7 @@ private:
     std::optional<std::int64_t> _maxDurationRemainingSeconds(
         const std::optional<IntervalSettings> &settings) const;
     std::chrono::microseconds _stopwatchElapsed() const;
+    void _armIntervalStep();
     void _applyPendingIntervalStep();
 
     // Setlists and preloading (live_setlist_playback.cpp).
@@ -241,6 +243,10 @@ private:
     std::optional<PreparedLinkedAudioHandle> _startedBackingTrack;
     std::unique_ptr<zt::async::Timer> _tailTimer;
     std::optional<std::int64_t> _lastTickBar;
+    // The playback bar that the click's bar 1 plays, and the click's next bar
+    // whose cues are still to be placed.
+    std::int64_t _clickStartBar = 1;
+    std::int64_t _nextCueBar = 1;
 
     // The song that Play starts or that plays, and the backing-track files
     // (by their stored path) that could not be loaded.
@@ -255,6 +261,8 @@ private:
     std::optional<std::chrono::microseconds> _stopwatchStart;
     std::int64_t _intervalsPassed = 0;
     bool _pendingIntervalStep = false;
+    // A tempo step handed to the click whose bar 1 has not been shown yet.
+    bool _intervalStepArmed = false;
 };
 
 }  // namespace zentrik

@@ -4,6 +4,7 @@
 #include "async/unawaited.h"
 #include "core/domain/whole_milliseconds.h"
 #include "core/errors.h"
+#include "core/playback/audio_engine_config.h"
 #include "features/live/live_controller_log.h"
 #include "features/live/live_messages.h"
 #include "features/live/live_screen_controller.h"
@@ -16,6 +17,11 @@ using namespace std::chrono_literals;
 using zt::async::unawaited;
 
 namespace {
+
+// How far ahead of the bar shown a bar's cues are placed on their frame: at
+// least the next bar, and every bar that begins within this of the bar shown,
+// so that a stalled UI thread moves no cue.
+constexpr std::int64_t cueHorizonFrames = AudioEngineConfig().sampleRate;  // one second
 
 // How often the screen looks whether a backing track still sounds after its song's end.
 constexpr auto tailCheckInterval = 250ms;
@@ -107,14 +113,18 @@ QCoro::Task<void> LiveScreenController::_startActualSongPlayback(
              .transitionMessage = transitionMessage,
              .isWaitingForManualAdvance = false,
              .clearTransitionMessage = !transitionMessage});
-    // The start bar counts as begun: its events are shown, and its cues sound
-    // with the first pulse.
+    // The start bar counts as begun: its events are shown, and its cues and
+    // the backing track are placed on their frames as soon as the click runs.
     _lastTickBar = entry.playbackBarIndex();
+    _clickStartBar = entry.playbackBarIndex();
+    _nextCueBar = 1;
     auto transportStart = _services.transport.start(
         config, [this, token](const MetronomeBeatTick &tick) { _handleTick(token, tick); },
         _beatmapTransportSequence(entry.playbackBarIndex()));
     co_await std::move(transportStart);
     if (!_isCurrent(token)) co_return;
+    _scheduleBarCues(1);
+    _scheduleBackingTrack();
     unawaited(_services.foreground.start());
     _update({.isPlaying = true,
              .isStarting = false,
@@ -130,9 +140,10 @@ std::vector<MetronomeClickEngineConfig> LiveScreenController::_beatmapTransportS
         sequence.push_back(
             {entry.bpm(), entry.beatsPerBar(), entry.beatUnit(), entry.subdivision(), entry.accentPattern()});
     }
-    if (_currentSong && _currentSetlist) {
-        // A silent bar after a setlist song: its downbeat, on the grid, is where
-        // the song's last beat has ended and the next segment takes over.
+    if (_currentSong) {
+        // A silent bar after the song: nothing placed ahead sounds past its
+        // end, and in a setlist its downbeat, on the grid, is where the song's
+        // last beat has ended and the next segment takes over.
         const auto &last = sequence.back();
         sequence.push_back({last.bpm, last.beatsPerBar, last.beatUnit, Subdivision::one,
                             std::vector(static_cast<std::size_t>(last.beatsPerBar), AccentLevel::mute)});
@@ -172,6 +183,7 @@ void LiveScreenController::_handleTick(Token token, const MetronomeBeatTick &tic
     const auto playbackBar = entry ? entry->playbackBarIndex() : tick.bar;
     const bool newBar = _lastTickBar != playbackBar;
     _lastTickBar = playbackBar;
+    if (newBar) _scheduleBarCues(tick.bar);
     const bool lastPulseOfBar = tick.beat == tick.beatsPerBar && tick.pulse == tick.pulsesPerBeat;
 
     LiveScreenStateChanges changes{
@@ -222,6 +234,7 @@ void LiveScreenController::_handleTick(Token token, const MetronomeBeatTick &tic
         return;
     }
     _update(changes);
+    if (!_beatmap && newBar && tick.bar == 1) _intervalStepArmed = false;  // the step has begun
     if (!_beatmap && newBar && _pendingIntervalStep) _applyPendingIntervalStep();
 }
 
@@ -231,9 +244,9 @@ void LiveScreenController::_enterSongPlaybackPhase() {
     _songPhaseEntered = true;
     const auto action = std::exchange(_songPhaseAction, std::nullopt);
     if (action == SongPhaseAction::startSong) {
+        // The bar's cues and the backing track were placed on this downbeat's frame.
         if (const auto segment = std::exchange(_songPhaseSegment, std::nullopt)) _segmentIndex = segment;
         if (_lastTickBar) _triggerSongEventsForBar(_entryAt(*_lastTickBar));
-        _startBackingTrack();
         _update({.isTransitioning = false, .clearTransitionMessage = true});
     } else if (action == SongPhaseAction::endCountInSegment) {
         _services.transport.stop();
@@ -242,16 +255,16 @@ void LiveScreenController::_enterSongPlaybackPhase() {
     }
 }
 
-void LiveScreenController::_startBackingTrack() {
-    if (!_playBackingTrack || !_preparedBackingTrack) return;
-    // On the sample of the pulse that is sounding now, however late it was played.
-    unawaited(_playPrepared(*_preparedBackingTrack, _services.transport.currentPulseLateness()));
+void LiveScreenController::_scheduleBackingTrack() {
+    if (!_playBackingTrack || !_preparedBackingTrack || !_firstSongBar) return;
+    // On the frame of the first song bar's downbeat, the sample of its click.
+    unawaited(_playPrepared(*_preparedBackingTrack,
+                            _services.transport.barFrame(*_firstSongBar - _clickStartBar + 1)));
 }
 
-QCoro::Task<void> LiveScreenController::_playPrepared(PreparedLinkedAudioHandle handle,
-                                                      std::chrono::microseconds lateness) {
+QCoro::Task<void> LiveScreenController::_playPrepared(PreparedLinkedAudioHandle handle, std::int64_t frame) {
     try {
-        auto trackStart = _services.engine.playPreparedLinkedAudio(handle, lateness);
+        auto trackStart = _services.engine.playPreparedLinkedAudio(handle, frame);
         co_await std::move(trackStart);
         if (_preparedBackingTrack == handle) {
             _preparedBackingTrack.reset();
@@ -263,11 +276,33 @@ QCoro::Task<void> LiveScreenController::_playPrepared(PreparedLinkedAudioHandle 
     }
 }
 
+void LiveScreenController::_scheduleBarCues(std::int64_t shownBar) {
+    if (!_beatmap || !_currentSong || !_firstSongBar) return;
+    const auto songBars = static_cast<std::int64_t>(_beatmap->entries().size());
+    const auto &transport = _services.transport;
+    for (;; ++_nextCueBar) {
+        const auto playbackBar = _clickStartBar + _nextCueBar - 1;
+        if (playbackBar > songBars) return;
+        if (_nextCueBar > shownBar + 1 &&
+            transport.barFrame(_nextCueBar) - transport.barFrame(shownBar) > cueHorizonFrames)
+            return;
+        if (playbackBar < *_firstSongBar) continue;  // no cue sounds while counting in
+        const auto frame = transport.barFrame(_nextCueBar);
+        for (const auto &trigger : _entryAt(playbackBar).audioCueTriggers()) {
+            // Speech is made when it is asked for: it is spoken on its bar's tick.
+            if (trigger.audioCue().type() == AudioCueType::voice) continue;
+            unawaited(_services.engine.playCue(
+                scaledAudioCue(trigger.audioCue(), _services.mixer.cueVolumeFactor()), frame));
+        }
+    }
+}
+
 void LiveScreenController::_triggerSongEventsForBar(const SongBeatmapEntry &entry) {
     if (_countingIn) return;
     for (const auto &trigger : entry.audioCueTriggers())
-        unawaited(
-            _services.engine.playCue(scaledAudioCue(trigger.audioCue(), _services.mixer.cueVolumeFactor())));
+        if (trigger.audioCue().type() == AudioCueType::voice)
+            unawaited(_services.engine.playCue(
+                scaledAudioCue(trigger.audioCue(), _services.mixer.cueVolumeFactor())));
 }
 
 LiveEventPair LiveScreenController::_resolveLiveEventsForTick(const SongBeatmapEntry *entry,

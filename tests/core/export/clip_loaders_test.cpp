@@ -98,11 +98,20 @@ public:
     QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string, QByteArray) override {
         throw StateError("unused");
     }
-    QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle, double, bool,
-                                             std::chrono::microseconds) override {
+    QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle, double, bool) override {
         throw StateError("unused");
     }
-    void setPause(zt::mixer::VoiceHandle, bool, std::chrono::microseconds) override {}
+    QCoro::Task<zt::mixer::VoiceHandle> playAt(zt::mixer::SourceHandle, double, std::int64_t) override {
+        throw StateError("unused");
+    }
+    void setPause(zt::mixer::VoiceHandle, bool) override {}
+    void resumeAt(zt::mixer::VoiceHandle, std::int64_t) override {}
+    std::int64_t renderedFrames() const override { return 0; }
+    zt::mixer::ScheduledSource scheduledSource(zt::mixer::SourceHandle) override {
+        throw StateError("unused");
+    }
+    bool startAt(const zt::mixer::ScheduledSource &, double, std::int64_t) override { return false; }
+    void cancelScheduledStarts(bool) override {}
     void seek(zt::mixer::VoiceHandle, std::chrono::microseconds) override {}
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle) override { co_return; }
     QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle, std::chrono::microseconds) override {

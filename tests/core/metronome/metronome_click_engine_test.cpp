@@ -19,51 +19,85 @@ using testing::FakeClock;
 using testing::FakeMetronomeScheduler;
 using testing::LogCapture;
 
-// Records every sound with the fake time it was started at.
+// The output device as the click engine sees it: it consumes one frame a
+// millisecond while it plays; a stall (a slow device, lost cycles) lets time
+// pass without frames.
+class TestDevice final : public MetronomeRunClock {
+public:
+    explicit TestDevice(FakeClock &clock) : _clock(clock) {}
+    std::int64_t consumedFrames() const override { return _frames; }
+    std::int64_t sampleRate() const override { return 1000; }
+
+    void play(std::chrono::milliseconds duration) {
+        for (auto left = duration; left > 0ms; left -= 1ms) {
+            ++_frames;
+            _clock.advance(1ms);
+        }
+    }
+    void stall(std::chrono::milliseconds duration) { _clock.advance(duration); }
+
+private:
+    FakeClock &_clock;
+    std::int64_t _frames = 0;
+};
+
+// Records every sound with its frame and the time it was handed over.
 class RecordingOutput final : public MetronomeClickOutput {
 public:
     explicit RecordingOutput(const FakeClock &clock) : _clock(clock) {}
 
-    void playHighBeat(std::chrono::microseconds lateness) override { record("H", lateness); }
-    void playNormalBeat(std::chrono::microseconds lateness) override { record("N", lateness); }
-    void playLowBeat(std::chrono::microseconds lateness) override { record("L", lateness); }
-    void playSubdivisionPulse(std::chrono::microseconds lateness) override { record("s", lateness); }
+    void playHighBeat(std::int64_t frame) override { record("H", frame); }
+    void playNormalBeat(std::int64_t frame) override { record("N", frame); }
+    void playLowBeat(std::int64_t frame) override { record("L", frame); }
+    void playSubdivisionPulse(std::int64_t frame) override { record("s", frame); }
+    void cancelPendingPulses() override { ++cancels; }
 
     std::vector<std::string> sounds;
-    std::vector<std::int64_t> times;
-    std::vector<std::int64_t> latenesses;
+    std::vector<std::int64_t> frames;
+    std::vector<std::int64_t> handedOverAt;  // milliseconds
+    int cancels = 0;
     bool failing = false;
 
 private:
-    void record(const char *sound, std::chrono::microseconds lateness) {
+    void record(const char *sound, std::int64_t frame) {
         if (failing) throw std::runtime_error("device lost");
         sounds.emplace_back(sound);
-        times.push_back(_clock.now().count());
-        latenesses.push_back(lateness.count());
+        frames.push_back(frame);
+        handedOverAt.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(_clock.now()).count());
     }
     const FakeClock &_clock;
 };
 
-class MetronomeClickEngineTest : public ::testing::Test {
-protected:
-    MetronomeClickEngineTest()
-        : output(clock),
-          engine(output, std::make_unique<FakeMetronomeScheduler>(clock),
-                 std::make_unique<StopwatchMetronomeRunClock>(clock)) {}
-
-    static MetronomeClickEngineConfig config(std::int64_t bpm, std::int64_t beatsPerBar,
-                                             std::int64_t beatUnit, Subdivision subdivision,
-                                             std::vector<AccentLevel> accents) {
-        return {bpm, beatsPerBar, beatUnit, subdivision, std::move(accents)};
+// The fake scheduler, whose steps may wake late (a loaded timing thread) and
+// whose deliveries to the UI thread may be held (a stalled UI thread).
+class TestScheduler final : public MetronomeScheduler {
+public:
+    explicit TestScheduler(FakeClock &clock) : _inner(clock) {}
+    std::shared_ptr<MetronomeScheduledTask> schedule(Step step, std::chrono::microseconds delay) override {
+        return _inner.schedule(
+            [this, step = std::move(step)]() -> std::optional<std::chrono::microseconds> {
+                const auto again = step();
+                return again ? std::optional(*again + stepsLate) : std::nullopt;
+            },
+            delay + stepsLate);
+    }
+    void deliver(std::function<void()> callback) override {
+        if (uiStalled)
+            _held.push_back(std::move(callback));
+        else
+            _inner.deliver(std::move(callback));
+    }
+    void releaseUi() {
+        uiStalled = false;
+        for (auto &callback : std::exchange(_held, {})) _inner.deliver(std::move(callback));
     }
 
-    FakeClock clock;
-    RecordingOutput output;
-    MetronomeClickEngine engine;
-    std::vector<MetronomeBeatTick> ticks;
-    MetronomeClickEngine::TickCallback recordTicks = [this](const MetronomeBeatTick &tick) {
-        ticks.push_back(tick);
-    };
+    std::chrono::microseconds stepsLate{0};
+    bool uiStalled = false;
+
+private:
+    FakeMetronomeScheduler _inner;
+    std::vector<std::function<void()>> _held;
 };
 
 constexpr auto H = AccentLevel::high;
@@ -71,46 +105,110 @@ constexpr auto N = AccentLevel::normal;
 constexpr auto L = AccentLevel::low;
 constexpr auto M = AccentLevel::mute;
 
-TEST_F(MetronomeClickEngineTest, FourFourAt120PlaysOnTheHalfSecondGrid) {
-    engine.start(config(120, 4, 4, Subdivision::one, {H, N, N, N}), std::nullopt, recordTicks);
-    ASSERT_EQ(ticks.size(), 1u) << "the first pulse sounds inside start";
-    clock.advance(2000ms);
-
-    EXPECT_EQ(output.sounds, (std::vector<std::string>{"H", "N", "N", "N", "H"}));
-    EXPECT_EQ(output.times, (std::vector<std::int64_t>{0, 500000, 1000000, 1500000, 2000000}));
-    ASSERT_EQ(ticks.size(), 5u);
-    EXPECT_EQ(ticks[1], (MetronomeBeatTick{1, 2, 1, 1, N, 120, 4, 4}));
-    EXPECT_EQ(ticks[4], (MetronomeBeatTick{2, 1, 1, 1, H, 120, 4, 4}));
+MetronomeClickEngineConfig config(std::int64_t bpm, std::int64_t beatsPerBar, std::int64_t beatUnit,
+                                  Subdivision subdivision, std::vector<AccentLevel> accents) {
+    return {bpm, beatsPerBar, beatUnit, subdivision, std::move(accents)};
 }
 
-// Wakes every wait a fixed time after it is due, as a busy UI thread would.
-class LateScheduler final : public MetronomeScheduler {
-public:
-    LateScheduler(FakeClock &clock, std::chrono::microseconds late) : _inner(clock), _late(late) {}
-    std::shared_ptr<MetronomeScheduledTask> schedule(std::function<void()> callback,
-                                                     std::chrono::microseconds delay) override {
-        return _inner.schedule(std::move(callback), delay + _late);
+// A click engine with a lookahead of 100 ms (100 frames) on a test device.
+struct EngineRig {
+    EngineRig() {
+        auto owned = std::make_unique<TestScheduler>(clock);
+        scheduler = owned.get();
+        engine = std::make_unique<MetronomeClickEngine>(output, device, std::move(owned), 100ms);
+    }
+    MetronomeClickEngine::TickCallback recordTicks() {
+        return [this](const MetronomeBeatTick &tick) {
+            ticks.push_back(tick);
+            tickTimes.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(clock.now()).count());
+        };
     }
 
-private:
-    FakeMetronomeScheduler _inner;
-    std::chrono::microseconds _late;
+    FakeClock clock;
+    TestDevice device{clock};
+    RecordingOutput output{clock};
+    TestScheduler *scheduler = nullptr;
+    std::unique_ptr<MetronomeClickEngine> engine;
+    std::vector<MetronomeBeatTick> ticks;
+    std::vector<std::int64_t> tickTimes;
 };
 
-TEST_F(MetronomeClickEngineTest, EachPulseTellsTheOutputHowLateItIs) {
-    engine.start(config(120, 4, 4, Subdivision::two, {H}));
-    clock.advance(1000ms);
-    EXPECT_EQ(output.latenesses, std::vector<std::int64_t>(5, 0)) << "on time";
+class MetronomeClickEngineTest : public ::testing::Test, protected EngineRig {};
 
-    FakeClock lateClock;
-    RecordingOutput lateOutput(lateClock);
-    MetronomeClickEngine lateEngine(lateOutput, std::make_unique<LateScheduler>(lateClock, 3ms),
-                                    std::make_unique<StopwatchMetronomeRunClock>(lateClock));
-    lateEngine.start(config(120, 4, 4, Subdivision::one, {H}));
-    lateClock.advance(1600ms);
-    // Late by 3 ms each, never more: the grid absorbs each late wake-up.
-    EXPECT_EQ(lateOutput.times, (std::vector<std::int64_t>{0, 503000, 1003000, 1503000}));
-    EXPECT_EQ(lateOutput.latenesses, (std::vector<std::int64_t>{0, 3000, 3000, 3000}));
+TEST_F(MetronomeClickEngineTest, PulsesLieOnTheGridOfFramesAndAreHandedOverALookaheadAhead) {
+    device.play(50ms);
+    engine->start(config(120, 4, 4, Subdivision::one, {H, N, N, N}), std::nullopt, recordTicks());
+    EXPECT_EQ(output.frames, (std::vector<std::int64_t>{150})) << "the first pulse is placed inside start";
+    EXPECT_TRUE(ticks.empty()) << "its tick comes when the device reaches it";
+    device.play(2050ms);
+
+    EXPECT_EQ(output.sounds, (std::vector<std::string>{"H", "N", "N", "N", "H"}));
+    EXPECT_EQ(output.frames, (std::vector<std::int64_t>{150, 650, 1150, 1650, 2150}));
+    EXPECT_EQ(output.handedOverAt, (std::vector<std::int64_t>{50, 550, 1050, 1550, 2050}));
+    EXPECT_EQ(tickTimes, (std::vector<std::int64_t>{150, 650, 1150, 1650}));
+    ASSERT_EQ(ticks.size(), 4u);
+    EXPECT_EQ(ticks[0], (MetronomeBeatTick{1, 1, 1, 1, H, 120, 4, 4}));
+    EXPECT_EQ(ticks[1], (MetronomeBeatTick{1, 2, 1, 1, N, 120, 4, 4}));
+    EXPECT_EQ(engine->barFrame(2), 2150);
+}
+
+TEST_F(MetronomeClickEngineTest, NeitherALateTimingThreadNorAStalledUiThreadMovesAPulse) {
+    // Steps wake 60 ms late, less than the lookahead; the UI thread takes no
+    // tick for a second.
+    scheduler->stepsLate = 60ms;
+    scheduler->uiStalled = true;
+    engine->start(config(240, 4, 4, Subdivision::two, {H}), std::nullopt, recordTicks());
+    device.play(1000ms);
+    EXPECT_TRUE(ticks.empty());
+    std::vector<std::int64_t> grid;
+    for (std::int64_t n = 0; n < 8; ++n) grid.push_back(100 + 125 * n);
+    EXPECT_EQ(output.frames, grid);
+    scheduler->releaseUi();
+    device.play(1ms);
+    EXPECT_EQ(ticks.size(), 8u) << "the held ticks come in order";
+    EXPECT_EQ(ticks[7], (MetronomeBeatTick{1, 4, 2, 2, N, 240, 4, 4}));
+}
+
+TEST_F(MetronomeClickEngineTest, ADeviceThatStallsCarriesItsPulsesWithIt) {
+    // Frames, not time: while the device plays nothing, no pulse comes nearer.
+    engine->start(config(120, 4, 4, Subdivision::one, {H}), std::nullopt, recordTicks());
+    device.play(300ms);
+    device.stall(700ms);
+    EXPECT_EQ(output.frames, (std::vector<std::int64_t>{100})) << "frame 600 is still 300 frames away";
+    device.play(1000ms);
+    EXPECT_EQ(output.frames, (std::vector<std::int64_t>{100, 600, 1100}));
+    EXPECT_EQ(tickTimes, (std::vector<std::int64_t>{100, 1300, 1800}));
+}
+
+TEST_F(MetronomeClickEngineTest, StopDropsWhatIsHandedOverAndNoTickFollows) {
+    engine->start(config(600, 4, 4, Subdivision::one, {H}), std::nullopt,
+                  [this](const MetronomeBeatTick &tick) {
+                      ticks.push_back(tick);
+                      if (tick.beat == 2) engine->stop();
+                  });
+    device.play(1000ms);
+    // 100 ms apart: two pulses were placed ahead of the one whose tick stopped it.
+    EXPECT_EQ(output.frames, (std::vector<std::int64_t>{100, 200, 300}));
+    EXPECT_EQ(output.cancels, 1) << "the output drops the two still to come";
+    EXPECT_EQ(ticks.size(), 2u);
+    EXPECT_FALSE(engine->isRunning());
+    EXPECT_EQ(clock.activeTimerCount(), 0u);
+    engine->stop();
+    EXPECT_EQ(output.cancels, 1) << "stopping a stopped engine drops nothing";
+}
+
+TEST_F(MetronomeClickEngineTest, TicksOfAnEarlierRunNeverReachANewOne) {
+    scheduler->uiStalled = true;
+    engine->start(config(120, 4, 4, Subdivision::one, {H}), std::nullopt, recordTicks());
+    device.play(700ms);
+    engine->stop();
+    engine->start(config(60, 4, 4, Subdivision::one, {L}), std::nullopt, recordTicks());
+    scheduler->releaseUi();
+    device.play(1100ms);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(ticks[0].accent, L);
+    EXPECT_EQ(tickTimes[0], 800);
+    EXPECT_EQ(output.frames, (std::vector<std::int64_t>{100, 600, 800, 1800}));
 }
 
 TEST_F(MetronomeClickEngineTest, AccentsAndSubdivisionsOfTheFirstBar) {
@@ -130,41 +228,40 @@ TEST_F(MetronomeClickEngineTest, AccentsAndSubdivisionsOfTheFirstBar) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        FakeClock caseClock;
-        RecordingOutput caseOutput(caseClock);
-        MetronomeClickEngine caseEngine(caseOutput, std::make_unique<FakeMetronomeScheduler>(caseClock),
-                                        std::make_unique<StopwatchMetronomeRunClock>(caseClock));
-        std::vector<MetronomeBeatTick> caseTicks;
+        EngineRig rig;
         const auto barConfig = config(60, c.beatsPerBar, 4, c.subdivision, c.accents);
-        caseEngine.start(barConfig, std::nullopt,
-                         [&](const MetronomeBeatTick &tick) { caseTicks.push_back(tick); });
-        // Up to the last pulse of the first bar.
-        caseClock.advance(pulseInterval(barConfig) * (c.beatsPerBar * pulseCount(c.subdivision) - 1));
-        EXPECT_EQ(caseOutput.sounds, c.firstBar);
-        for (const auto &tick : caseTicks) EXPECT_EQ(tick.pulsesPerBeat, pulseCount(c.subdivision));
+        rig.engine->start(barConfig, std::nullopt, rig.recordTicks());
+        // Until the last pulse of the first bar is placed, a lookahead before it sounds.
+        rig.device.play(std::chrono::ceil<std::chrono::milliseconds>(
+            pulseInterval(barConfig) * (c.beatsPerBar * pulseCount(c.subdivision) - 1)));
+        EXPECT_EQ(rig.output.sounds, c.firstBar);
+        for (const auto &tick : rig.ticks) EXPECT_EQ(tick.pulsesPerBeat, pulseCount(c.subdivision));
     }
 }
 
 TEST_F(MetronomeClickEngineTest, MutedBeatIsReportedOnEveryPulse) {
-    engine.start(config(60, 1, 4, Subdivision::two, {M}), std::nullopt, recordTicks);
-    clock.advance(500ms);
+    engine->start(config(60, 1, 4, Subdivision::two, {M}), std::nullopt, recordTicks());
+    device.play(600ms);
     ASSERT_EQ(ticks.size(), 2u);
     EXPECT_EQ(ticks[0].accent, M);
     EXPECT_EQ(ticks[1].accent, M);
     EXPECT_EQ(ticks[1].pulse, 2);
+    EXPECT_EQ(output.frames, (std::vector<std::int64_t>{600})) << "only the subdivision sounds";
 }
 
 TEST_F(MetronomeClickEngineTest, SequenceChangesTempoOnTheCumulativeGrid) {
     const std::vector sequence{config(120, 4, 4, Subdivision::one, {H, N, N, N}),
                                config(60, 3, 4, Subdivision::one, {L, N, N})};
-    engine.start(sequence.front(), sequence, recordTicks);
-    clock.advance(6000ms);
-    EXPECT_EQ(output.times, (std::vector<std::int64_t>{0, 500000, 1000000, 1500000, 2000000, 3000000, 4000000,
-                                                       5000000, 6000000}));
+    engine->start(sequence.front(), sequence, recordTicks());
+    device.play(6100ms);
+    EXPECT_EQ(output.frames, (std::vector<std::int64_t>{100, 600, 1100, 1600, 2100, 3100, 4100, 5100, 6100}));
     EXPECT_EQ(output.sounds, (std::vector<std::string>{"H", "N", "N", "N", "L", "N", "N", "L", "N"}))
         << "bars past the end repeat the last configuration";
     EXPECT_EQ(ticks[4], (MetronomeBeatTick{2, 1, 1, 1, L, 60, 3, 4}));
     EXPECT_EQ(ticks[7].bar, 3);
+    EXPECT_EQ(engine->barFrame(1), 100);
+    EXPECT_EQ(engine->barFrame(3), 5100);
+    EXPECT_EQ(engine->barFrame(5), 11100) << "bars past the end last as long as the last entry's";
 }
 
 TEST_F(MetronomeClickEngineTest, SequenceOfThreePlaysEachBarsOwnEntry) {
@@ -172,64 +269,45 @@ TEST_F(MetronomeClickEngineTest, SequenceOfThreePlaysEachBarsOwnEntry) {
                                config(60, 1, 4, Subdivision::one, {N}),
                                config(60, 1, 4, Subdivision::one, {L})};
     // The configuration argument only has to be valid: bar 1 plays the sequence's first entry.
-    engine.start(config(200, 7, 8, Subdivision::one, {}), sequence, recordTicks);
-    clock.advance(4000ms);
+    engine->start(config(200, 7, 8, Subdivision::one, {}), sequence, recordTicks());
+    device.play(4100ms);
     EXPECT_EQ(output.sounds, (std::vector<std::string>{"H", "N", "L", "L", "L"}));
     EXPECT_EQ(ticks[0].bpm, 60);
 }
 
-TEST_F(MetronomeClickEngineTest, StopInsideTheCallbackLeavesNothingPending) {
-    engine.start(config(120, 4, 4, Subdivision::one, {H}), std::nullopt,
-                 [this](const MetronomeBeatTick &tick) {
-                     ticks.push_back(tick);
-                     if (tick.beat == 2) engine.stop();
-                 });
-    clock.advance(5000ms);
-    EXPECT_EQ(ticks.size(), 2u);
-    EXPECT_FALSE(engine.isRunning());
-    EXPECT_EQ(clock.activeTimerCount(), 0u);
-}
-
-TEST_F(MetronomeClickEngineTest, StopInsideTheFirstTickSchedulesNothing) {
-    engine.start(config(120, 4, 4, Subdivision::one, {H}), std::nullopt,
-                 [this](const MetronomeBeatTick &) { engine.stop(); });
-    EXPECT_EQ(clock.activeTimerCount(), 0u);
-    clock.advance(2000ms);
-    EXPECT_EQ(output.sounds.size(), 1u);
-}
-
-TEST_F(MetronomeClickEngineTest, RestartInsideATickNeverDoublesTheClicks) {
-    bool restarted = false;
-    engine.start(config(120, 4, 4, Subdivision::one, {H}), std::nullopt, [&](const MetronomeBeatTick &tick) {
-        if (tick.beat == 2 && !restarted) {
-            restarted = true;
-            engine.stop();
-            engine.start(config(60, 4, 4, Subdivision::one, {L}));
-        }
-    });
-    clock.advance(3500ms);
-    EXPECT_EQ(clock.activeTimerCount(), 1u);
-    // H at 0, N at 500 ms, then the restarted run: L at 500 ms, N every second after it.
-    EXPECT_EQ(output.times, (std::vector<std::int64_t>{0, 500000, 500000, 1500000, 2500000, 3500000}));
+TEST_F(MetronomeClickEngineTest, ContinueWithRetunesFromTheFirstDownbeatNotYetPlaced) {
+    engine->start(config(120, 2, 4, Subdivision::one, {H, N}), std::nullopt, recordTicks());
+    // Bar 2's downbeat (frame 1100) is placed at 1000 ms; asked at 1020 ms,
+    // the step begins with bar 3's.
+    device.play(1020ms);
+    engine->continueWith(config(60, 2, 4, Subdivision::one, {L, N}));
+    device.play(3100ms);
+    EXPECT_EQ(output.frames, (std::vector<std::int64_t>{100, 600, 1100, 1600, 2100, 3100, 4100}));
+    EXPECT_EQ(output.sounds, (std::vector<std::string>{"H", "N", "H", "N", "L", "N", "L"}));
+    ASSERT_EQ(ticks.size(), 7u);
+    EXPECT_EQ(ticks[4], (MetronomeBeatTick{1, 1, 1, 1, L, 60, 2, 4})) << "the downbeat becomes bar 1";
+    EXPECT_EQ(ticks[6].bar, 2);
 }
 
 TEST_F(MetronomeClickEngineTest, FailuresInTheTickPathAreLoggedAndThePulsesGoOn) {
     LogCapture logs;
     int calls = 0;
     output.failing = true;
-    engine.start(config(120, 4, 4, Subdivision::one, {H}), std::nullopt, [&](const MetronomeBeatTick &) {
+    engine->start(config(120, 4, 4, Subdivision::one, {H}), std::nullopt, [&](const MetronomeBeatTick &) {
         ++calls;
         throw std::runtime_error("listener broke");
     });
-    clock.advance(1000ms);
+    device.play(1100ms);
     EXPECT_EQ(calls, 3);
-    EXPECT_TRUE(engine.isRunning());
+    EXPECT_TRUE(engine->isRunning());
     const auto lines = logs.lines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0],
               "SEVERE [MetronomeClickEngine] Failed to sound the metronome pulse.\n  Error: device lost");
-    EXPECT_EQ(lines[1],
-              "SEVERE [MetronomeClickEngine] Metronome tick callback failed.\n  Error: listener broke");
+    EXPECT_EQ(std::ranges::count(lines,
+                                 "SEVERE [MetronomeClickEngine] Metronome tick callback failed.\n  Error: "
+                                 "listener broke"),
+              3);
 }
 
 TEST_F(MetronomeClickEngineTest, StartRefusesBadInputAndASecondStart) {
@@ -237,12 +315,12 @@ TEST_F(MetronomeClickEngineTest, StartRefusesBadInputAndASecondStart) {
                                       std::optional<std::vector<MetronomeClickEngineConfig>> sequence,
                                       const std::string &text) {
         try {
-            engine.start(c, std::move(sequence));
+            engine->start(c, std::move(sequence));
             FAIL() << "accepted";
         } catch (const InvalidArgumentError &e) {
             EXPECT_EQ(std::string(e.what()), text);
         }
-        EXPECT_FALSE(engine.isRunning());
+        EXPECT_FALSE(engine->isRunning());
     };
     const auto valid = config(120, 4, 4, Subdivision::one, {});
     expectInvalid(config(0, 4, 4, Subdivision::one, {}), std::nullopt,
@@ -256,10 +334,11 @@ TEST_F(MetronomeClickEngineTest, StartRefusesBadInputAndASecondStart) {
     expectInvalid(valid, std::vector{valid, config(120, 4, 0, Subdivision::one, {})},
                   "Invalid argument (config.beatUnit): must be at least 1: 0");
     EXPECT_TRUE(output.sounds.empty());
+    EXPECT_THROW(engine->continueWith(valid), StateError);
 
-    engine.start(valid);
+    engine->start(valid);
     try {
-        engine.start(valid);
+        engine->start(valid);
         FAIL() << "second start accepted";
     } catch (const StateError &e) {
         EXPECT_EQ(e.message(), "Metronome click engine is already running.");
@@ -283,6 +362,14 @@ TEST(PulseIntervalTest, MatchesExactRationalRoundingEverywhere) {
             }
         }
     }
+}
+
+TEST(FramesOfTest, RoundsASpanToTheNearestFrame) {
+    EXPECT_EQ(framesOf(500'000us, 44100), 22050);
+    EXPECT_EQ(framesOf(571'429us, 44100), 25200);  // 25200.0189
+    EXPECT_EQ(framesOf(11us, 44100), 0);           // 0.4851
+    EXPECT_EQ(framesOf(12us, 44100), 1);           // 0.5292
+    EXPECT_EQ(framesOf(73'220us, 44100), 3229);
 }
 
 }  // namespace

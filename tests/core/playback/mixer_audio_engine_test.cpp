@@ -38,11 +38,6 @@ using testing::runTask;
 
 constexpr std::int64_t kRate = 44100;
 
-// The time at the middle of an output frame.
-microseconds middleOf(std::int64_t frame) {
-    return microseconds(std::llround((static_cast<double>(frame) + 0.5) * 1e6 / kRate));
-}
-
 // A click sample as the mixer plays it: left channel at the mixer's rate.
 std::vector<float> clickSample(ClickSoundSet set, ClickSoundVariant variant) {
     const auto path = ClickSoundSetAssets::forSoundSet(set).pathFor(variant);
@@ -111,7 +106,7 @@ TEST_F(MixerAudioEngineTest, InitializeStartsTheMixerWithTheVolumeTheLimiterAndE
     runTask(engine.initialize());
     engine.selectClickSoundSet(ClickSoundSet::tock);
     pump(2);
-    engine.playClick(AccentLevel::high);
+    engine.scheduledClicks()->playClick(AccentLevel::high, 3 * 512);
     pump(12);
     const auto sample = clickSample(ClickSoundSet::tock, ClickSoundVariant::accentHigh);
     const auto lead = std::ranges::find_if(sample, [](float s) { return s != 0.0f; }) - sample.begin();
@@ -151,8 +146,9 @@ TEST_F(MixerAudioEngineTest, NothingStartsWhenTheSessionRefuses) {
 }
 
 TEST_F(MixerAudioEngineTest, BeforeInitializeNothingPlaysAndNothingFails) {
-    engine.playClick(AccentLevel::high);
-    engine.playSubdivisionClick();
+    const auto clicks = engine.scheduledClicks();
+    clicks->playClick(AccentLevel::high, 0);
+    clicks->playSubdivisionClick(0);
     engine.selectClickSoundSet(ClickSoundSet::hype);
     runTask(engine.loadClickSoundSet(ClickSoundSet::hype));
     runTask(engine.playCue(AudioCue({AudioCueType::lowPulse, {}, {}, {}, {}, 100})));
@@ -195,34 +191,39 @@ TEST_F(MixerAudioEngineTest, AClickSoundsOnItsFrameScaledByItsVolumes) {
     engine.setClickChannelVolume(ClickSoundVariant::accentHigh, 0.5);
     pump(2);  // the master volume has settled
 
-    // Called at frame 1500, 2 ms (88.2 frames) after its grid point.
-    clock.advance(middleOf(1500) - clock.now());
-    const auto lateness = middleOf(1500) - middleOf(1412);
-    engine.playClick(AccentLevel::high, lateness);
+    // Placed on frame 1412 while frame 1024 plays, as the timing thread does.
+    engine.scheduledClicks()->playClick(AccentLevel::high, 1412);
     pump(12);
 
     const auto sample = clickSample(ClickSoundSet::tock, ClickSoundVariant::accentHigh);
     const auto lead = std::ranges::find_if(sample, [](float s) { return s != 0.0f; }) - sample.begin();
-    const std::int64_t start = 1412 + mixer.latencyFrames();
-    EXPECT_EQ(firstSound(), start + lead) << "on the grid point's frame plus the constant latency";
+    EXPECT_EQ(firstSound(), 1412 + lead) << "on its frame";
+    EXPECT_EQ(engine.outputFrames(), 14 * 512);
     for (std::int64_t k = 0; k < 2000; k += 37)
-        ASSERT_NEAR(left(start + k), sample[static_cast<std::size_t>(k)] * 0.5f * 0.25f, 1e-6f) << k;
+        ASSERT_NEAR(left(1412 + k), sample[static_cast<std::size_t>(k)] * 0.5f * 0.25f, 1e-6f) << k;
 }
 
-TEST_F(MixerAudioEngineTest, ClicksFollowTheAccentTheSetAndTheGains) {
+TEST_F(MixerAudioEngineTest, ScheduledClicksFollowTheAccentTheSetAndTheGainsWhenMade) {
     runTask(engine.initialize());
     engine.selectClickSoundSet(ClickSoundSet::metalKit);
+    engine.setClickChannelVolume(ClickSoundVariant::accentLow, 0.5);
     client->calls.clear();
-    engine.playClick(AccentLevel::high);
-    engine.playClick(AccentLevel::low);
-    engine.playClick(AccentLevel::normal);
-    engine.playClick(AccentLevel::mute);  // nothing
-    engine.playSubdivisionClick(3ms);
+    const auto clicks = engine.scheduledClicks();
+    engine.setClickChannelVolume(ClickSoundVariant::accentLow, 0.25);  // the next clicks made take it
+    clicks->playClick(AccentLevel::high, 100);
+    clicks->playClick(AccentLevel::low, 200);
+    clicks->playClick(AccentLevel::normal, 300);
+    clicks->playClick(AccentLevel::mute, 400);  // nothing
+    clicks->playSubdivisionClick(500);
     engine.setClickChannelVolume(ClickSoundVariant::normal, 0.0);
     engine.setClickChannelVolume(ClickSoundVariant::subdivision, 0.0);
-    engine.playClick(AccentLevel::normal);  // gain 0: nothing, no error
-    engine.playSubdivisionClick();
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"play 1", "play 1", "play 1", "play 1 late 3000"}));
+    const auto silent = engine.scheduledClicks();
+    silent->playClick(AccentLevel::normal, 600);  // gain 0: nothing, no error
+    silent->playSubdivisionClick(700);
+    clicks->cancelPending();
+    EXPECT_EQ(client->calls,
+              (std::vector<std::string>{"startAt 1 at 100", "startAt 0.5 at 200", "startAt 1 at 300",
+                                        "startAt 1 at 500", "cancelScheduledStarts"}));
 
     EXPECT_EQ(clickSoundVariantFor(AccentLevel::high), ClickSoundVariant::accentHigh);
     EXPECT_EQ(clickSoundVariantFor(AccentLevel::normal), ClickSoundVariant::normal);
@@ -238,15 +239,27 @@ TEST_F(MixerAudioEngineTest, ClicksFollowTheAccentTheSetAndTheGains) {
 TEST_F(MixerAudioEngineTest, AClickThatCannotStartIsAWarning) {
     runTask(engine.initialize());
     LogCapture logs;
-    client->failPlays = true;
-    engine.playClick(AccentLevel::high);
-    engine.playSubdivisionClick();
-    EXPECT_EQ(logs.lines(),
-              (std::vector<std::string>{
-                  "WARNING [MixerAudioEngine] Failed to play click.\n  Error: No free voice: every "
-                  "voice is in use.",
-                  "WARNING [MixerAudioEngine] Failed to play subdivision click.\n  Error: No free "
-                  "voice: every voice is in use."}));
+    const auto clicks = engine.scheduledClicks();
+    // More than the mixer's scheduling queue holds before a block takes them.
+    for (int n = 0; n <= 256; ++n) clicks->playClick(AccentLevel::high, 100'000);
+    clicks->playSubdivisionClick(100'000);
+    EXPECT_EQ(
+        logs.lines(),
+        (std::vector<std::string>{
+            "WARNING [MixerAudioEngine] Failed to play click.\n  Error: The audio scheduling queue is full.",
+            "WARNING [MixerAudioEngine] Failed to play subdivision click.\n  Error: The audio scheduling "
+            "queue is full."}));
+}
+
+TEST_F(MixerAudioEngineTest, StopSilencesTheClicksAndCuesPlacedAhead) {
+    runTask(engine.initialize());
+    const auto clicks = engine.scheduledClicks();
+    clicks->playClick(AccentLevel::high, 4 * 512);
+    runTask(engine.playCue(AudioCue({AudioCueType::highPulse, {}, {}, {}, {}, 100}), 5 * 512));
+    pump(2);
+    runTask(engine.stop());
+    pump(8);
+    EXPECT_EQ(firstSound(), -1);
 }
 
 TEST_F(MixerAudioEngineTest, CuesPlayTonesSpeakTextOrPlayFiles) {
@@ -258,9 +271,12 @@ TEST_F(MixerAudioEngineTest, CuesPlayTonesSpeakTextOrPlayFiles) {
     const auto file = linkedFile("cue.wav", 0.2);
     runTask(engine.playCue(AudioCue({AudioCueType::customFile, {}, {}, file, "Cue", 50})));
     runTask(engine.playCue(AudioCue({AudioCueType::voice, "Chorus", std::string("ava"), {}, {}, 10})));
-    EXPECT_EQ(client->calls,
-              (std::vector<std::string>{"play 1", "play 0.4", "loadFile " + file, "play 0.5"}));
     EXPECT_EQ(speech->calls.back(), "speak Chorus");
+    // Placed on a frame, a tone or a file starts there.
+    runTask(engine.playCue(AudioCue({AudioCueType::lowPulse, {}, {}, {}, {}, 100}), 9000));
+    runTask(engine.playCue(AudioCue({AudioCueType::customFile, {}, {}, file, "Cue", 100}), 9500));
+    EXPECT_EQ(client->calls, (std::vector<std::string>{"play 1", "play 0.4", "loadFile " + file, "play 0.5",
+                                                       "play 1 at 9000", "play 1 at 9500"}));
 
     const struct {
         AudioCue cue;
@@ -324,7 +340,8 @@ TEST_F(MixerAudioEngineTest, PreparedTracksStartOnceAndStopClearsThem) {
                                                        "stopSourceVoices", "play 1 paused"}));
     EXPECT_FALSE(client->isValidVoiceHandle(client->voices[0])) << "preparing again stops the first voice";
 
-    runTask(engine.playPreparedLinkedAudio(handle));
+    runTask(engine.playPreparedLinkedAudio(handle, 4000));
+    EXPECT_EQ(client->calls.back(), "resume at 4000") << "on the frame it was given";
     try {
         runTask(engine.playPreparedLinkedAudio(handle));
         FAIL() << "a prepared voice starts once";
@@ -350,19 +367,19 @@ TEST_F(MixerAudioEngineTest, AStartedTrackIsFollowedUntilTheFadeThatEndsTracksAn
     runTask(engine.playPreparedLinkedAudio(handle));
     EXPECT_TRUE(engine.isPreparedLinkedAudioPlaying(handle));
     runTask(engine.playCue(AudioCue({.type = AudioCueType::lowPulse, .volumePercent = 100})));
-    engine.playClick(AccentLevel::high);
+    engine.scheduledClicks()->playClick(AccentLevel::high, engine.outputFrames() + 4096);
     const auto next = runTask(engine.prepareLinkedAudioPlayback(linkedFile("next.wav", 3.0), 0ms, 1.0));
     client->calls.clear();
 
     runTask(engine.stopLinkedAudioAndCues());
-    EXPECT_EQ(client->callsStartingWith("fadeOutSourceVoices 20000").size(), client->calls.size());
+    EXPECT_EQ(client->callsStartingWith("fadeOutSourceVoices 20000").size(), client->calls.size())
+        << "nothing else: the click placed ahead is not cancelled";
     EXPECT_FALSE(client->callsStartingWith("fadeOutSourceVoices").empty());
     EXPECT_FALSE(engine.isPreparedLinkedAudioPlaying(handle));
     EXPECT_THROW(runTask(engine.playPreparedLinkedAudio(next)), StateError) << "prepared tracks go too";
     EXPECT_EQ(speech->calls.back(), "stop");
-    std::size_t clicks = 0;
-    for (const auto voice : client->voices) clicks += client->isValidVoiceHandle(voice) ? 1 : 0;
-    EXPECT_EQ(clicks, 1u) << "only the click sounds on";
+    for (const auto voice : client->voices)
+        EXPECT_FALSE(client->isValidVoiceHandle(voice)) << "track and cue fade";
 }
 
 TEST_F(MixerAudioEngineTest, DisposeReleasesEverythingAndInitializeRestoresTheSound) {
@@ -390,8 +407,8 @@ TEST_F(MixerAudioEngineTest, DisposeReleasesEverythingAndInitializeRestoresTheSo
     client->calls.clear();
     runTask(engine.preloadLinkedAudio(file));
     EXPECT_EQ(client->callsStartingWith("loadFile").size(), 1u) << "files are loaded afresh";
-    engine.playClick(AccentLevel::normal);
-    EXPECT_EQ(client->callsStartingWith("play").size(), 1u);
+    engine.scheduledClicks()->playClick(AccentLevel::normal, 100);
+    EXPECT_EQ(client->callsStartingWith("startAt").size(), 1u);
 }
 
 TEST_F(MixerAudioEngineTest, SpeechIsSetUpOnceAndRefusesBlankText) {

@@ -16,7 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::int64_t searchFrames = recordingRate * 3 / 1000;
+// How far from its grid frame a mark of the backing track is looked for.
+constexpr std::int64_t trackSearchFrames = recordingRate / 4;
 
 std::optional<ClickSoundVariant> variantOf(const ShownPulse &pulse) {
     if (pulse.pulse > 1) return ClickSoundVariant::subdivision;
@@ -30,16 +31,35 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Keeps the UI thread as busy as the load says while it lives.
+class UiThreadLoad {
+public:
+    explicit UiThreadLoad(UiLoad load) {
+        if (load == UiLoad::idle) return;
+        const auto stretch = load == UiLoad::busy ? 5ms : 80ms;
+        _timer.setInterval(load == UiLoad::busy ? 0ms : 1000ms);
+        QObject::connect(&_timer, &QTimer::timeout, [stretch] {
+            const auto until = std::chrono::steady_clock::now() + stretch;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        });
+        _timer.start();
+    }
+
+private:
+    QTimer _timer;
+};
+
 }  // namespace
 
-LiveAudioRig::LiveAudioRig(int recordingSeconds, double skewPpm)
+LiveAudioRig::LiveAudioRig(int recordingSeconds, zt::mixer::NullOutputTiming device)
     : _recording(static_cast<std::int64_t>(recordingSeconds) * recordingRate),
       _engine(std::make_shared<SystemMixerClient>(_mixer, _outputs),
               std::make_shared<SystemAudioPlaybackSession>(), std::make_unique<SilentTextToSpeech>()) {
     _outputs.recording = &_recording;
-    _outputs.skewPpm = skewPpm;
+    _outputs.device = device;
     mixer.song = 1.0;
-    _transport = std::make_unique<AudioEngineLiveMetronomeTransport>(_engine, _mixer.sampleClock());
+    _transport = std::make_unique<AudioEngineLiveMetronomeTransport>(_engine);
     _planLoader = std::make_unique<LivePlaybackPlanLoader>(_songs);
     _controller = std::make_unique<LiveScreenController>(LiveScreenController::Services{
         .context = _context,
@@ -58,6 +78,7 @@ LiveAudioRig::LiveAudioRig(int recordingSeconds, double skewPpm)
         const auto &state = _controller->state();
         const auto message = state.transitionMessage().value_or("");
         if (_messages.empty() || _messages.back() != message) _messages.push_back(message);
+        if (message == "Setlist complete" && !_stopFrame) noteStop();
         if (!state.isPlaying() || state.beatIndex() < 1) return;
         const ShownPulse pulse{state.bpm(),       state.beatUnit(),   state.pulseCount(),
                                state.beatIndex(), state.pulseIndex(), state.accentLevel()};
@@ -90,67 +111,78 @@ void LiveAudioRig::show(LiveViewContext context, std::chrono::milliseconds settl
 }
 
 void LiveAudioRig::play(LiveViewContext context, std::chrono::milliseconds limit,
-                        std::optional<std::chrono::milliseconds> stopAfter, bool busyUiThread) {
+                        std::optional<std::chrono::milliseconds> stopAfter, UiLoad load) {
     show(std::move(context), 300ms);  // preloading done, the output runs steadily
-    QTimer busy;
-    busy.setInterval(0);
-    QObject::connect(&busy, &QTimer::timeout, [] {
-        const auto until = std::chrono::steady_clock::now() + 5ms;
-        while (std::chrono::steady_clock::now() < until) {
+    const auto lateBefore = _mixer.lateStartCount();
+    {
+        const UiThreadLoad uiLoad(load);
+        _controller->togglePlayback();
+        const auto end = std::chrono::steady_clock::now() + stopAfter.value_or(limit);
+        runEventLoopFor(200ms);
+        while (std::chrono::steady_clock::now() < end && (stopAfter || !_controller->state().canLeave()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (stopAfter) {
+            _controller->togglePlayback();
+            noteStop();
         }
-    });
-    if (busyUiThread) busy.start();
-    _controller->togglePlayback();
-    const auto end = std::chrono::steady_clock::now() + stopAfter.value_or(limit);
-    runEventLoopFor(200ms);
-    while (std::chrono::steady_clock::now() < end && (stopAfter || !_controller->state().canLeave()))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (stopAfter) _controller->togglePlayback();
-    busy.stop();
-    runEventLoopFor(300ms);               // the last click plays out
+    }
+    runEventLoopFor(300ms);  // the last click plays out
+    _lateStarts = _mixer.lateStartCount() - lateBefore;
     awaitOnEventLoop(_engine.dispose());  // the recording is complete
+}
+
+void LiveAudioRig::noteStop() {
+    // The block being rendered may still hold what the Stop ends; the next one may not.
+    _stopFrame = _mixer.renderedFrames() + _mixer.format().blockFrames;
 }
 
 LiveTimingResult LiveAudioRig::analyse(std::optional<std::size_t> songStartPulse) const {
     LiveTimingResult result;
+    result.lateStarts = _lateStarts;
     const auto left = leftChannel(_recording);
+    if (_stopFrame) {
+        // A sound that begins after 10 ms of silence; the tail of one begun before may go on.
+        const auto starts = soundStarts(left, recordingRate / 100);
+        result.soundsAfterStop = static_cast<std::size_t>(
+            std::ranges::count_if(starts, [this](std::int64_t start) { return start >= *_stopFrame; }));
+    }
     const auto templates = clickTemplates(metronome.state.clickSoundSet());
 
-    // The ideal grid of the shown pulses, in frames from the first.
-    std::vector<double> grid;
-    double micros = 0;
+    // Each shown pulse's grid frame from the first, and how far from it the
+    // pulse's click is looked for: half the pulse.
+    std::vector<std::int64_t> grid;
+    std::vector<std::int64_t> reach;
+    std::chrono::microseconds since{0};
     for (const auto &pulse : _pulses) {
-        grid.push_back(micros * recordingRate / 1e6);
-        micros += static_cast<double>(pulseDuration(pulse.bpm, pulse.beatUnit, pulse.pulsesPerBeat).count());
+        const auto interval = pulseDuration(pulse.bpm, pulse.beatUnit, pulse.pulsesPerBeat);
+        grid.push_back(gridFrames(since));
+        reach.push_back(gridFrames(interval) / 2);
+        since += interval;
     }
     const auto firstSound =
         std::ranges::find_if(left, [](float sample) { return std::fabs(sample) > 1e-3f; });
-    if (_pulses.empty() || firstSound == left.end()) {
-        result.missing = result.expected = _pulses.size();
-        return result;
-    }
+    for (const auto &pulse : _pulses)
+        if (variantOf(pulse)) ++result.expected;
+    if (_pulses.empty() || firstSound == left.end()) return result;
     const auto firstVariant = variantOf(_pulses.front()).value_or(ClickSoundVariant::normal);
-    const auto first = matchAt(left, templates.at(firstVariant), firstSound - left.begin(), searchFrames);
+    const auto first = matchAt(left, templates.at(firstVariant), firstSound - left.begin(), reach.front());
 
-    std::vector<double> offsets;
+    std::vector<double> errors;
     std::map<ClickSoundVariant, std::vector<double>> gains;
     std::vector<std::pair<ClickSoundVariant, double>> matchedGains;
     for (std::size_t n = 0; n < _pulses.size(); ++n) {
         const auto variant = variantOf(_pulses[n]);
         if (!variant) continue;
-        ++result.expected;
-        const auto found = matchAt(left, templates.at(*variant), first + std::llround(grid[n]), searchFrames);
+        const auto expected = first + grid[n];
+        const auto found = matchAt(left, templates.at(*variant), expected, reach[n]);
         if (std::getenv("LIVE_TIMING_DEBUG"))
             std::fprintf(stderr, "pulse %zu beat %lld.%lld bpm %lld: expected %lld found %lld\n", n,
                          static_cast<long long>(_pulses[n].beat), static_cast<long long>(_pulses[n].pulse),
-                         static_cast<long long>(_pulses[n].bpm),
-                         static_cast<long long>(first + std::llround(grid[n])),
+                         static_cast<long long>(_pulses[n].bpm), static_cast<long long>(expected),
                          static_cast<long long>(found));
-        if (found < 0) {
-            ++result.missing;
-            continue;
-        }
-        offsets.push_back(static_cast<double>(found) - grid[n]);
+        if (found < 0) continue;
+        ++result.found;
+        errors.push_back(static_cast<double>(found - expected));
         const double gain = gainAt(left, templates.at(*variant), found);
         gains[*variant].push_back(gain);
         matchedGains.emplace_back(*variant, gain);
@@ -158,18 +190,12 @@ LiveTimingResult LiveAudioRig::analyse(std::optional<std::size_t> songStartPulse
     // A click played twice on one place sounds about twice as loud as its kind.
     for (const auto &[variant, gain] : matchedGains)
         if (gain > 1.6 * median(gains[variant])) ++result.doubled;
-
-    const double anchor = median(offsets);  // the output's constant latency is no error
-    std::vector<double> errors;
-    for (const double offset : offsets) errors.push_back((offset - anchor) * 1e6 / recordingRate);
-    result.onsetErrorMicroseconds = figuresOf(errors);
+    result.errorFrames = figuresOf(errors);
 
     if (songStartPulse && *songStartPulse < grid.size()) {
-        const auto offsets = markOffsets(left, anchor + grid[*songStartPulse], searchFrames);
-        if (!offsets.empty()) {
-            result.trackOffsetAtStart = offsets.front();
-            result.trackOffsetAtEnd = offsets.back();
-        }
+        const auto marks =
+            markOffsets(left, static_cast<double>(first + grid[*songStartPulse]), trackSearchFrames);
+        if (!marks.empty()) result.trackOffset = marks.front();
     }
     return result;
 }

@@ -2,10 +2,11 @@
 
 // The live controller on the real audio path: transport, click engine and
 // precision scheduler, the audio engine over the mixer, and a paced null
-// output that records (optionally on a device clock running off the steady
-// clock). The click engine's run clock is the mixer's sample clock, as in the
-// application. The rig notes every pulse the controller shows, so that the
-// recording can be compared with the ideal grid of exactly those pulses.
+// output that records, on a device that keeps time as it is told (a clock
+// running off the steady clock, lost cycles). The click engine's run clock is
+// the mixer's, as in the application. The rig notes every pulse the
+// controller shows, so that the recording can be compared with the grid of
+// exactly those pulses in the frames the device played.
 
 #include "core/playback/mixer_audio_engine.h"
 #include "features/live/live_fakes.h"
@@ -34,22 +35,37 @@ struct ShownPulse {
     AccentLevel accent;
 };
 
-// What the recording holds, against the ideal grid of the shown pulses.
+// What the recording holds, against the grid of the shown pulses in the
+// frames the device played, from the first click.
 struct LiveTimingResult {
     std::size_t expected = 0;  // clicks the pulses should have sounded
-    std::size_t missing = 0;
+    // Found within half a pulse of their grid frame.
+    std::size_t found = 0;
     std::size_t doubled = 0;
-    Figures onsetErrorMicroseconds;
-    // The backing track's marks against their places after the first song
-    // downbeat, in samples: the first mark and the last.
-    std::optional<double> trackOffsetAtStart;
-    std::optional<double> trackOffsetAtEnd;
+    // |found frame - grid frame| of the clicks found, in frames.
+    Figures errorFrames;
+    // The backing track's first sample against the first song downbeat's
+    // grid frame, in frames (from its first mark).
+    std::optional<double> trackOffset;
+    // Sounds that reached the mixer after their frame, during the playback.
+    std::uint64_t lateStarts = 0;
+    // Sounds that began after a Stop (or the end of a setlist) had reached
+    // the mixer, when there was one.
+    std::optional<std::size_t> soundsAfterStop;
+};
+
+// How busy the UI thread is while the controller plays.
+enum class UiLoad {
+    idle,
+    busy,     // 5 ms tasks back to back
+    blocked,  // 80 ms at a stretch, once a second
 };
 
 class LiveAudioRig {
 public:
-    // `recordingSeconds`: how much the recording keeps.
-    explicit LiveAudioRig(int recordingSeconds, double skewPpm = 0.0);
+    // `recordingSeconds`: how much the recording keeps; `device`: how the
+    // paced output keeps time.
+    explicit LiveAudioRig(int recordingSeconds, zt::mixer::NullOutputTiming device = {});
     ~LiveAudioRig();
 
     LiveScreenController &controller() { return *_controller; }
@@ -63,10 +79,10 @@ public:
     void show(LiveViewContext context, std::chrono::milliseconds settle);
 
     // Plays the context from Play until the controller is idle again (at most
-    // `limit`), or, with `stopAfter`, until then; a busy UI thread runs 5 ms
-    // tasks back to back meanwhile. Then closes the output.
+    // `limit`), or, with `stopAfter`, until then, with the UI thread as busy
+    // as `load` says meanwhile. Then closes the output.
     void play(LiveViewContext context, std::chrono::milliseconds limit,
-              std::optional<std::chrono::milliseconds> stopAfter = std::nullopt, bool busyUiThread = false);
+              std::optional<std::chrono::milliseconds> stopAfter = std::nullopt, UiLoad load = UiLoad::idle);
 
     const std::vector<ShownPulse> &pulses() const { return _pulses; }
     const std::vector<std::string> &messages() const { return _messages; }
@@ -77,6 +93,8 @@ public:
     FakeMixerFactors mixer;
 
 private:
+    void noteStop();
+
     zt::async::SteadyClock _steady;
     zt::mixer::Mixer _mixer{_steady};
     zt::mixer::Recording _recording;
@@ -92,6 +110,9 @@ private:
     std::unique_ptr<LiveScreenController> _controller;
     std::vector<ShownPulse> _pulses;
     std::vector<std::string> _messages;
+    std::uint64_t _lateStarts = 0;
+    // The first frame that a block rendered after a Stop can hold.
+    std::optional<std::int64_t> _stopFrame;
 };
 
 }  // namespace zentrik::testing

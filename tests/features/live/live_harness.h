@@ -1,10 +1,11 @@
 #pragma once
 
 // The live controller on virtual time: one fake microsecond clock drives the
-// click engine's scheduler and run clock, the 1 s timers and the stopwatch;
-// the audio engine is the recording fake; songs live in the in-memory store,
-// whose beat maps the real builder makes. What happens is read back as a
-// timeline of (time, event) rows.
+// click engine's scheduler, the output's frames (the fake engine plays them
+// on it), the 1 s timers and the stopwatch; the audio engine is the recording
+// fake; songs live in the in-memory store, whose beat maps the real builder
+// makes. What happens is read back as a timeline of (time, event) rows, a
+// sound placed on a frame at that frame's time.
 
 #include "core/domain/metronome_screen_state.h"
 #include "features/live/live_fakes.h"
@@ -77,8 +78,10 @@ public:
     FakeMetronomeSettings metronome;
     FakeMixerFactors mixer;
     LiveViewContextNotifier context;
-    AudioEngineLiveMetronomeTransport transport{engine, clock,
-                                                std::make_unique<FakeMetronomeScheduler>(clock)};
+    // Pulses are placed on the frame they are due, so that every sound and
+    // every tick of the timelines lies on its grid time.
+    AudioEngineLiveMetronomeTransport transport{engine, std::make_unique<FakeMetronomeScheduler>(clock),
+                                                std::chrono::microseconds(0)};
     LivePlaybackPlanLoader planLoader{songs};
 
 private:

@@ -28,6 +28,7 @@ protected:
 TEST_F(LiveMetronomePlaybackTest, IntervalStepSoundsTheNewBarsDownbeatOnceAndGoesOnAtTheNewTempo) {
     train(10s, true, 5);
     live.press();
+    live.advance(0us);  // the first pulse's tick
     EXPECT_EQ(live.state().intervalRemainingSeconds(), 10);
     ASSERT_EQ(live.state().nextEvents().size(), 1u);
     live.advanceTo(11s);
@@ -39,8 +40,8 @@ TEST_F(LiveMetronomePlaybackTest, IntervalStepSoundsTheNewBarsDownbeatOnceAndGoe
     live.advanceTo(12'571'429us);  // one beat at 105 BPM later
     const auto clicks = live.calls({"playClick"});
     ASSERT_GE(clicks.size(), 3u);
-    EXPECT_EQ(clicks[clicks.size() - 2], (TimelineRow{12'000'000, "playClick high 0"}));
-    EXPECT_EQ(clicks.back(), (TimelineRow{12'571'429, "playClick normal 0"}));
+    EXPECT_EQ(clicks[clicks.size() - 2], (TimelineRow{12'000'000, "playClick high"}));
+    EXPECT_EQ(clicks.back(), (TimelineRow{12'571'429, "playClick normal"}));
     EXPECT_EQ(live.transportStarts(), 1u);
 }
 

@@ -22,27 +22,33 @@ protected:
         return static_cast<std::size_t>(std::ranges::count(engine.operations(), operation));
     }
 
+    LiveMetronomeTransportTest() { engine.setClock(&clock); }
+
+    // The output's frames run on the fake clock; pulses are placed the click
+    // engine's lookahead ahead of them.
     FakeClock clock;
     FakeAudioEngine engine;
-    AudioEngineLiveMetronomeTransport transport{engine, clock,
-                                                std::make_unique<FakeMetronomeScheduler>(clock)};
+    AudioEngineLiveMetronomeTransport transport{engine, std::make_unique<FakeMetronomeScheduler>(clock)};
+    static constexpr auto lookahead = MetronomeClickEngine::defaultLookahead;
     std::vector<MetronomeBeatTick> ticks;
     LiveMetronomeTransport::TickHandler onTick = [this](const MetronomeBeatTick &tick) {
         ticks.push_back(tick);
     };
 };
 
-TEST_F(LiveMetronomeTransportTest, PreparesTheEngineThenPlaysTheFirstPulseBeforeCompleting) {
+TEST_F(LiveMetronomeTransportTest, PreparesTheEngineThenPlacesTheFirstPulseBeforeCompleting) {
     runTask(transport.start(config(), onTick, std::nullopt));
     EXPECT_EQ(engine.operations(),
               (std::vector<std::string>{"initialize", "loadClickSoundSet", "selectClickSoundSet",
                                         "setMasterVolume", "playClick"}));
+    EXPECT_EQ(engine.callTimes().back(), lookahead.count()) << "on the frame a lookahead ahead";
     EXPECT_EQ(engine.masterVolume(), 0.5);
-    EXPECT_EQ(ticks.size(), 1u);
+    EXPECT_TRUE(ticks.empty()) << "its tick comes when the device reaches it";
     EXPECT_TRUE(transport.isRunning());
+    EXPECT_EQ(transport.barFrame(2), framesOf(2s + lookahead, 44100));
 
     EXPECT_THROW(runTask(transport.start(config(), onTick, std::nullopt)), StateError);
-    clock.advance(500ms);
+    clock.advance(501ms + lookahead);
     EXPECT_EQ(ticks.size(), 2u) << "the running click is untouched";
 }
 
@@ -94,11 +100,12 @@ TEST_F(LiveMetronomeTransportTest, ContinueWithKeepsTheGridAndRestartsTheBarCoun
             transport.continueWith({240, 4, 4, Subdivision::one, {AccentLevel::high}});
     };
     runTask(transport.start(config(120), retuneAtBarTwo, std::nullopt));
-    clock.advance(2250ms);  // bar 2's downbeat at 2 s, then one beat at 240 BPM
-    EXPECT_EQ(ticks.back().bar, 1);
-    EXPECT_EQ(ticks.back().beat, 2);
-    EXPECT_EQ(ticks.back().bpm, 240);
-    EXPECT_EQ(count("playClick"), 6u) << "the downbeat sounded once";
+    // Asked on bar 2's downbeat, the step begins with bar 3's, at 4 s, the
+    // first not yet placed; then one beat at 240 BPM.
+    clock.advance(4251ms + lookahead);
+    EXPECT_EQ(ticks.back(), (MetronomeBeatTick{1, 2, 1, 1, AccentLevel::normal, 240, 4, 4}));
+    EXPECT_EQ(ticks[ticks.size() - 2].bar, 1) << "bar 3's downbeat became bar 1";
+    EXPECT_EQ(count("playClick"), 10u) << "the downbeat sounded once";
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST_F(LiveSetlistPlaybackTest, WalksPauseManualVoiceCueCountInAndSongsToTheEnd)
         return rows;
     }();
     // Song B takes over on the grid once song A's last beat has ended.
-    EXPECT_EQ(downbeats, (Rows{{6'000'000, "playClick high 0"},
-                               {8'000'000, "playClick high 0"},
-                               {10'000'000, "playClick high 0"}}));
+    EXPECT_EQ(
+        downbeats,
+        (Rows{{6'000'000, "playClick high"}, {8'000'000, "playClick high"}, {10'000'000, "playClick high"}}));
     EXPECT_EQ(live.transportStarts(), 2u);
     EXPECT_TRUE(live.state().canLeave()) << "the end message never holds the user";
     EXPECT_EQ(live.state().currentSongTitle(), std::nullopt);

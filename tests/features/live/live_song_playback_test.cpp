@@ -29,8 +29,8 @@ TEST_F(LiveSongPlaybackTest, CountInRunsIntoTheSongWithTheBackingTrackOnTheFirst
 
     EXPECT_EQ(live.calls({"prepareLinkedAudioPlayback", "playPreparedLinkedAudio", "playCue"}),
               (Rows{{0, "prepareLinkedAudioPlayback /backing.wav 0 0.4"},
-                    {4'000'000, "playCue highPulse none none 80"},
-                    {4'000'000, "playPreparedLinkedAudio linked-audio::/backing.wav 0"}}));
+                    {4'000'000, "playPreparedLinkedAudio linked-audio::/backing.wav"},
+                    {4'000'000, "playCue highPulse none none 80"}}));
     EXPECT_EQ(live.messages(),
               (Rows{{0, "Count-in: 2 bars"}, {1'500'000, "Count-in: 1 bar"}, {4'000'000, "none"}}));
     EXPECT_EQ(live.transportStarts(), 1u);
@@ -132,11 +132,12 @@ TEST_F(LiveSongPlaybackTest, AOnePulseSongEndsIdleAndTheNextStartHasOnePulseChai
     live.addSong(song);
     live.play(song);
     live.press();
+    live.advance(0us);  // the pulse's tick, on its frame
     EXPECT_FALSE(live.state().isPlaying()) << "no Stop over silence";
     EXPECT_FALSE(live.state().isStarting());
     live.press();
     live.advance(10s);
-    EXPECT_EQ(live.calls({"playClick"}), (Rows{{0, "playClick high 0"}, {0, "playClick high 0"}}));
+    EXPECT_EQ(live.calls({"playClick"}), (Rows{{0, "playClick high"}, {0, "playClick high"}}));
     EXPECT_FALSE(live.state().isPlaying());
 }
 
@@ -223,7 +224,7 @@ TEST_F(LiveSongPlaybackTest, TheBackingTracksTailOffersStopAndEveryWayOnFadesItB
     const Rows fromReplay{{3'000'000, "stopLinkedAudioAndCues"},
                           {3'000'000, "stopLinkedAudioAndCues"},
                           {3'000'000, "prepareLinkedAudioPlayback /b.wav 0 0.8"},
-                          {3'000'000, "playPreparedLinkedAudio linked-audio::/b.wav 0"}};
+                          {3'000'000, "playPreparedLinkedAudio linked-audio::/b.wav"}};
     const auto rows =
         live.calls({"stopLinkedAudioAndCues", "prepareLinkedAudioPlayback", "playPreparedLinkedAudio"});
     ASSERT_GE(rows.size(), fromReplay.size());

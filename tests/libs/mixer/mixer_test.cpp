@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -166,14 +167,84 @@ TEST_F(MixerTest, VoicesStartOnTheSampleOfTheirCallPlusTheLatency) {
     }
 }
 
-TEST_F(MixerTest, ALateStartLandsWhereItWasDue) {
+// The frames where sound starts after silence, in order.
+std::vector<std::int64_t> onsets(std::span<const float> samples) {
+    std::vector<std::int64_t> found;
+    for (std::size_t frame = 0; 2 * frame < samples.size(); ++frame)
+        if (samples[2 * frame] != 0.0f && (frame == 0 || samples[2 * frame - 2] == 0.0f))
+            found.push_back(static_cast<std::int64_t>(frame));
+    return found;
+}
+
+TEST_F(MixerTest, SoundsPlacedOnAFrameStartThereAndLateOnesStartAtOnceAndAreCounted) {
+    // Handed over ahead of their frames, from the control thread (with a
+    // handle, a paused voice resumed) and from the scheduling thread; then
+    // one of each after its frame has passed.
     const auto click = mixer.addSource(constant(1, 0.5f));
-    pump(2);
-    // Due at frame 1100, called 300 frames (about 6.8 ms) later.
-    advanceTo(middleOf(1400));
-    mixer.play(click, 1.0f, false, middleOf(1400) - middleOf(1100));
+    const auto track = mixer.play(mixer.addSource(constant(1, 0.25f)), 1.0f, true);
+    const auto scheduled = mixer.scheduledSource(click);
+    mixer.playAt(click, 1.0f, 700);
+    mixer.resumeAt(track, 2 * kBlock + 5);
+    EXPECT_TRUE(mixer.startAt(scheduled, 1.0f, 3 * kBlock - 1));
+    EXPECT_TRUE(mixer.startAt(scheduled, 1.0f, 5000));
+    pump(4);
+    EXPECT_EQ(mixer.lateStartCount(), 0u);
+    mixer.playAt(click, 1.0f, 100);
+    EXPECT_TRUE(mixer.startAt(scheduled, 1.0f, 200));
     pump(6);
-    EXPECT_EQ(firstSound(), 1100 + mixer.latencyFrames());
+    EXPECT_EQ(onsets(_recording->samples()),
+              (std::vector<std::int64_t>{700, 2 * kBlock + 5, 3 * kBlock - 1, 4 * kBlock, 5000}));
+    EXPECT_EQ(mixer.lateStartCount(), 2u) << "the two that came after their frame";
+    EXPECT_EQ(mixer.renderedFrames(), 10 * kBlock);
+}
+
+TEST_F(MixerTest, CancellingScheduledStartsSilencesThoseToComeAndOnRequestThoseSounding) {
+    const auto scheduled = mixer.scheduledSource(mixer.addSource(constant(kBlock, 0.5f)));
+    for (const std::int64_t frame : {std::int64_t{100}, 3 * kBlock, 4 * kBlock})
+        mixer.startAt(scheduled, 1.0f, frame);
+    pump(2);
+    mixer.cancelScheduledStarts(false);
+    EXPECT_TRUE(mixer.startAt(scheduled, 1.0f, 5 * kBlock)) << "made after the cancel: it counts";
+    pump(6);
+    EXPECT_EQ(onsets(_recording->samples()), (std::vector<std::int64_t>{100, 5 * kBlock}));
+    EXPECT_FLOAT_EQ(left(100 + kBlock - 1), 0.5f) << "the one sounding plays to its end";
+
+    mixer.startAt(scheduled, 1.0f, 8 * kBlock + 10);
+    pump(3);
+    mixer.cancelScheduledStarts(true);
+    pump();
+    EXPECT_FLOAT_EQ(left(8 * kBlock + 20), 0.5f);
+    EXPECT_FLOAT_EQ(left(9 * kBlock + 20), 0.0f) << "silenced at the next block";
+}
+
+TEST_F(MixerTest, ScheduledStartsOfAnEarlierStartOfTheMixerAreDropped) {
+    const auto old = mixer.scheduledSource(mixer.addSource(constant(kBlock, 0.5f)));
+    mixer.stop();
+    EXPECT_TRUE(mixer.startAt(old, 1.0f, 100)) << "queued while stopped";
+    SetUp();
+    mixer.startAt(old, 1.0f, 200);
+    mixer.startAt(mixer.scheduledSource(mixer.addSource(constant(kBlock, 0.5f))), 1.0f, 300);
+    pump(2);
+    EXPECT_EQ(onsets(_recording->samples()), (std::vector<std::int64_t>{300}));
+}
+
+TEST(MixerLimitsTest, AFullSchedulingQueueRefusesAndAFullVoicePoolMakesStartsWait) {
+    async::SteadyClock steady;
+    Mixer small(steady,
+                {.maxVoices = 4, .commandCapacity = 16, .scheduledVoices = 1, .scheduledCapacity = 2});
+    Recording recording(8 * kBlock);
+    auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual, &recording);
+    NullOutput &null = *output;
+    small.start(std::move(output), {});
+    const auto scheduled = small.scheduledSource(small.addSource(constant(600, 0.5f)));
+    EXPECT_TRUE(small.startAt(scheduled, 1.0f, 10));
+    EXPECT_TRUE(small.startAt(scheduled, 1.0f, 20));
+    EXPECT_FALSE(small.startAt(scheduled, 1.0f, 30)) << "the queue holds two";
+    null.pump(4);
+    // One voice: the second start waits until the first has ended (frame
+    // 610), then starts at once, late.
+    EXPECT_EQ(onsets(recording.samples()), (std::vector<std::int64_t>{10, 2 * kBlock}));
+    EXPECT_EQ(small.lateStartCount(), 1u);
 }
 
 // Reports of block times as an output thread makes them: late by a random
@@ -432,6 +503,41 @@ TEST_F(MixerTest, UnderflowsReportedByTheOutputAreCounted) {
     EXPECT_EQ(mixer.underflowCount(), 3u);
 }
 
+TEST(NullOutputTest, ADeviceThatLosesCyclesRendersFewerBlocksThanTimePassedAndSaysSo) {
+    // 2 % and 10 % of the cycles, in bursts of 1 to 4: the time between the
+    // blocks it asks for jumps by the lost cycles, and each gap comes with an
+    // underflow.
+    for (const double share : {0.02, 0.10}) {
+        SCOPED_TRACE(share);
+        async::SteadyClock steady;
+        Mixer device(steady);
+        Recording recording(4000 * kBlock);
+        auto output = std::make_unique<NullOutput>(NullOutput::Pacing::Manual, &recording, microseconds(0),
+                                                   NullOutputTiming{.lostCycleShare = share});
+        NullOutput &null = *output;
+        device.start(std::move(output), {});
+        std::int64_t bursts = 0;
+        std::int64_t longest = 0;
+        for (int block = 0; block < 4000; ++block) {
+            const auto lostBefore = null.lostCycles();
+            null.pump();
+            const auto lost = null.lostCycles() - lostBefore;
+            if (lost > 0) ++bursts;
+            longest = std::max(longest, lost);
+        }
+        EXPECT_EQ(null.renderedFrames(), 4000 * kBlock);
+        EXPECT_NEAR(static_cast<double>(null.lostCycles()) / static_cast<double>(4000 + null.lostCycles()),
+                    share, share / 4);
+        EXPECT_LE(longest, 4);
+        EXPECT_EQ(device.underflowCount(), static_cast<std::uint64_t>(bursts)) << "one report per gap";
+        EXPECT_EQ(null.nextBlockTime(),
+                  microseconds(
+                      std::llround(static_cast<double>((4000 + null.lostCycles()) * kBlock) * 1e6 / kRate)));
+        EXPECT_EQ(recording.samples().size(), static_cast<std::size_t>(2 * 4000 * kBlock))
+            << "every block asked for is recorded";
+    }
+}
+
 TEST_F(MixerTest, DropoutsAreLoggedAtMostOncePerQuietPeriod) {
     using namespace std::chrono_literals;
     _output->simulateUnderflow();
@@ -459,6 +565,22 @@ TEST_F(MixerTest, DropoutsAreLoggedAtMostOncePerQuietPeriod) {
         "WARNING [DropoutReporter] Audio output dropouts (the device ran out of samples): 3 since the last "
         "report, 5 in all.",
     };
+    EXPECT_EQ(capture.lines(), expected);
+}
+
+TEST_F(MixerTest, LateStartsAreLoggedLikeDropouts) {
+    using namespace std::chrono_literals;
+    LogCapture capture;
+    DropoutReporter reporter(mixer, clock, clock);
+    const auto click = mixer.addSource(constant(1, 0.5f));
+    pump(4);
+    mixer.playAt(click, 1.0f, 10);
+    mixer.startAt(mixer.scheduledSource(click), 1.0f, 20);
+    pump();
+    clock.advance(DropoutReporter::pollInterval);
+    const std::vector<std::string> expected = {
+        "WARNING [DropoutReporter] Sounds started late (they reached the audio thread after their frame): 2 "
+        "since the last report, 2 in all."};
     EXPECT_EQ(capture.lines(), expected);
 }
 

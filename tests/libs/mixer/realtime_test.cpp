@@ -79,34 +79,44 @@ TEST(RealtimeTest, PacedNullOutputPlaysAVoiceToItsEnd) {
     EXPECT_NEAR(loudest, 0.2f, 0.01f);
 }
 
-TEST(RealtimeTest, SampleClocksOfAPacedOutputNeverGoBackWhenReadFromAnotherThread) {
+TEST(RealtimeTest, StartsPlacedFromAnotherThreadLandOnTheirFramesOfADeviceThatLosesCycles) {
+    // A scheduling thread places a click 100 ms ahead of the frames rendered,
+    // every 50 ms, while the device loses a tenth of its cycles: each lands on
+    // its frame of the stream the device played, none late, and the frames
+    // rendered never go back.
     async::SteadyClock clock;
     Mixer mixer(clock);
-    auto output =
-        std::make_unique<NullOutput>(NullOutput::Pacing::SteadyClock, nullptr, std::chrono::microseconds(0),
-                                     NullOutputTiming{.skewPpm = 100.0});
-    const NullOutput &device = *output;
-    mixer.start(std::move(output), {});
-    std::atomic<bool> done{false};
+    Recording recording(3 * 44100);
+    mixer.start(
+        std::make_unique<NullOutput>(NullOutput::Pacing::SteadyClock, &recording,
+                                     std::chrono::microseconds(0), NullOutputTiming{.lostCycleShare = 0.1}),
+        {});
+    SampleBuffer click;
+    click.samples = {0.5f, 0.5f};
+    const auto source = mixer.scheduledSource(mixer.addSource(click));
+    std::vector<std::int64_t> placed;
     int backwards = 0;
-    std::int64_t lastMixer = 0;
-    std::int64_t lastDevice = 0;
-    std::thread reader([&] {
-        while (!done.load()) {
-            const auto mixerReading = mixer.sampleClock().now().count();
-            const auto deviceReading = device.sampleClock().now().count();
-            if (mixerReading < lastMixer || deviceReading < lastDevice) ++backwards;
-            lastMixer = mixerReading;
-            lastDevice = deviceReading;
+    std::thread scheduler([&] {
+        std::int64_t last = 0;
+        for (int n = 0; n < 30; ++n) {
+            const auto rendered = mixer.renderedFrames();
+            if (rendered < last) ++backwards;
+            last = rendered;
+            placed.push_back(rendered + 4410);
+            mixer.startAt(source, 1.0f, placed.back());
+            std::this_thread::sleep_for(50ms);
         }
     });
-    std::this_thread::sleep_for(300ms);  // a span to read over, not a time asserted
-    done.store(true);
-    reader.join();
+    scheduler.join();
+    std::this_thread::sleep_for(200ms);  // the last click plays out
     mixer.stop();
+    std::vector<std::int64_t> heard;
+    const auto samples = recording.samples();
+    for (std::size_t frame = 0; 2 * frame < samples.size(); ++frame)
+        if (samples[2 * frame] != 0.0f) heard.push_back(static_cast<std::int64_t>(frame));
+    EXPECT_EQ(heard, placed);
+    EXPECT_EQ(mixer.lateStartCount(), 0u);
     EXPECT_EQ(backwards, 0);
-    EXPECT_GT(lastMixer, 0);
-    EXPECT_GT(lastDevice, 0);
 }
 
 }  // namespace

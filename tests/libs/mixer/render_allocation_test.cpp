@@ -119,11 +119,19 @@ TEST(RenderAllocationTest, RenderingAllocatesNothingAfterBurstsOfCommands) {
 
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
-        // A burst: voices starting, pausing, seeking, stopping, ending by
-        // themselves; the limiter and the global volume changing.
+        // A burst: voices starting at once and on frames (late ones too),
+        // pausing, resuming on a frame, seeking, stopping, ending by
+        // themselves; scheduled starts, some of them cancelled; the limiter
+        // and the global volume changing.
         std::vector<VoiceHandle> voices;
         for (int i = 0; i < 60; ++i)
             voices.push_back(mixer.play(i % 3 ? shortSource : longSource, 0.1f, i % 5 == 0));
+        for (int i = 0; i < 20; ++i)
+            voices.push_back(mixer.playAt(shortSource, 0.1f, mixer.renderedFrames() + 700 * (i - 5)));
+        mixer.resumeAt(voices.front(), mixer.renderedFrames() + 100);
+        const auto scheduled = mixer.scheduledSource(shortSource);
+        for (int i = 0; i < 80; ++i) mixer.startAt(scheduled, 0.1f, mixer.renderedFrames() + 300 * (i - 5));
+        if (round % 3 == 0) mixer.cancelScheduledStarts(round % 2 == 0);
         for (std::size_t i = 0; i < voices.size(); i += 4)
             mixer.seek(voices[i], std::chrono::milliseconds(5 * i));
         for (std::size_t i = 0; i < voices.size(); i += 5) mixer.setPaused(voices[i], false);
