@@ -20,7 +20,9 @@ DropoutReporter::DropoutReporter(const Mixer &mixer, async::TimerFactory &timers
       _dropouts{"Audio output dropouts (the device ran out of samples)", mixer.underflowCount(),
                 std::nullopt},
       _lateStarts{"Sounds started late (they reached the audio thread after their frame)",
-                  mixer.lateStartCount(), std::nullopt} {
+                  mixer.lateStartCount(), std::nullopt},
+      _readerLate{"Streamed audio came late (its reader fell behind and a voice played a gap)",
+                  mixer.readerLateCount(), std::nullopt} {
     _timer->start(pollInterval, [this] { poll(); });
 }
 
@@ -28,6 +30,7 @@ void DropoutReporter::poll() {
     const auto now = _clock.now();
     report(_dropouts, _mixer.underflowCount(), now);
     report(_lateStarts, _mixer.lateStartCount(), now);
+    report(_readerLate, _mixer.readerLateCount(), now);
 }
 
 void DropoutReporter::report(Watch &watch, std::uint64_t count, async::Clock::Duration now) const {

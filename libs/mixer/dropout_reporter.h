@@ -1,7 +1,8 @@
 #pragma once
 
-// Leaves a trace of every dropout and every late start: polls the mixer's
-// underflow and late-start counts on the control (UI) thread and logs new
+// Leaves a trace of every dropout, every late start and every gap of a
+// streamed voice whose reader fell behind: polls the mixer's underflow,
+// late-start and reader-late counts on the control (UI) thread and logs new
 // ones at WARNING under the logger "DropoutReporter", each kind at most once
 // per quiet period, so that a device failing every block does not flood the
 // log. The audio thread only counts; it never logs.
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<async::Timer> _timer;
     Watch _dropouts;
     Watch _lateStarts;
+    Watch _readerLate;
 };
 
 }  // namespace zt::mixer

@@ -1,5 +1,6 @@
 #include "mixer/mixer.h"
 
+#include "mixer/audio_stream.h"
 #include "mixer/denormals.h"
 #include "mixer/error.h"
 
@@ -80,7 +81,10 @@ void Mixer::stop() noexcept {
     _output.reset();
     // No audio thread runs now: the control side may reset its state too.
     _commands.clear();
-    for (auto &slot : _slots) slot.state = Slot::State::Free;
+    for (auto &slot : _slots) {
+        slot.state = Slot::State::Free;
+        slot.stream.reset();
+    }
     for (auto &voice : _voices) voice.active = false;
     _active.clear();
     // The scheduling thread may still be adding starts: its queue is left to
@@ -130,6 +134,13 @@ Mixer::Command Mixer::playCommand(SourceHandle source, float volume, VoiceHandle
     requireRunning();
     if (source.session != _session || source.index >= _sources.size() || !_sources[source.index])
         throw Error("Unknown audio source.");
+    Command command = bookVoice(volume, voice);
+    command.buffer = _sources[source.index].get();
+    return command;
+}
+
+Mixer::Command Mixer::bookVoice(float volume, VoiceHandle &voice) {
+    requireRunning();
     reapEndedVoices();
     const auto count = _slots.size();
     std::size_t index = _nextSlot;
@@ -143,22 +154,31 @@ Mixer::Command Mixer::playCommand(SourceHandle source, float volume, VoiceHandle
     _ended[index].store(false, std::memory_order_relaxed);
     Command command = voiceCommand(Command::Kind::Play, voice);
     command.volume = volume;
-    command.buffer = _sources[source.index].get();
     return command;
 }
 
-void Mixer::sendPlay(const Command &command, VoiceHandle voice, SourceHandle source) {
+void Mixer::sendPlay(const Command &command, VoiceHandle voice, std::uint32_t source) {
     send(command);
     Slot &slot = _slots[voice.slot()];
     slot.state = Slot::State::Playing;
-    slot.source = source.index;
+    slot.source = source;
 }
 
 VoiceHandle Mixer::play(SourceHandle source, float volume, bool paused) {
     VoiceHandle voice;
     Command command = playCommand(source, volume, voice);
     command.flag = paused;
-    sendPlay(command, voice, source);
+    sendPlay(command, voice, source.index);
+    return voice;
+}
+
+VoiceHandle Mixer::playStream(std::shared_ptr<AudioStream> stream, float volume, bool paused) {
+    VoiceHandle voice;
+    Command command = bookVoice(volume, voice);
+    command.stream = stream.get();
+    command.flag = paused;
+    sendPlay(command, voice, kStreamed);
+    _slots[voice.slot()].stream = std::move(stream);
     return voice;
 }
 
@@ -167,7 +187,7 @@ VoiceHandle Mixer::playAt(SourceHandle source, float volume, std::int64_t frame)
     Command command = playCommand(source, volume, voice);
     command.framed = true;
     command.frame = frame;
-    sendPlay(command, voice, source);
+    sendPlay(command, voice, source.index);
     return voice;
 }
 
@@ -241,8 +261,10 @@ bool Mixer::isVoiceActive(VoiceHandle voice) {
 
 void Mixer::reapEndedVoices() noexcept {
     for (std::size_t index = 0; index < _slots.size(); ++index) {
-        if (_slots[index].state != Slot::State::Free && _ended[index].load(std::memory_order_acquire))
+        if (_slots[index].state != Slot::State::Free && _ended[index].load(std::memory_order_acquire)) {
             _slots[index].state = Slot::State::Free;
+            _slots[index].stream.reset();
+        }
     }
     freeReleasedSources();
 }
@@ -343,12 +365,14 @@ std::int64_t Mixer::startFrameOf(const Command &command) noexcept {
     return _blockClock.frameAt(std::chrono::microseconds(command.time)) + latencyFrames();
 }
 
-void Mixer::activate(std::uint32_t slot, const SampleBuffer &buffer, float volume,
+void Mixer::activate(std::uint32_t slot, const SampleBuffer *buffer, AudioStream *stream, float volume,
                      std::int64_t startFrame) noexcept {
     Voice &voice = _voices[slot];
-    voice.samples = buffer.samples.data();
-    voice.frames = buffer.frames();
+    voice.samples = buffer != nullptr ? buffer->samples.data() : nullptr;
+    voice.frames = buffer != nullptr ? buffer->frames() : 0;
     voice.position = 0;
+    voice.stream = buffer != nullptr ? nullptr : stream;
+    voice.missed = 0;
     voice.startFrame = startFrame;
     voice.volume = volume;
     voice.fadeFrames = 0;
@@ -364,7 +388,7 @@ void Mixer::apply(const Command &command) noexcept {
     const bool current = voice.active && voice.generation == command.generation;
     switch (command.kind) {
         case Command::Kind::Play:
-            activate(command.slot, *command.buffer, command.volume, startFrameOf(command));
+            activate(command.slot, command.buffer, command.stream, command.volume, startFrameOf(command));
             voice.generation = command.generation;
             voice.paused = command.flag;
             break;
@@ -375,7 +399,7 @@ void Mixer::apply(const Command &command) noexcept {
             voice.paused = command.flag;
             break;
         case Command::Kind::Seek:
-            if (current) voice.position = command.frame;
+            if (current && voice.stream == nullptr) voice.position = command.frame;
             break;
         case Command::Kind::Stop:
             if (!current) break;
@@ -418,7 +442,7 @@ void Mixer::startScheduled(std::int64_t frames) noexcept {
         if (_freeScheduledSlots.empty()) return false;  // waits for a voice to end
         const std::uint32_t slot = _freeScheduledSlots.back();
         _freeScheduledSlots.pop_back();
-        activate(slot, *due.buffer, due.volume, onTime(due.frame));
+        activate(slot, due.buffer, nullptr, due.volume, onTime(due.frame));
         return true;
     });
 }
@@ -444,22 +468,54 @@ void Mixer::mixVoices(float *out, std::int64_t frames) noexcept {
         if (voice.paused) continue;
         const std::int64_t offset = std::max<std::int64_t>(0, voice.startFrame - _frame);
         if (offset >= frames) continue;
-        std::int64_t count = std::min(frames - offset, voice.frames - voice.position);
-        if (voice.fadeLeft > 0) {
-            count = std::min(count, voice.fadeLeft);
-            const float step = voice.volume / static_cast<float>(voice.fadeFrames);
-            const float gain = step * static_cast<float>(voice.fadeLeft);
-            addRamped(out + 2 * offset, voice.samples + 2 * voice.position, std::max<std::int64_t>(count, 0),
-                      gain, step);
-        } else if (count > 0) {
-            addScaled(out + 2 * offset, voice.samples + 2 * voice.position, 2 * count, voice.volume);
-        }
-        if (count > 0) {
-            voice.position += count;
-            if (voice.fadeLeft > 0) voice.fadeLeft -= count;
-        }
-        if (voice.position >= voice.frames || (voice.fadeFrames > 0 && voice.fadeLeft == 0)) endVoice(i);
+        std::int64_t wanted = frames - offset;
+        if (voice.fadeLeft > 0) wanted = std::min(wanted, voice.fadeLeft);
+        const bool drained = voice.stream != nullptr ? mixStream(voice, out + 2 * offset, wanted)
+                                                     : mixSamples(voice, out + 2 * offset, wanted);
+        if (drained || (voice.fadeFrames > 0 && voice.fadeLeft == 0)) endVoice(i);
     }
+}
+
+void Mixer::addVoice(Voice &voice, float *out, const float *samples, std::int64_t frames) noexcept {
+    if (voice.fadeLeft == 0) {
+        addScaled(out, samples, 2 * frames, voice.volume);
+        return;
+    }
+    const float step = voice.volume / static_cast<float>(voice.fadeFrames);
+    addRamped(out, samples, frames, step * static_cast<float>(voice.fadeLeft), step);
+    voice.fadeLeft -= frames;
+}
+
+bool Mixer::mixSamples(Voice &voice, float *out, std::int64_t frames) noexcept {
+    const std::int64_t count = std::max<std::int64_t>(0, std::min(frames, voice.frames - voice.position));
+    addVoice(voice, out, voice.samples + 2 * voice.position, count);
+    voice.position += count;
+    return voice.position >= voice.frames;
+}
+
+bool Mixer::mixStream(Voice &voice, float *out, std::int64_t frames) noexcept {
+    AudioStream &stream = *voice.stream;
+    // Read first: once the end is marked, every frame of the file is in the ring.
+    const bool finished = stream.finished();
+    if (voice.missed > 0) {
+        const std::int64_t skipped = std::min(voice.missed, stream.available());
+        stream.consume(skipped);
+        voice.missed -= skipped;
+    }
+    std::int64_t played = 0;
+    while (played < frames && voice.missed == 0) {
+        std::int64_t count = 0;
+        const float *samples = stream.peek(frames - played, count);
+        if (count == 0) break;
+        addVoice(voice, out + 2 * played, samples, count);
+        stream.consume(count);
+        played += count;
+    }
+    if (played == frames) return false;
+    if (finished) return true;
+    _readerLate.fetch_add(1, std::memory_order_relaxed);
+    voice.missed += frames - played;
+    return false;
 }
 
 void Mixer::applyGlobalVolume(float *out, std::int64_t frames) noexcept {

@@ -29,7 +29,9 @@
 // block.
 //
 // Memory. Sources are immutable once added and are freed by stop(), after the
-// output has closed; the audio thread frees nothing.
+// output has closed; the audio thread frees nothing. A streamed voice
+// (playStream) holds only its stream's ring, which the control side frees
+// once the voice has ended.
 
 #include "async/clock.h"
 #include "mixer/block_clock.h"
@@ -46,6 +48,8 @@
 #include <vector>
 
 namespace zt::mixer {
+
+class AudioStream;
 
 // Sizes fixed for the mixer's life, so that the audio thread never allocates.
 struct MixerLimits {
@@ -113,6 +117,14 @@ public:
     // as playing: pause, seek and stop act on it (a stop before its frame
     // means it never sounds).
     VoiceHandle playAt(SourceHandle source, float volume, std::int64_t frame);
+    // Control thread, while running: a voice that plays the stream from its
+    // first frame to its end, started as play() starts one (paused or not).
+    // The mixer holds the stream until the voice has ended; seek() does not
+    // apply to it. Where the stream's reader has not come so far, the voice
+    // plays silence for the frames missing, counts it (readerLateCount()),
+    // and goes on where it would be had they sounded, so that it stays on its
+    // grid. Error when every voice slot is busy or the command queue is full.
+    VoiceHandle playStream(std::shared_ptr<AudioStream> stream, float volume, bool paused);
     // Pause, resume, seek and stop ignore a voice that has ended.
     void setPaused(VoiceHandle voice, bool paused);
     // Resumes a paused voice exactly at output frame `frame` (as playAt); a
@@ -160,6 +172,9 @@ public:
     // startAt) reached the audio thread after their frame and started late,
     // over the mixer's life.
     std::uint64_t lateStartCount() const noexcept { return _lateStarts.load(std::memory_order_relaxed); }
+    // Any thread: how many times a streamed voice found fewer frames decoded
+    // than its block needed and played a gap, over the mixer's life.
+    std::uint64_t readerLateCount() const noexcept { return _readerLate.load(std::memory_order_relaxed); }
     // Any thread: the frames the output has asked for since the mixer
     // started (the timeline's frame that the next block begins with).
     std::int64_t renderedFrames() const noexcept { return _renderedFrames.load(std::memory_order_acquire); }
@@ -179,7 +194,8 @@ private:
         float volume = 0.0f;
         std::int64_t time = 0;   // control clock at the call, microseconds
         std::int64_t frame = 0;  // Seek: the new position; Stop: the fade's length; framed starts: the start
-        const SampleBuffer *buffer = nullptr;
+        const SampleBuffer *buffer = nullptr;  // Play: the samples, or
+        AudioStream *stream = nullptr;         // the stream
         LimiterSettings limiter{};
     };
     // A start from the scheduling thread, kept by the audio thread until its frame.
@@ -194,8 +210,10 @@ private:
     struct Voice {
         const float *samples = nullptr;
         std::int64_t frames = 0;
-        std::int64_t position = 0;    // next source frame to play
-        std::int64_t startFrame = 0;  // output frame before which it stays silent
+        std::int64_t position = 0;      // next source frame to play
+        AudioStream *stream = nullptr;  // instead of the samples
+        std::int64_t missed = 0;        // stream frames due while the reader was behind, to skip
+        std::int64_t startFrame = 0;    // output frame before which it stays silent
         float volume = 1.0f;
         // A fade to silence before the voice ends: its length and the frames left.
         std::int64_t fadeFrames = 0;
@@ -211,15 +229,19 @@ private:
         State state = State::Free;
         std::uint32_t generation = 0;
         std::uint32_t source = 0;
+        std::shared_ptr<AudioStream> stream;  // a streamed voice's, until the slot is free
     };
+    static constexpr std::uint32_t kStreamed = UINT32_MAX;  // Slot::source of a streamed voice
 
     void send(const Command &command);
     // A command for the voice, stamped with the time of the call.
     Command voiceCommand(Command::Kind kind, VoiceHandle voice) const;
-    // Books a free slot for a new voice of the source and makes its command.
+    // Books a free slot for a new voice and makes its play command.
+    Command bookVoice(float volume, VoiceHandle &voice);
+    // The same for a voice of the source.
     Command playCommand(SourceHandle source, float volume, VoiceHandle &voice);
-    // Sends a play command made by playCommand and marks its slot as playing.
-    void sendPlay(const Command &command, VoiceHandle voice, SourceHandle source);
+    // Sends a play command and marks its slot as playing the source (or kStreamed).
+    void sendPlay(const Command &command, VoiceHandle voice, std::uint32_t source);
     void sendLimiter(bool on, const LimiterSettings &settings);
     // The slot of a voice the control side still counts as playing, or null.
     Slot *liveSlot(VoiceHandle voice);
@@ -230,7 +252,8 @@ private:
     // Where a start lands: its frame, or the block's first frame when it came late.
     std::int64_t startFrameOf(const Command &command) noexcept;
     std::int64_t onTime(std::int64_t frame) noexcept;
-    void activate(std::uint32_t slot, const SampleBuffer &buffer, float volume,
+    // A voice of the buffer or, when it is null, of the stream.
+    void activate(std::uint32_t slot, const SampleBuffer *buffer, AudioStream *stream, float volume,
                   std::int64_t startFrame) noexcept;
     // Takes the scheduling thread's new starts, starts those due in this
     // block, keeps the later ones.
@@ -239,6 +262,11 @@ private:
     bool isScheduledSlot(std::uint32_t slot) const noexcept { return slot >= _slots.size(); }
     void endVoice(std::size_t activeIndex) noexcept;
     void mixVoices(float *out, std::int64_t frames) noexcept;
+    // Adds up to `frames` of the voice into `out`; true once it has nothing more to play.
+    bool mixSamples(Voice &voice, float *out, std::int64_t frames) noexcept;
+    bool mixStream(Voice &voice, float *out, std::int64_t frames) noexcept;
+    // Adds `frames` of `samples` at the voice's volume, or along its fade.
+    static void addVoice(Voice &voice, float *out, const float *samples, std::int64_t frames) noexcept;
     void applyGlobalVolume(float *out, std::int64_t frames) noexcept;
 
     const async::Clock &_clock;
@@ -263,6 +291,7 @@ private:
     std::atomic<float> _peakLoad{0.0f};
     std::atomic<std::uint64_t> _underflows{0};
     std::atomic<std::uint64_t> _lateStarts{0};
+    std::atomic<std::uint64_t> _readerLate{0};
     std::atomic<std::int64_t> _renderedFrames{0};
     std::atomic<std::uint32_t> _scheduledCancels{0};
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);

@@ -33,12 +33,12 @@ public:
             throw zt::mixer::Error("Undecodable audio: " + assetPath);
         co_return co_await _inner.loadAsset(std::move(assetPath));
     }
-    QCoro::Task<zt::mixer::SourceHandle> loadFile(std::string path) override {
-        note("loadFile " + path);
-        // Always completes later, however fast the file fails or decodes, so
-        // that loads are in flight while later requests come.
+    QCoro::Task<std::shared_ptr<const zt::mixer::AudioFileSource>> openFile(std::string path) override {
+        note("openFile " + path);
+        // Always completes later, however fast the file fails or opens, so
+        // that opens are in flight while later requests come.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_return co_await _inner.loadFile(std::move(path));
+        co_return co_await _inner.openFile(std::move(path));
     }
     QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string name, QByteArray bytes) override {
         note("loadBytes " + name);
@@ -56,6 +56,13 @@ public:
         refuseWhenAsked();
         co_return remember(co_await _inner.playAt(source, volume, frame));
     }
+    QCoro::Task<zt::mixer::VoiceHandle> playStream(std::shared_ptr<const zt::mixer::AudioFileSource> file,
+                                                   std::chrono::microseconds offset, double volume) override {
+        note("playStream " + number(volume) +
+             (offset.count() > 0 ? " from " + std::to_string(offset.count()) : ""));
+        refuseWhenAsked();
+        co_return remember(co_await _inner.playStream(std::move(file), offset, volume));
+    }
     void setPause(zt::mixer::VoiceHandle voice, bool paused) override {
         note(paused ? "pause" : "resume");
         _inner.setPause(voice, paused);
@@ -64,9 +71,9 @@ public:
         note("resume at " + std::to_string(frame));
         _inner.resumeAt(voice, frame);
     }
-    void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override {
-        note("seek " + std::to_string(position.count()));
-        _inner.seek(voice, position);
+    void stopVoice(zt::mixer::VoiceHandle voice, std::chrono::microseconds fade) override {
+        note("stopVoice" + (fade.count() > 0 ? " fading " + std::to_string(fade.count()) : std::string()));
+        _inner.stopVoice(voice, fade);
     }
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) override {
         note("stopSourceVoices");

@@ -279,42 +279,63 @@ QCoro::Task<std::vector<TextToSpeechVoice>> MixerAudioEngine::getAvailableVoices
     co_return withIdentifier;
 }
 
-QCoro::Task<zt::mixer::SourceHandle> MixerAudioEngine::_loadFileSource(std::string filePath) {
-    if (const auto loaded = _fileSources.find(filePath); loaded != _fileSources.end())
-        co_return loaded->second;
-    if (const auto pending = _pendingFileLoads.find(filePath); pending != _pendingFileLoads.end()) {
-        const auto load = pending->second;
-        co_return co_await *load;
+QCoro::Task<MixerAudioEngine::OpenFile> MixerAudioEngine::_openFile(std::string filePath) {
+    const auto isPath = [&](const auto &entry) { return entry.first == filePath; };
+    if (const auto open = std::ranges::find_if(_openFiles, isPath); open != _openFiles.end()) {
+        // The most recently used goes last.
+        std::rotate(open, open + 1, _openFiles.end());
+        co_return OpenFile(_openFiles.back().second);
+    }
+    if (const auto pending = _pendingOpens.find(filePath); pending != _pendingOpens.end()) {
+        const auto opening = pending->second;
+        co_return co_await *opening;
     }
     // A promise that every later request for the path waits on.
-    QPromise<zt::mixer::SourceHandle> promise;
-    const auto load = std::make_shared<QFuture<zt::mixer::SourceHandle>>(promise.future());
+    QPromise<OpenFile> promise;
+    const auto opening = std::make_shared<QFuture<OpenFile>>(promise.future());
     promise.start();
-    _pendingFileLoads.insert_or_assign(filePath, load);
-    std::optional<zt::mixer::SourceHandle> source;
+    _pendingOpens.insert_or_assign(filePath, opening);
+    OpenFile file;
     std::exception_ptr failure;
     try {
-        source = co_await _client->loadFile(filePath);
+        file = co_await _client->openFile(filePath);
     } catch (...) {
         failure = std::current_exception();
     }
-    // Only this load's entry: a dispose meanwhile may have cleared it and a new load taken its place.
-    if (const auto entry = _pendingFileLoads.find(filePath);
-        entry != _pendingFileLoads.end() && entry->second == load)
-        _pendingFileLoads.erase(entry);
+    // Only this open's entry: a dispose meanwhile may have cleared it and a new open taken its place.
+    if (const auto entry = _pendingOpens.find(filePath);
+        entry != _pendingOpens.end() && entry->second == opening)
+        _pendingOpens.erase(entry);
     if (failure) {
         promise.setException(failure);
         promise.finish();
         std::rethrow_exception(failure);
     }
-    _fileSources.insert_or_assign(filePath, *source);
-    promise.addResult(*source);
+    std::erase_if(_openFiles, isPath);
+    _openFiles.emplace_back(filePath, file);
+    if (_openFiles.size() > kOpenFiles) _openFiles.erase(_openFiles.begin());
+    promise.addResult(file);
     promise.finish();
-    co_return *source;
+    co_return file;
+}
+
+QCoro::Task<zt::mixer::VoiceHandle> MixerAudioEngine::_streamFile(std::string filePath,
+                                                                  microseconds startOffset, double volume) {
+    const OpenFile file = co_await _openFile(std::move(filePath));
+    const auto voice = co_await _client->playStream(file, notNegative(startOffset), clampVolume(volume));
+    std::erase_if(_streamedVoices,
+                  [this](const zt::mixer::VoiceHandle each) { return !_client->isValidVoiceHandle(each); });
+    _streamedVoices.push_back(voice);
+    co_return voice;
+}
+
+void MixerAudioEngine::_stopStreamedVoices(microseconds fade) {
+    for (const auto voice : _streamedVoices) _client->stopVoice(voice, fade);
+    _streamedVoices.clear();
 }
 
 QCoro::Task<void> MixerAudioEngine::preloadLinkedAudio(std::string filePath) {
-    if (_client->isInitialized()) co_await _loadFileSource(std::move(filePath));
+    if (_client->isInitialized()) co_await _openFile(std::move(filePath));
 }
 
 QCoro::Task<void> MixerAudioEngine::playLinkedAudio(std::string filePath, microseconds startOffset,
@@ -325,14 +346,7 @@ QCoro::Task<void> MixerAudioEngine::playLinkedAudio(std::string filePath, micros
 QCoro::Task<void> MixerAudioEngine::_playFile(std::string filePath, microseconds startOffset, double volume,
                                               std::optional<std::int64_t> atFrame) {
     if (!_client->isInitialized()) co_return;
-    const microseconds offset = notNegative(startOffset);
-    const auto source = co_await _loadFileSource(std::move(filePath));
-    if (offset <= microseconds(0)) {
-        co_await _start(source, clampVolume(volume), atFrame);
-        co_return;
-    }
-    const auto voice = co_await _client->play(source, clampVolume(volume), true);
-    _client->seek(voice, offset);
+    const auto voice = co_await _streamFile(std::move(filePath), startOffset, volume);
     if (atFrame)
         _client->resumeAt(voice, *atFrame);
     else
@@ -343,17 +357,13 @@ QCoro::Task<PreparedLinkedAudioHandle> MixerAudioEngine::prepareLinkedAudioPlayb
                                                                                     microseconds startOffset,
                                                                                     double volume) {
     if (!_client->isInitialized()) throw StateError("Audio engine is not initialized.");
-    const microseconds offset = notNegative(startOffset);
-    const auto source = co_await _loadFileSource(filePath);
     std::string id = "linked-audio::" + filePath;
+    const auto voice = co_await _streamFile(std::move(filePath), startOffset, volume);
     if (const auto earlier = _preparedPlaybacks.find(id); earlier != _preparedPlaybacks.end()) {
-        const auto earlierSource = earlier->second.source;
+        _client->stopVoice(earlier->second, microseconds(0));
         _preparedPlaybacks.erase(earlier);
-        co_await _client->stopSourceVoices(earlierSource);
     }
-    const auto voice = co_await _client->play(source, clampVolume(volume), true);
-    if (offset > microseconds(0)) _client->seek(voice, offset);
-    _preparedPlaybacks.insert_or_assign(id, PreparedLinkedAudioPlayback{source, voice});
+    _preparedPlaybacks.insert_or_assign(id, voice);
     co_return PreparedLinkedAudioHandle(std::move(id));
 }
 
@@ -362,7 +372,7 @@ QCoro::Task<void> MixerAudioEngine::playPreparedLinkedAudio(PreparedLinkedAudioH
     const auto prepared = _preparedPlaybacks.find(handle.id());
     if (prepared == _preparedPlaybacks.end())
         throw StateError("Prepared linked audio handle " + handle.id() + " was not found.");
-    const auto voice = prepared->second.voice;
+    const auto voice = prepared->second;
     _preparedPlaybacks.erase(prepared);
     if (atFrame)
         _client->resumeAt(voice, *atFrame);
@@ -383,9 +393,9 @@ bool MixerAudioEngine::isPreparedLinkedAudioPlaying(const PreparedLinkedAudioHan
 QCoro::Task<void> MixerAudioEngine::releasePreparedLinkedAudio(PreparedLinkedAudioHandle handle) {
     const auto prepared = _preparedPlaybacks.find(handle.id());
     if (prepared == _preparedPlaybacks.end()) co_return;
-    const auto source = prepared->second.source;
+    const auto voice = prepared->second;
     _preparedPlaybacks.erase(prepared);
-    co_await _client->stopSourceVoices(source);
+    if (_client->isInitialized()) _client->stopVoice(voice, microseconds(0));
 }
 
 QCoro::Task<void> MixerAudioEngine::stop() {
@@ -393,27 +403,25 @@ QCoro::Task<void> MixerAudioEngine::stop() {
     // Copies: the maps may change while a stop is awaited.
     const auto clickSources = _clickSources;
     const auto cueSources = _cueSources;
-    const auto fileSources = _fileSources;
     _client->cancelScheduledStarts(true);  // the clicks the click engine placed ahead
+    _stopStreamedVoices(microseconds(0));
+    _preparedPlaybacks.clear();
+    _startedPlaybacks.clear();
     for (const auto &[soundSet, sources] : clickSources) {
         for (const auto variant : enumValues<ClickSoundVariant>())
             co_await _client->stopSourceVoices(sources.at(variant));
     }
     for (const auto &[type, source] : cueSources) co_await _client->stopSourceVoices(source);
-    for (const auto &[path, source] : fileSources) co_await _client->stopSourceVoices(source);
-    _preparedPlaybacks.clear();
-    _startedPlaybacks.clear();
     co_await _textToSpeech->stop();
 }
 
 QCoro::Task<void> MixerAudioEngine::stopLinkedAudioAndCues() {
     if (!_client->isInitialized()) co_return;
     const auto cueSources = _cueSources;
-    const auto fileSources = _fileSources;
     _preparedPlaybacks.clear();
     _startedPlaybacks.clear();
+    _stopStreamedVoices(stopFade);
     for (const auto &[type, source] : cueSources) co_await _client->fadeOutSourceVoices(source, stopFade);
-    for (const auto &[path, source] : fileSources) co_await _client->fadeOutSourceVoices(source, stopFade);
     co_await _textToSpeech->stop();
 }
 
@@ -422,8 +430,9 @@ QCoro::Task<void> MixerAudioEngine::dispose() {
     if (_client->isInitialized()) {
         _clickSources.clear();
         _cueSources.clear();
-        _fileSources.clear();
-        _pendingFileLoads.clear();
+        _openFiles.clear();
+        _pendingOpens.clear();
+        _streamedVoices.clear();
         _preparedPlaybacks.clear();
         _startedPlaybacks.clear();
         _voiceSelections.clear();

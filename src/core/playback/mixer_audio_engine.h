@@ -6,6 +6,12 @@
 // prepared backing tracks. UI thread, but for outputFrames and the scheduled
 // clicks it hands out: the mixer renders on its own thread; the engine takes
 // no locks.
+//
+// Memory. Clicks and cue tones stay decoded for the engine's life. Linked
+// files (backing tracks, file cues, previews) are streamed: the engine keeps
+// the files it opened for the songs ahead (at most kOpenFiles, the least
+// recently used let go first), and each voice of one holds a ring of a few
+// seconds that the mixer frees when the voice ends.
 
 #include "core/playback/audio_engine.h"
 #include "core/playback/audio_engine_config.h"
@@ -27,6 +33,10 @@ ClickSoundVariant clickSoundVariantFor(AccentLevel accent);
 
 class MixerAudioEngine final : public IAudioEngine {
 public:
+    // The linked files kept open: the playing song's and those of the songs
+    // a setlist preloads ahead of it.
+    static constexpr std::size_t kOpenFiles = 16;
+
     // The composition root passes a SystemMixerClient, a
     // SystemAudioPlaybackSession and a SystemTextToSpeechClient over
     // espeak-ng playing through the same client. Constructing touches neither
@@ -73,10 +83,7 @@ public:
     double masterVolume() const { return _masterVolume; }
 
 private:
-    struct PreparedLinkedAudioPlayback {
-        zt::mixer::SourceHandle source;
-        zt::mixer::VoiceHandle voice;
-    };
+    using OpenFile = std::shared_ptr<const zt::mixer::AudioFileSource>;
     struct ResolvedVoiceSelection {
         std::string language;
         std::optional<TextToSpeechVoice> voice;
@@ -93,7 +100,12 @@ private:
     QCoro::Task<void> _ensureTextToSpeechReady();
     QCoro::Task<ResolvedVoiceSelection> _resolveVoiceSelection(std::optional<std::string> identifier);
     QCoro::Task<std::vector<TextToSpeechVoice>> _loadAvailableVoices();
-    QCoro::Task<zt::mixer::SourceHandle> _loadFileSource(std::string filePath);
+    QCoro::Task<OpenFile> _openFile(std::string filePath);
+    // A paused voice that streams the file from `startOffset`, first second decoded.
+    QCoro::Task<zt::mixer::VoiceHandle> _streamFile(std::string filePath,
+                                                    std::chrono::microseconds startOffset, double volume);
+    // Ends every streamed voice, fading over `fade`.
+    void _stopStreamedVoices(std::chrono::microseconds fade);
 
     std::shared_ptr<MixerClient> _client;
     std::unique_ptr<TextToSpeechClient> _textToSpeech;
@@ -102,10 +114,14 @@ private:
     // Sets in load order; an inner map always holds all four variants.
     std::vector<std::pair<ClickSoundSet, ClickSources>> _clickSources;
     std::map<AudioCueType, zt::mixer::SourceHandle> _cueSources;
-    std::map<std::string, zt::mixer::SourceHandle> _fileSources;
-    // Loads in flight, shared by every request for the same path.
-    std::map<std::string, std::shared_ptr<QFuture<zt::mixer::SourceHandle>>> _pendingFileLoads;
-    std::map<std::string, PreparedLinkedAudioPlayback> _preparedPlaybacks;
+    // Opened linked files, the most recently used last.
+    std::vector<std::pair<std::string, OpenFile>> _openFiles;
+    // Opens in flight, shared by every request for the same path.
+    std::map<std::string, std::shared_ptr<QFuture<OpenFile>>> _pendingOpens;
+    // Every streamed voice started and not yet seen to end.
+    std::vector<zt::mixer::VoiceHandle> _streamedVoices;
+    // The paused voices of prepared handles, by handle id.
+    std::map<std::string, zt::mixer::VoiceHandle> _preparedPlaybacks;
     // The voices started from prepared handles, by handle id, until they end.
     std::map<std::string, zt::mixer::VoiceHandle> _startedPlaybacks;
     std::map<std::optional<std::string>, ResolvedVoiceSelection> _voiceSelections;

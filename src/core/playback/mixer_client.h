@@ -10,11 +10,17 @@
 // stopping and switching the device fail with the mixer's not-running error
 // while it is not running.
 //
+// Memory: short sounds (clicks, cue tones, speech) are decoded whole into
+// the mixer; audio files (backing tracks, file cues) are streamed: an opened
+// file holds no decoded audio, and each voice of it decodes ahead into a ring
+// of a few seconds on the client's reader thread, freed when the voice ends.
+//
 // Frames: sounds that belong to a grid start at an absolute frame of the
 // output's timeline (renderedFrames), handed over ahead of time; one that
 // comes after its frame starts at once and is counted as late.
 
 #include "core/playback/audio_engine_config.h"
+#include "mixer/audio_file_reader.h"
 #include "mixer/handles.h"
 #include "mixer/limiter.h"
 #include "mixer/mixer.h"
@@ -25,6 +31,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +49,11 @@ public:
 
     // Decodes an asset of the application's asset bundle ("assets/...").
     virtual QCoro::Task<zt::mixer::SourceHandle> loadAsset(std::string assetPath) = 0;
-    // Reads and decodes a whole audio file into memory.
-    virtual QCoro::Task<zt::mixer::SourceHandle> loadFile(std::string path) = 0;
+    // Opens an audio file for streaming, on a worker thread: its header
+    // checked, and a format the decoder cannot read converted by ffmpeg to a
+    // temporary file first. Decodes nothing; works whether or not the mixer
+    // runs. The file can be shared by any number of voices.
+    virtual QCoro::Task<std::shared_ptr<const zt::mixer::AudioFileSource>> openFile(std::string path) = 0;
     // Decodes an encoded file held in memory, loaded under `name`.
     virtual QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string name, QByteArray bytes) = 0;
 
@@ -53,11 +63,18 @@ public:
     // A new voice of the sound that starts exactly at output frame `frame`.
     virtual QCoro::Task<zt::mixer::VoiceHandle> playAt(zt::mixer::SourceHandle source, double volume,
                                                        std::int64_t frame) = 0;
+    // A new paused voice that streams the file from `offset` (negative counts
+    // as zero); completes once its first second is decoded, on a worker
+    // thread, so that it starts at once (setPause, resumeAt) with no gap.
+    virtual QCoro::Task<zt::mixer::VoiceHandle> playStream(
+        std::shared_ptr<const zt::mixer::AudioFileSource> file, std::chrono::microseconds offset,
+        double volume) = 0;
     virtual void setPause(zt::mixer::VoiceHandle voice, bool paused) = 0;
     // Resumes a paused voice exactly at output frame `frame`.
     virtual void resumeAt(zt::mixer::VoiceHandle voice, std::int64_t frame) = 0;
-    // Negative positions count as zero.
-    virtual void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) = 0;
+    // Ends the voice; a sounding one fades to silence over `fade` first.
+    // Ignores a voice that has ended.
+    virtual void stopVoice(zt::mixer::VoiceHandle voice, std::chrono::microseconds fade) = 0;
     // Stops the sound's voices playing at the call, one after the other.
     virtual QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) = 0;
     // The same, each sounding voice fading to silence over `fade` first.

@@ -3,9 +3,19 @@
 #include "async/run_in_background.h"
 #include "core/playback/asset_bundle.h"
 #include "mixer/audio_file_reader.h"
+#include "mixer/audio_stream.h"
 #include "mixer/decoder.h"
 
 namespace zentrik {
+namespace {
+
+// A streamed voice's ring: enough that the reader thread, topping it up every
+// few milliseconds, stays far ahead even when the disk stalls for a moment.
+constexpr std::chrono::seconds kStreamAhead(4);
+// What is decoded before a streamed voice may start.
+constexpr std::chrono::seconds kStreamPreroll(1);
+
+}  // namespace
 
 SystemMixerClient::SystemMixerClient(zt::mixer::Mixer &mixer, zt::mixer::OutputBackend &outputs)
     : _mixer(mixer), _outputs(outputs) {}
@@ -32,14 +42,26 @@ QCoro::Task<zt::mixer::SourceHandle> SystemMixerClient::loadAsset(std::string as
     co_return co_await _loadDecoded(std::move(bytes));
 }
 
-QCoro::Task<zt::mixer::SourceHandle> SystemMixerClient::loadFile(std::string path) {
+QCoro::Task<std::shared_ptr<const zt::mixer::AudioFileSource>> SystemMixerClient::openFile(std::string path) {
+    auto open = [path = std::move(path)] { return zt::mixer::AudioFileSource::open(path); };
+    co_return co_await zt::async::runInBackground(std::move(open));
+}
+
+QCoro::Task<zt::mixer::VoiceHandle> SystemMixerClient::playStream(
+    std::shared_ptr<const zt::mixer::AudioFileSource> file, std::chrono::microseconds offset, double volume) {
     _mixer.requireRunning();
     const int rate = _mixer.format().sampleRate;
-    auto decode = [path = std::move(path), rate] {
-        return zt::mixer::toSampleBuffer(zt::mixer::decodeFile(path), rate);
+    auto prepare = [file = std::move(file), rate, offset] {
+        const auto frames = [rate](std::chrono::microseconds time) {
+            return std::max<std::int64_t>(0, time.count()) * rate / 1'000'000;
+        };
+        return std::make_shared<zt::mixer::AudioStream>(file, rate, frames(offset), frames(kStreamAhead),
+                                                        frames(kStreamPreroll));
     };
-    auto buffer = co_await zt::async::runInBackground(std::move(decode));
-    co_return _mixer.addSource(std::move(buffer));
+    const auto stream = co_await zt::async::runInBackground(std::move(prepare));
+    const auto voice = _mixer.playStream(stream, static_cast<float>(volume), true);
+    _streamReader.add(stream);
+    co_return voice;
 }
 
 QCoro::Task<zt::mixer::SourceHandle> SystemMixerClient::loadBytes(std::string /*name*/, QByteArray bytes) {
@@ -87,8 +109,8 @@ void SystemMixerClient::cancelScheduledStarts(bool silenceStarted) {
     _mixer.cancelScheduledStarts(silenceStarted);
 }
 
-void SystemMixerClient::seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) {
-    _mixer.seek(voice, position);
+void SystemMixerClient::stopVoice(zt::mixer::VoiceHandle voice, std::chrono::microseconds fade) {
+    _mixer.stopVoice(voice, fade);
 }
 
 QCoro::Task<void> SystemMixerClient::stopSourceVoices(zt::mixer::SourceHandle source) {

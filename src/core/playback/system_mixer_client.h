@@ -3,13 +3,15 @@
 #include "core/playback/mixer_client.h"
 #include "mixer/mixer.h"
 #include "mixer/output.h"
+#include "mixer/stream_reader.h"
 
 namespace zentrik {
 
 // MixerClient over libs/mixer: the one mixer of the process and the
 // audio system whose devices it plays on (PortAudio in the application). It
 // keeps no tables of its own; all state is in the mixer. Decoding runs on
-// Qt's thread pool. UI thread, but for the operations the interface opens
+// Qt's thread pool, and streamed voices are kept filled by the client's own
+// reader thread. UI thread, but for the operations the interface opens
 // to another thread.
 class SystemMixerClient final : public MixerClient {
 public:
@@ -20,16 +22,18 @@ public:
     bool isInitialized() const override;
 
     QCoro::Task<zt::mixer::SourceHandle> loadAsset(std::string assetPath) override;
-    QCoro::Task<zt::mixer::SourceHandle> loadFile(std::string path) override;
+    QCoro::Task<std::shared_ptr<const zt::mixer::AudioFileSource>> openFile(std::string path) override;
     QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string name, QByteArray bytes) override;
 
     QCoro::Task<zt::mixer::VoiceHandle> play(zt::mixer::SourceHandle source, double volume,
                                              bool paused = false) override;
     QCoro::Task<zt::mixer::VoiceHandle> playAt(zt::mixer::SourceHandle source, double volume,
                                                std::int64_t frame) override;
+    QCoro::Task<zt::mixer::VoiceHandle> playStream(std::shared_ptr<const zt::mixer::AudioFileSource> file,
+                                                   std::chrono::microseconds offset, double volume) override;
     void setPause(zt::mixer::VoiceHandle voice, bool paused) override;
     void resumeAt(zt::mixer::VoiceHandle voice, std::int64_t frame) override;
-    void seek(zt::mixer::VoiceHandle voice, std::chrono::microseconds position) override;
+    void stopVoice(zt::mixer::VoiceHandle voice, std::chrono::microseconds fade) override;
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle source) override;
     QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle source,
                                           std::chrono::microseconds fade) override;
@@ -56,6 +60,7 @@ private:
 
     zt::mixer::Mixer &_mixer;
     zt::mixer::OutputBackend &_outputs;
+    zt::mixer::StreamReader _streamReader;
 };
 
 }  // namespace zentrik

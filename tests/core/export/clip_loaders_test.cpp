@@ -94,7 +94,9 @@ public:
     void deinit() override {}
     bool isInitialized() const override { return false; }
     QCoro::Task<zt::mixer::SourceHandle> loadAsset(std::string) override { throw StateError("unused"); }
-    QCoro::Task<zt::mixer::SourceHandle> loadFile(std::string) override { throw StateError("unused"); }
+    QCoro::Task<std::shared_ptr<const zt::mixer::AudioFileSource>> openFile(std::string) override {
+        throw StateError("unused");
+    }
     QCoro::Task<zt::mixer::SourceHandle> loadBytes(std::string, QByteArray) override {
         throw StateError("unused");
     }
@@ -102,6 +104,10 @@ public:
         throw StateError("unused");
     }
     QCoro::Task<zt::mixer::VoiceHandle> playAt(zt::mixer::SourceHandle, double, std::int64_t) override {
+        throw StateError("unused");
+    }
+    QCoro::Task<zt::mixer::VoiceHandle> playStream(std::shared_ptr<const zt::mixer::AudioFileSource>,
+                                                   std::chrono::microseconds, double) override {
         throw StateError("unused");
     }
     void setPause(zt::mixer::VoiceHandle, bool) override {}
@@ -112,7 +118,7 @@ public:
     }
     bool startAt(const zt::mixer::ScheduledSource &, double, std::int64_t) override { return false; }
     void cancelScheduledStarts(bool) override {}
-    void seek(zt::mixer::VoiceHandle, std::chrono::microseconds) override {}
+    void stopVoice(zt::mixer::VoiceHandle, std::chrono::microseconds) override {}
     QCoro::Task<void> stopSourceVoices(zt::mixer::SourceHandle) override { co_return; }
     QCoro::Task<void> fadeOutSourceVoices(zt::mixer::SourceHandle, std::chrono::microseconds) override {
         co_return;

@@ -275,8 +275,9 @@ TEST_F(MixerAudioEngineTest, CuesPlayTonesSpeakTextOrPlayFiles) {
     // Placed on a frame, a tone or a file starts there.
     runTask(engine.playCue(AudioCue({AudioCueType::lowPulse, {}, {}, {}, {}, 100}), 9000));
     runTask(engine.playCue(AudioCue({AudioCueType::customFile, {}, {}, file, "Cue", 100}), 9500));
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"play 1", "play 0.4", "loadFile " + file, "play 0.5",
-                                                       "play 1 at 9000", "play 1 at 9500"}));
+    EXPECT_EQ(client->calls,
+              (std::vector<std::string>{"play 1", "play 0.4", "openFile " + file, "playStream 0.5", "resume",
+                                        "play 1 at 9000", "playStream 1", "resume at 9500"}));
 
     const struct {
         AudioCue cue;
@@ -305,19 +306,19 @@ TEST_F(MixerAudioEngineTest, LinkedFilesStartAtTheirOffset) {
     client->calls.clear();
     runTask(engine.playLinkedAudio(file, -5ms, 0.5));
     runTask(engine.playLinkedAudio(file, 2000ms, 1.5));
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"loadFile " + file, "play 0.5", "play 1 paused",
-                                                       "seek 2000000", "resume"}))
-        << "the file is loaded once";
+    EXPECT_EQ(client->calls, (std::vector<std::string>{"openFile " + file, "playStream 0.5", "resume",
+                                                       "playStream 1 from 2000000", "resume"}))
+        << "the file is opened once";
 }
 
-TEST_F(MixerAudioEngineTest, RequestsForOnePathShareOneLoad) {
+TEST_F(MixerAudioEngineTest, RequestsForOnePathShareOneOpen) {
     runTask(engine.initialize());
     const auto file = linkedFile("shared.wav", 0.5);
     auto first = engine.preloadLinkedAudio(file);
     auto second = engine.preloadLinkedAudio(file);
     runTask(std::move(first));
     runTask(std::move(second));
-    EXPECT_EQ(client->callsStartingWith("loadFile").size(), 1u);
+    EXPECT_EQ(client->callsStartingWith("openFile").size(), 1u);
 
     auto failing = engine.preloadLinkedAudio("/nonexistent/a.wav");
     auto alsoFailing = engine.preloadLinkedAudio("/nonexistent/a.wav");
@@ -325,7 +326,26 @@ TEST_F(MixerAudioEngineTest, RequestsForOnePathShareOneLoad) {
     EXPECT_THROW(runTask(std::move(alsoFailing)), zt::mixer::Error) << "a failure reaches every waiter";
     EXPECT_THROW(runTask(engine.preloadLinkedAudio("/nonexistent/a.wav")), zt::mixer::Error)
         << "and is not kept";
-    EXPECT_EQ(client->callsStartingWith("loadFile /nonexistent").size(), 2u);
+    EXPECT_EQ(client->callsStartingWith("openFile /nonexistent").size(), 2u);
+}
+
+TEST_F(MixerAudioEngineTest, OnlyTheRecentlyUsedFilesStayOpen) {
+    runTask(engine.initialize());
+    std::vector<std::string> files;
+    for (std::size_t n = 0; n <= MixerAudioEngine::kOpenFiles; ++n)
+        files.push_back(linkedFile(("open-" + std::to_string(n) + ".wav").c_str(), 0.1));
+    runTask(engine.preloadLinkedAudio(files[0]));
+    for (std::size_t n = 1; n < MixerAudioEngine::kOpenFiles; ++n)
+        runTask(engine.preloadLinkedAudio(files[n]));
+    runTask(engine.preloadLinkedAudio(files[0]));  // used again: now the most recent
+    runTask(engine.preloadLinkedAudio(files.back()));
+    client->calls.clear();
+
+    runTask(engine.preloadLinkedAudio(files[0]));
+    EXPECT_TRUE(client->calls.empty()) << "the file used last stays open";
+    runTask(engine.preloadLinkedAudio(files[1]));
+    EXPECT_EQ(client->calls, std::vector<std::string>{"openFile " + files[1]})
+        << "the least recently used was let go";
 }
 
 TEST_F(MixerAudioEngineTest, PreparedTracksStartOnceAndStopClearsThem) {
@@ -336,8 +356,8 @@ TEST_F(MixerAudioEngineTest, PreparedTracksStartOnceAndStopClearsThem) {
     EXPECT_EQ(first.id(), "linked-audio::" + file);
     const auto handle = runTask(engine.prepareLinkedAudioPlayback(file, -1ms, 2.0));
     EXPECT_EQ(handle, first);
-    EXPECT_EQ(client->calls, (std::vector<std::string>{"loadFile " + file, "play 0.8 paused", "seek 1500000",
-                                                       "stopSourceVoices", "play 1 paused"}));
+    EXPECT_EQ(client->calls, (std::vector<std::string>{"openFile " + file, "playStream 0.8 from 1500000",
+                                                       "playStream 1", "stopVoice"}));
     EXPECT_FALSE(client->isValidVoiceHandle(client->voices[0])) << "preparing again stops the first voice";
 
     runTask(engine.playPreparedLinkedAudio(handle, 4000));
@@ -372,9 +392,11 @@ TEST_F(MixerAudioEngineTest, AStartedTrackIsFollowedUntilTheFadeThatEndsTracksAn
     client->calls.clear();
 
     runTask(engine.stopLinkedAudioAndCues());
-    EXPECT_EQ(client->callsStartingWith("fadeOutSourceVoices 20000").size(), client->calls.size())
+    EXPECT_EQ(client->callsStartingWith("fadeOutSourceVoices 20000").size() +
+                  client->callsStartingWith("stopVoice fading 20000").size(),
+              client->calls.size())
         << "nothing else: the click placed ahead is not cancelled";
-    EXPECT_FALSE(client->callsStartingWith("fadeOutSourceVoices").empty());
+    EXPECT_EQ(client->callsStartingWith("stopVoice").size(), 2u) << "the started track and the prepared one";
     EXPECT_FALSE(engine.isPreparedLinkedAudioPlaying(handle));
     EXPECT_THROW(runTask(engine.playPreparedLinkedAudio(next)), StateError) << "prepared tracks go too";
     EXPECT_EQ(speech->calls.back(), "stop");
@@ -406,7 +428,7 @@ TEST_F(MixerAudioEngineTest, DisposeReleasesEverythingAndInitializeRestoresTheSo
     EXPECT_EQ(client->calls[2], "setGlobalVolume 0.6");
     client->calls.clear();
     runTask(engine.preloadLinkedAudio(file));
-    EXPECT_EQ(client->callsStartingWith("loadFile").size(), 1u) << "files are loaded afresh";
+    EXPECT_EQ(client->callsStartingWith("openFile").size(), 1u) << "files are opened afresh";
     engine.scheduledClicks()->playClick(AccentLevel::normal, 100);
     EXPECT_EQ(client->callsStartingWith("startAt").size(), 1u);
 }

@@ -39,7 +39,7 @@ TEST_F(SystemMixerClientTest, InitStartsOnTheDefaultDeviceAndDeinitStops) {
     EXPECT_FALSE(client.isInitialized());
 }
 
-TEST_F(SystemMixerClientTest, LoadsAssetsBytesAndFilesAndPlaysThem) {
+TEST_F(SystemMixerClientTest, LoadsAssetsAndBytesStreamsFilesAndPlaysThem) {
     runTask(client.init());
     const auto click =
         runTask(client.loadAsset(ClickSoundSetAssets::forSoundSet(ClickSoundSet::tock).normal()));
@@ -51,12 +51,12 @@ TEST_F(SystemMixerClientTest, LoadsAssetsBytesAndFilesAndPlaysThem) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(WaveFileEncoder().encode(2, std::vector<float>(4 * 44100, 0.25f)));  // 2 s
     file.close();
-    const auto linked = runTask(client.loadFile(file.fileName().toStdString()));
+    const auto linked = runTask(client.openFile(file.fileName().toStdString()));
 
     const auto first = runTask(client.play(click, 1.0));
     const auto second = runTask(client.play(click, 0.5, true));
     const auto pulse = runTask(client.play(tone, 1.0));
-    const auto backing = runTask(client.play(linked, 1.0, true));
+    const auto backing = runTask(client.playStream(linked, std::chrono::seconds(1), 1.0));
     EXPECT_NE(first, second);
     EXPECT_EQ(mixer.voicesOf(click).size(), 2u);
 
@@ -66,11 +66,13 @@ TEST_F(SystemMixerClientTest, LoadsAssetsBytesAndFilesAndPlaysThem) {
     const auto faded = runTask(client.play(click, 1.0));
     runTask(client.fadeOutSourceVoices(click, std::chrono::milliseconds(20)));
     EXPECT_FALSE(client.isValidVoiceHandle(faded));
-    client.seek(backing, std::chrono::seconds(1));
     client.setPause(backing, false);
     outputs.current->pump(20);
     EXPECT_FALSE(mixer.isVoiceActive(pulse));
-    EXPECT_EQ(mixer.voicesOf(linked).size(), 1u);
+    EXPECT_TRUE(client.isValidVoiceHandle(backing)) << "the file streams on";
+    client.stopVoice(backing, std::chrono::milliseconds(0));
+    outputs.current->pump(1);
+    EXPECT_FALSE(client.isValidVoiceHandle(backing));
 }
 
 TEST_F(SystemMixerClientTest, AVoiceIsValidUntilItEndsAndADisposedSoundPlaysNoMore) {
@@ -128,7 +130,7 @@ TEST_F(SystemMixerClientTest, NothingLoadsOrPlaysWhileNotRunning) {
 
 TEST_F(SystemMixerClientTest, DecodingFailuresReachTheCaller) {
     runTask(client.init());
-    EXPECT_THROW(runTask(client.loadFile("/nonexistent/file.wav")), zt::mixer::Error);
+    EXPECT_THROW(runTask(client.openFile("/nonexistent/file.wav")), zt::mixer::Error);
     EXPECT_THROW(runTask(client.loadBytes("junk", QByteArray("not audio at all"))), zt::mixer::Error);
 }
 

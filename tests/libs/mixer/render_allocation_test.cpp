@@ -2,9 +2,14 @@
 // global allocation functions with ones that count the calls made on a thread
 // while it is armed, and arms the thread that renders around render calls.
 
+#include "mixer/audio_stream.h"
 #include "mixer/mixer.h"
 #include "mixer/null_output.h"
+
+#include "float_wave_file.h"
 #include "support/fake_clock.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -116,14 +121,23 @@ TEST(RenderAllocationTest, RenderingAllocatesNothingAfterBurstsOfCommands) {
     mixer.start(std::move(output), {});
     const auto shortSource = mixer.addSource({std::vector<float>(2 * 300, 0.25f)});
     const auto longSource = mixer.addSource({std::vector<float>(2 * 44100, 0.25f)});
+    const QTemporaryDir folder;
+    ASSERT_TRUE(testing::writeFloatWave(folder.filePath("short.wav"), testing::rampFrames(300)));
+    ASSERT_TRUE(testing::writeFloatWave(folder.filePath("long.wav"), testing::rampFrames(44100)));
+    const auto shortFile = AudioFileSource::open(folder.filePath("short.wav").toStdString());
+    const auto longFile = AudioFileSource::open(folder.filePath("long.wav").toStdString());
 
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         // A burst: voices starting at once and on frames (late ones too),
         // pausing, resuming on a frame, seeking, stopping, ending by
         // themselves; scheduled starts, some of them cancelled; the limiter
-        // and the global volume changing.
+        // and the global volume changing; streamed voices, one that plays to
+        // its end and one whose reader never comes.
         std::vector<VoiceHandle> voices;
+        mixer.playStream(std::make_shared<AudioStream>(shortFile, 44100, 0, 1024, 1024), 0.1f, false);
+        const auto starved =
+            mixer.playStream(std::make_shared<AudioStream>(longFile, 44100, 0, 1024, 700), 0.1f, false);
         for (int i = 0; i < 60; ++i)
             voices.push_back(mixer.play(i % 3 ? shortSource : longSource, 0.1f, i % 5 == 0));
         for (int i = 0; i < 20; ++i)
@@ -145,8 +159,10 @@ TEST(RenderAllocationTest, RenderingAllocatesNothingAfterBurstsOfCommands) {
         null->pump(50);
         EXPECT_EQ(count.allocationsSoFar(), 0);
         EXPECT_EQ(count.freesSoFar(), 0);
+        mixer.stopVoice(starved);
     }
     EXPECT_GT(recording.samples().size(), 0u);
+    EXPECT_GT(mixer.readerLateCount(), 0u) << "the starved voice took its gap path";
 }
 
 }  // namespace
