@@ -7,9 +7,7 @@
 // Stop, and how often the streaming reader came late, on one line:
 //   live_memory: idle <a> MB, peak <b> MB, after stop <c> MB, reader late <n>
 // Targets: peak at most 150 MB over idle; after Stop back within 20 MB of
-// idle; reader late 0. The engine decodes each track whole before it plays,
-// so it has no reader that could come late: the count is 0 until a streaming
-// reader exists.
+// idle; reader late 0.
 //
 // Build it optimised: cmake --preset release && cmake --build build-release
 // --target live_memory. Needs ffmpeg (for the FLAC files). With --quick,
@@ -101,6 +99,7 @@ int main(int argc, char **argv) {
     double idle = 0;
     double peak = 0;
     double afterStop = 0;
+    std::uint64_t readerLate = 0;
     {
         testing::LiveAudioRig rig(1);
         for (const auto &each : songs) rig.addSong(each);
@@ -122,12 +121,13 @@ int main(int argc, char **argv) {
         runUntilMemorySettles(10s);
         afterStop = bench::residentMegabytes();
         peak = bench::peakMegabytes();
+        readerLate = rig.readerLateCount();
         if (reached < kHandovers)
             std::printf("only %lld handovers were reached\n", static_cast<long long>(reached));
     }
     std::printf("targets: peak at most idle + 150 MB, after stop within 20 MB of idle, reader late 0%s\n",
                 quick ? " (quick run: 20 s tracks)" : "");
-    std::printf("live_memory: idle %.1f MB, peak %.1f MB, after stop %.1f MB, reader late %d\n", idle, peak,
-                afterStop, 0);
+    std::printf("live_memory: idle %.1f MB, peak %.1f MB, after stop %.1f MB, reader late %llu\n", idle, peak,
+                afterStop, static_cast<unsigned long long>(readerLate));
     return 0;
 }

@@ -69,6 +69,8 @@ public:
     ~LiveAudioRig();
 
     LiveScreenController &controller() { return *_controller; }
+    // How often a streamed voice (a backing track) found its reader behind.
+    std::uint64_t readerLateCount() const { return _mixer.readerLateCount(); }
     // Stores the song with the beat map the real builder makes.
     void addSong(const Song &song);
 
