@@ -35,7 +35,8 @@ inline constexpr std::chrono::microseconds onsetTolerance{1000};
 struct OnsetCheck {
     std::size_t expected = 0;
     std::size_t inPlace = 0;  // heard within the tolerance of their place
-    // Whose place fell where the recorder lost periods: not heard, no fault.
+    // Whose place fell where the recorder lost periods or the server
+    // reported an xrun: not judged, no fault.
     std::size_t unrecorded = 0;
     // Heard stretches where the click was not within the tolerance of its place.
     std::vector<std::size_t> misplaced;

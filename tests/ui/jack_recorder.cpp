@@ -20,16 +20,18 @@ bool DeviceRecording::heardAll(std::int64_t from, std::int64_t to) const {
 
 std::string DeviceRecording::summary() const {
     return std::to_string(lostPeriods) + " of " + std::to_string(periods) + " periods lost, " +
-           std::to_string(xruns) + " xruns";
+           std::to_string(xruns) + " xruns (" + std::to_string(xrunFrames) +
+           " frames around them not judged)";
 }
 
 std::string DeviceRecording::environmentFault() const {
-    if (periods == 0 || lostPeriods * 10 <= periods) return {};
+    const auto unjudged = std::ranges::count(heard, std::uint8_t{0});
+    if (heard.empty() || unjudged * 10 <= std::ssize(heard)) return {};
     return "The test environment failed, not the program: the JACK recorder lost " +
-           std::to_string(lostPeriods) + " of " + std::to_string(periods) + " periods (" +
-           std::to_string(xruns) +
-           " xruns). The machine is too loaded for the JACK dummy server, or the server could not run "
-           "with real-time scheduling (see scripts/jack-dummy).";
+           std::to_string(lostPeriods) + " of " + std::to_string(periods) + " periods, and " +
+           std::to_string(xruns) + " xruns left " + std::to_string(xrunFrames) +
+           " more frames unjudged. The machine is too loaded for the JACK dummy server, or the server could "
+           "not run with real-time scheduling (see scripts/jack-dummy).";
 }
 
 JackRecorder::JackRecorder(std::chrono::seconds capacity)
@@ -88,6 +90,7 @@ bool JackRecorder::connectTo(const std::string &clientPrefix) {
 
 void JackRecorder::start() {
     _xruns = 0;
+    _xrunsNoted = 0;
     _recording = true;
 }
 
@@ -122,16 +125,35 @@ DeviceRecording JackRecorder::stop() {
     recording.periods = _periodFrames > 0 ? end / _periodFrames : 0;
     recording.lostPeriods = recording.periods - _recordedPeriods.load(std::memory_order_acquire);
     recording.xruns = _xruns.load();
+    forgetAroundXruns(recording);
     return recording;
+}
+
+void JackRecorder::forgetAroundXruns(DeviceRecording &recording) const {
+    // The report reaches the notification thread a little after the late
+    // cycle, later still on a loaded machine: the window reaches back further
+    // than forward.
+    const std::int64_t before = 4 * _periodFrames;
+    const std::int64_t after = _periodFrames;
+    const std::size_t reports = _xrunsNoted.load(std::memory_order_acquire);
+    const auto size = std::ssize(recording.heard);
+    for (std::size_t n = 0; n < reports; ++n) {
+        const std::int64_t from = std::clamp<std::int64_t>(_xrunAt[n] - before, 0, size);
+        const std::int64_t to = std::clamp<std::int64_t>(_xrunAt[n] + after, 0, size);
+        for (auto frame = from; frame < to; ++frame) {
+            recording.xrunFrames += recording.heard[static_cast<std::size_t>(frame)];
+            recording.heard[static_cast<std::size_t>(frame)] = 0;
+        }
+    }
 }
 
 int JackRecorder::process(jack_nframes_t frames, void *self) {
     auto &recorder = *static_cast<JackRecorder *>(self);
     if (!recorder._recording) return 0;
     const jack_nframes_t now = jack_last_frame_time(recorder._client);
-    if (!recorder._started) {
+    if (!recorder._started.load(std::memory_order_relaxed)) {
         recorder._origin = now;
-        recorder._started = true;
+        recorder._started.store(true, std::memory_order_release);
     }
     const auto at = static_cast<std::size_t>(static_cast<jack_nframes_t>(now - recorder._origin));
     if (at >= recorder._samples.size()) return 0;
@@ -145,7 +167,14 @@ int JackRecorder::process(jack_nframes_t frames, void *self) {
 }
 
 int JackRecorder::xrun(void *self) {
-    static_cast<JackRecorder *>(self)->_xruns.fetch_add(1, std::memory_order_relaxed);
+    auto &recorder = *static_cast<JackRecorder *>(self);
+    recorder._xruns.fetch_add(1, std::memory_order_relaxed);
+    // JACK reports xruns on one thread: it alone writes the notes.
+    const std::size_t n = recorder._xrunsNoted.load(std::memory_order_relaxed);
+    if (!recorder._started.load(std::memory_order_acquire) || n == recorder._xrunAt.size()) return 0;
+    recorder._xrunAt[n] = static_cast<std::int64_t>(
+        static_cast<jack_nframes_t>(jack_frame_time(recorder._client) - recorder._origin));
+    recorder._xrunsNoted.store(n + 1, std::memory_order_release);
     return 0;
 }
 

@@ -14,19 +14,24 @@ namespace zentrik::testing {
 
 // What the recorder heard, laid on the device's frames from its first
 // recorded period: a period the recorder lost is a known gap, not silence.
+// So are the periods around each xrun the server reported: in such a cycle
+// the server may have played none of the program's output (its client was
+// not run in time), which says nothing of where the program placed a sound.
 struct DeviceRecording {
     std::vector<float> left;          // silence where nothing was heard
-    std::vector<std::uint8_t> heard;  // per frame: 1 where a recorded period holds it
+    std::vector<std::uint8_t> heard;  // per frame: 1 where a recorded period holds it, away from an xrun
     std::int64_t periods = 0;         // device periods from the first recorded to the last
     std::int64_t lostPeriods = 0;     // of those, the ones the recorder missed
     std::uint64_t xruns = 0;          // the server's reports of late cycles meanwhile
+    std::int64_t xrunFrames = 0;      // frames not judged around the xruns
 
     // Whether every frame of [from, to) was heard.
     bool heardAll(std::int64_t from, std::int64_t to) const;
     // "N of M periods lost, K xruns", for the test's log.
     std::string summary() const;
-    // When the recorder lost more than a tenth of the periods, a message that
-    // says so: the test machine, not the program, failed the run. Else empty.
+    // When more than a tenth of the frames went unheard (lost periods and
+    // xruns), a message that says so: the test machine, not the program,
+    // failed the run. Else empty.
     std::string environmentFault() const;
 };
 
@@ -62,6 +67,8 @@ private:
     bool connectTo(const std::string &clientPrefix);
     static int process(jack_nframes_t frames, void *self);
     static int xrun(void *self);
+    // Marks the frames around each reported xrun as not heard.
+    void forgetAroundXruns(DeviceRecording &recording) const;
 
     jack_client_t *_client = nullptr;
     jack_port_t *_input = nullptr;
@@ -70,12 +77,16 @@ private:
     std::atomic<bool> _recording{false};
     // JACK thread: the frame time of the first period, and whether it is known.
     jack_nframes_t _origin = 0;
-    bool _started = false;
+    std::atomic<bool> _started{false};  // read by the notification thread too
     // Published by the JACK thread: where the latest period recorded ends,
     // from the origin, and how many periods it recorded.
     std::atomic<std::int64_t> _end{0};
     std::atomic<std::int64_t> _recordedPeriods{0};
     std::atomic<std::uint64_t> _xruns{0};
+    // Notification thread: where the server's frame time stood at each xrun
+    // report after the origin (up to the capacity), and how many it noted.
+    std::vector<std::int64_t> _xrunAt = std::vector<std::int64_t>(256);
+    std::atomic<std::size_t> _xrunsNoted{0};
     std::int64_t _periodFrames = 0;
     std::string _error;
     std::string _source;
