@@ -33,9 +33,11 @@ ClickSoundVariant clickSoundVariantFor(AccentLevel accent);
 
 class MixerAudioEngine final : public IAudioEngine {
 public:
-    // The linked files kept open: the playing song's and those of the songs
-    // a setlist preloads ahead of it.
-    static constexpr std::size_t kOpenFiles = 16;
+    // The linked files kept open: the backing tracks and cue files of the
+    // playing song and of the songs a setlist preloads ahead of it (15). An
+    // open file holds no samples; only a converted format keeps a temporary
+    // copy on disk.
+    static constexpr std::size_t kOpenFiles = 32;
 
     // The composition root passes a SystemMixerClient, a
     // SystemAudioPlaybackSession and a SystemTextToSpeechClient over

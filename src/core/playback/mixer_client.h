@@ -6,7 +6,7 @@
 // Threads: every operation is called on the UI thread unless its comment
 // says otherwise. The mixer renders on its own audio thread and decodes away
 // from the UI thread; background operations (tasks) resume on the UI thread.
-// Mixer errors surface as they are; loading, playing, pausing, seeking,
+// Mixer errors surface as they are; loading, playing, streaming, pausing,
 // stopping and switching the device fail with the mixer's not-running error
 // while it is not running.
 //
