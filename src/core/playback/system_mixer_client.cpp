@@ -52,8 +52,10 @@ QCoro::Task<zt::mixer::VoiceHandle> SystemMixerClient::playStream(
     _mixer.requireRunning();
     const int rate = _mixer.format().sampleRate;
     auto prepare = [file = std::move(file), rate, offset] {
+        // Whole seconds first, so that an offset near the top of the range cannot overflow.
         const auto frames = [rate](std::chrono::microseconds time) {
-            return std::max<std::int64_t>(0, time.count()) * rate / 1'000'000;
+            const std::int64_t micros = std::max<std::int64_t>(0, time.count());
+            return micros / 1'000'000 * rate + micros % 1'000'000 * rate / 1'000'000;
         };
         return std::make_shared<zt::mixer::AudioStream>(file, rate, frames(offset), frames(kStreamAhead),
                                                         frames(kStreamPreroll));

@@ -75,6 +75,22 @@ TEST_F(SystemMixerClientTest, LoadsAssetsAndBytesStreamsFilesAndPlaysThem) {
     EXPECT_FALSE(client.isValidVoiceHandle(backing));
 }
 
+TEST_F(SystemMixerClientTest, AStreamFromPastItsFilesEndEndsAtOnce) {
+    runTask(client.init());
+    const QTemporaryDir folder;
+    QFile file(folder.filePath("short.wav"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WaveFileEncoder().encode(1, std::vector<float>(4410, 0.25f)));
+    file.close();
+    const auto opened = runTask(client.openFile(file.fileName().toStdString()));
+    for (const auto offset : {std::chrono::microseconds(200'000), std::chrono::microseconds::max()}) {
+        const auto voice = runTask(client.playStream(opened, offset, 1.0));
+        client.setPause(voice, false);
+        outputs.current->pump(4);
+        EXPECT_FALSE(client.isValidVoiceHandle(voice)) << offset.count();
+    }
+}
+
 TEST_F(SystemMixerClientTest, AVoiceIsValidUntilItEndsAndADisposedSoundPlaysNoMore) {
     runTask(client.init());
     const auto tone =
