@@ -18,13 +18,14 @@
 #include "features/live/live_view_context.h"
 #include "features/settings/settings_screen_controller.h"
 #include "features/songs/songs_screen_controller.h"
+#include "folder_storage_paths.h"
 #include "sample_songs.h"
+#include "stall_probe.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -37,33 +38,9 @@
 namespace zentrik {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The longest gap between the ticks of a 1 ms timer while it runs: how long
-// the event loop was held at most.
-class StallProbe {
-public:
-    StallProbe() {
-        _timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            _longest = std::max(_longest, now - _last);
-            _last = now;
-        });
-        _last = Clock::now();
-        _timer.start(1);
-    }
-    double longestMs() const { return ms(_longest); }
-
-private:
-    QTimer _timer;
-    Clock::time_point _last;
-    Clock::duration _longest{};
-};
+using bench::Clock;
+using bench::ms;
+using bench::StallProbe;
 
 class AnsweringOpenDialog final : public OpenFileDialog {
 public:
@@ -81,16 +58,6 @@ public:
     QCoro::Task<std::optional<std::string>> chooseSavePath(SaveFileDialogOptions) const override {
         co_return std::nullopt;
     }
-};
-
-class TemporaryStoragePaths final : public LinkedAudioStoragePathProvider {
-public:
-    explicit TemporaryStoragePaths(std::string folder) : _folder(std::move(folder)) {}
-    QCoro::Task<std::string> getApplicationSupportPath() const override { co_return _folder; }
-    QCoro::Task<std::string> getApplicationDocumentsPath() const override { co_return _folder; }
-
-private:
-    std::string _folder;
 };
 
 void waitUntil(const std::function<bool()> &done) {
@@ -136,7 +103,7 @@ void measureImport(const QTemporaryDir &folder, int megabytes) {
     NoSaveDialog saveDialog;
     AnsweringOpenDialog openDialog(backup.toStdString());
     SettingsScreenController settings(exporter, restorer, saveDialog, openDialog);
-    TemporaryStoragePaths paths(folder.path().toStdString());
+    bench::FolderStoragePaths paths(folder.path().toStdString());
     AppLinkedAudioFileStorage storage(paths);
     AudioFileCleanup cleanup(songRepository, setlistRepository, storage);
     ActiveEditorSongHolder active;

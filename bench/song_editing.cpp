@@ -19,8 +19,10 @@
 #include "features/songs/song_editor_form.h"
 #include "features/songs/song_editor_save_queue.h"
 #include "features/songs/songs_screen_controller.h"
+#include "folder_storage_paths.h"
 #include "kit/app_fonts.h"
 #include "sample_songs.h"
+#include "stall_probe.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_linked_audio_files.h"
 
@@ -47,49 +49,9 @@
 namespace zentrik {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The longest gap between the ticks of a 1 ms timer while it runs: how long
-// the event loop was held at most.
-class StallProbe {
-public:
-    StallProbe() {
-        _timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            _longest = std::max(_longest, now - _last);
-            _last = now;
-        });
-        _last = Clock::now();
-        _timer.start(1);
-    }
-    double longestMs() const { return ms(_longest); }
-    // The longest hold since the last call, which starts a new span.
-    double takeLongestMs() {
-        const double longest = longestMs();
-        _longest = {};
-        return longest;
-    }
-
-private:
-    QTimer _timer;
-    Clock::time_point _last;
-    Clock::duration _longest{};
-};
-
-class TemporaryStoragePaths final : public LinkedAudioStoragePathProvider {
-public:
-    explicit TemporaryStoragePaths(std::string folder) : _folder(std::move(folder)) {}
-    QCoro::Task<std::string> getApplicationSupportPath() const override { co_return _folder; }
-    QCoro::Task<std::string> getApplicationDocumentsPath() const override { co_return _folder; }
-
-private:
-    std::string _folder;
-};
+using bench::Clock;
+using bench::ms;
+using bench::StallProbe;
 
 // 300 bars: a tempo change every 16 bars, a cued marker every 8, an accent
 // pattern every 4 and a loop every 30.
@@ -131,7 +93,7 @@ void measureList(const std::string &path, int songs) {
     AppDatabase database(path);
     QCoro::waitFor(database.database().run([](zt::sqlite::Connection &) {}));  // opened, beat maps current
     DatabaseSongRepository repository(database.songDao());
-    TemporaryStoragePaths paths(QDir::tempPath().toStdString());
+    bench::FolderStoragePaths paths(QDir::tempPath().toStdString());
     AppLinkedAudioFileStorage storage(paths);
     DatabaseSetlistRepository setlists(database.setlistDao());
     AudioFileCleanup cleanup(repository, setlists, storage);
@@ -156,19 +118,36 @@ void measureList(const std::string &path, int songs) {
         probe.longestMs());
 }
 
-void measureEditor(const std::string &path, int keystrokes) {
-    AppDatabase database(path);
-    DatabaseSongRepository repository(database.songDao());
+// A song editor form's services over a database file that holds one long song.
+struct EditorOverFile {
+    explicit EditorOverFile(const std::string &path)
+        : database(path),
+          repository(database.songDao()),
+          paths(QDir::tempPath().toStdString()),
+          storage(paths),
+          setlists(database.setlistDao()),
+          cleanup(repository, setlists, storage),
+          controller(repository) {
+        QCoro::waitFor(repository.saveSong(song));
+    }
+    SongEditorFormServices services() { return {controller, cleanup, timers, saves}; }
+
+    AppDatabase database;
+    DatabaseSongRepository repository;
     const Song song = longSong();
-    QCoro::waitFor(repository.saveSong(song));
-    TemporaryStoragePaths paths(QDir::tempPath().toStdString());
-    AppLinkedAudioFileStorage storage(paths);
-    DatabaseSetlistRepository setlists(database.setlistDao());
-    AudioFileCleanup cleanup(repository, setlists, storage);
-    SongEditorController controller(repository);
+    bench::FolderStoragePaths paths;
+    AppLinkedAudioFileStorage storage;
+    DatabaseSetlistRepository setlists;
+    AudioFileCleanup cleanup;
+    SongEditorController controller;
     zt::async::QtTimerFactory timers;
     SongEditorSaveQueue saves;
-    SongEditorForm form({controller, cleanup, timers, saves});
+};
+
+void measureEditor(const std::string &path, int keystrokes) {
+    EditorOverFile editor(path);
+    const Song &song = editor.song;
+    SongEditorForm form(editor.services());
     form.setSong(song);
 
     std::vector<double> keystrokeMs;
@@ -248,19 +227,9 @@ void waitFor(std::chrono::milliseconds span) {
 }
 
 void measureEndBarTyping(const std::string &path) {
-    AppDatabase database(path);
-    DatabaseSongRepository repository(database.songDao());
-    const Song song = longSong();
-    QCoro::waitFor(repository.saveSong(song));
-    TemporaryStoragePaths paths(QDir::tempPath().toStdString());
-    AppLinkedAudioFileStorage storage(paths);
-    DatabaseSetlistRepository setlists(database.setlistDao());
-    AudioFileCleanup cleanup(repository, setlists, storage);
-    SongEditorController controller(repository);
-    zt::async::QtTimerFactory timers;
-    SongEditorSaveQueue saves;
-    auto form = std::make_unique<SongEditorForm>(SongEditorFormServices{controller, cleanup, timers, saves});
-    form->setSong(song);
+    EditorOverFile editor(path);
+    auto form = std::make_unique<SongEditorForm>(editor.services());
+    form->setSong(editor.song);
     {
         ShownView view(QStringLiteral("import Zentrik.Songs\nSongEditorFormView {}"),
                        QVariantMap{{QStringLiteral("form"), QVariant::fromValue<QObject *>(form.get())}});
@@ -272,7 +241,7 @@ void measureEndBarTyping(const std::string &path) {
         std::printf("song_editing end bar 100000: %.1f ms per keystroke\n", hold);
     }
     form.reset();
-    QCoro::waitFor(saves.whenIdle());
+    QCoro::waitFor(editor.saves.whenIdle());
 }
 
 void measureRepeatCountTyping() {
