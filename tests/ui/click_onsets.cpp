@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace zentrik::testing {
 namespace {
@@ -19,8 +20,26 @@ constexpr std::int64_t reportFrames = recordingRate / 20;
 // How many of the grid's first clicks may have fallen into a gap before the
 // first one heard.
 constexpr std::size_t anchorCandidates = 8;
+// The most server periods the program may fall behind across one stretch
+// that was not judged.
+constexpr std::int64_t maxPeriodsBehind = 8;
 
 const std::int64_t toleranceFrames = gridFrames(onsetTolerance);
+
+// After a stretch the recorder could not judge, the frames by which the
+// program's click at `at` came later in whole server periods (it was not run
+// for them), when it is within the tolerance of such a place.
+std::optional<std::int64_t> periodsBehind(const DeviceRecording &recording, const std::vector<float> &pattern,
+                                          std::int64_t at) {
+    for (std::int64_t periods = 1; periods <= maxPeriodsBehind && recording.periodFrames > 0; ++periods) {
+        const auto place = at + periods * recording.periodFrames;
+        if (!recording.heardAll(place - toleranceFrames, place + judgedFrames)) continue;
+        const auto found = matchAt(recording.left, pattern, place, toleranceFrames);
+        if (found >= 0 && std::llabs(found - place) <= toleranceFrames)
+            return periods * recording.periodFrames;
+    }
+    return std::nullopt;
+}
 
 struct Placed {
     OnsetCheck check;
@@ -35,15 +54,26 @@ Placed place(const DeviceRecording &recording,
     OnsetCheck &check = placed.check;
     check.expected = grid.size();
     std::vector<double> errors;
+    std::int64_t lastJudged = origin;
     for (std::size_t n = 0; n < grid.size(); ++n) {
-        const auto at = origin + gridFrames(grid[n].at);
+        auto at = origin + gridFrames(grid[n].at) + check.framesBehind;
         check.found.push_back(-1);
         if (!recording.heardAll(at - toleranceFrames, at + judgedFrames)) {
             ++check.unrecorded;
             continue;
         }
         ++placed.heard;
-        const auto found = matchAt(recording.left, templates.at(grid[n].variant), at, reportFrames);
+        const auto &pattern = templates.at(grid[n].variant);
+        auto found = matchAt(recording.left, pattern, at, reportFrames);
+        const bool inPlace = found >= 0 && std::llabs(found - at) <= toleranceFrames;
+        if (!inPlace && !recording.heardAll(lastJudged, at)) {
+            if (const auto behind = periodsBehind(recording, pattern, at)) {
+                check.framesBehind += *behind;
+                at += *behind;
+                found = matchAt(recording.left, pattern, at, toleranceFrames);
+            }
+        }
+        lastJudged = at;
         if (std::getenv("ZENTRIK_ONSETS_DEBUG"))
             std::fprintf(stderr, "click %zu at %.3f s: place %lld found %lld\n", n,
                          static_cast<double>(grid[n].at.count()) / 1e6, static_cast<long long>(at),
@@ -99,9 +129,9 @@ OnsetCheck compareWithGrid(const DeviceRecording &recording, ClickSoundSet sound
 void printOnsets(const char *name, const OnsetCheck &check) {
     std::printf(
         "%s: %zu clicks, %zu in place, %zu unrecorded, %zu misplaced; error p50 / p99 / max: %.0f / %.0f / "
-        "%.0f frames\n",
+        "%.0f frames; %lld frames behind after xruns\n",
         name, check.expected, check.inPlace, check.unrecorded, check.misplaced.size(), check.errorFrames.p50,
-        check.errorFrames.p99, check.errorFrames.max);
+        check.errorFrames.p99, check.errorFrames.max, static_cast<long long>(check.framesBehind));
 }
 
 }  // namespace zentrik::testing

@@ -38,6 +38,11 @@ struct OnsetCheck {
     // Whose place fell where the recorder lost periods or the server
     // reported an xrun: not judged, no fault.
     std::size_t unrecorded = 0;
+    // Device frames the program's clicks fell behind at xruns, in whole
+    // periods: a cycle the server did not run the program in is a cycle the
+    // program did not play, so its later clicks, and its backing track, come
+    // that much later on the device's frames (see compareWithGrid).
+    std::int64_t framesBehind = 0;
     // Heard stretches where the click was not within the tolerance of its place.
     std::vector<std::size_t> misplaced;
     // |found - place| of the clicks heard near their place, in frames.
@@ -49,7 +54,10 @@ struct OnsetCheck {
 // The recording from frame `from` on against the grid: the grid's first click
 // is the first click heard there (or, when the recorder lost it, the click
 // whose place fits the clicks heard best), and every other click is looked
-// for at its place on the device's frames from it. With ZENTRIK_ONSETS_DEBUG
+// for at its place on the device's frames from it. Across a stretch the
+// recorder could not judge (lost periods, xruns), the clicks may go on whole
+// server periods later, as the program plays on its own frames: each click
+// must still be within the tolerance of its place, moved by those periods. With ZENTRIK_ONSETS_DEBUG
 // set, every click's place and the frame it was found at are listed.
 OnsetCheck compareWithGrid(const DeviceRecording &recording, ClickSoundSet soundSet,
                            const std::vector<ExpectedClick> &grid, std::int64_t from = 0);

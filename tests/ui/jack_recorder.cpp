@@ -122,6 +122,7 @@ DeviceRecording JackRecorder::stop() {
     DeviceRecording recording;
     recording.left.assign(_samples.begin(), _samples.begin() + end);
     recording.heard.assign(_heard.begin(), _heard.begin() + end);
+    recording.periodFrames = _periodFrames;
     recording.periods = _periodFrames > 0 ? end / _periodFrames : 0;
     recording.lostPeriods = recording.periods - _recordedPeriods.load(std::memory_order_acquire);
     recording.xruns = _xruns.load();

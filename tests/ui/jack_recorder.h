@@ -24,6 +24,7 @@ struct DeviceRecording {
     std::int64_t lostPeriods = 0;     // of those, the ones the recorder missed
     std::uint64_t xruns = 0;          // the server's reports of late cycles meanwhile
     std::int64_t xrunFrames = 0;      // frames not judged around the xruns
+    std::int64_t periodFrames = 0;    // the server's period
 
     // Whether every frame of [from, to) was heard.
     bool heardAll(std::int64_t from, std::int64_t to) const;
