@@ -49,8 +49,13 @@ bool ProgramUnderTest::waitForWindow(std::chrono::milliseconds timeout) {
 bool ProgramUnderTest::closeWindow(QElapsedTimer &requested) {
     const QByteArray title = QByteArrayLiteral("Zentrik");
     for (int attempt = 0; attempt < 20; ++attempt) {
-        requested.start();
-        if (!requestClose(title, _process.processId())) return false;
+        QElapsedTimer sent;
+        sent.start();
+        // No window to ask: gone since the last request (a close that took
+        // longer than the wait below, as on a loaded machine), or no display.
+        if (!requestClose(title, _process.processId()))
+            return attempt > 0 && !findMappedWindow(title, _process.processId());
+        requested = sent;
         while (requested.elapsed() < 250) {
             if (!findMappedWindow(title, _process.processId())) return true;
             QThread::msleep(10);
