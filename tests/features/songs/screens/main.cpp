@@ -40,6 +40,12 @@ QQuickItem *find(QQuickWindow &window, const char *name) {
     return window.findChild<QQuickItem *>(QString::fromLatin1(name));
 }
 
+// The form of the editor the window shows, or null.
+QObject *editorForm(QQuickWindow &window) {
+    auto *editor = window.property("editor").value<QObject *>();
+    return editor ? editor->property("form").value<QObject *>() : nullptr;
+}
+
 void grabShots(QQuickWindow &window, SongsTestBench &bench, const QString &folder) {
     QDir().mkpath(folder);
     auto shots =
@@ -65,10 +71,7 @@ void grabShots(QQuickWindow &window, SongsTestBench &bench, const QString &folde
                                                      [](QQuickWindow &w) {
                                                          if (auto *scroll = find(w, "songEditorScrollView"))
                                                              scroll->setProperty("contentY", 0);
-                                                         if (auto *editor =
-                                                                 w.property("editor").value<QObject *>()) {
-                                                             auto *form =
-                                                                 editor->property("form").value<QObject *>();
+                                                         if (auto *form = editorForm(w)) {
                                                              QMetaObject::invokeMethod(
                                                                  form, "setTitleText",
                                                                  Q_ARG(QString, QString()));
@@ -84,10 +87,7 @@ void grabShots(QQuickWindow &window, SongsTestBench &bench, const QString &folde
                                                     // edits.
                                                     {"songs-05-editor-refused-save",
                                                      [&bench](QQuickWindow &w) {
-                                                         if (auto *editor =
-                                                                 w.property("editor").value<QObject *>()) {
-                                                             auto *form =
-                                                                 editor->property("form").value<QObject *>();
+                                                         if (auto *form = editorForm(w)) {
                                                              QMetaObject::invokeMethod(
                                                                  form, "setTitleText",
                                                                  Q_ARG(QString, QStringLiteral(
